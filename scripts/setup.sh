@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs when any is missing, then configures and builds.
+# Sourced by run.sh and test.sh; safe to run again and again.
+set -euo pipefail
+
+KESTRAVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KESTRAVA_PACKAGES=(
+    build-essential cmake pkg-config
+    qt6-base-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    libargon2-dev
+    fonts-dejavu-core fonts-liberation2
+    xvfb xauth imagemagick poppler-utils
+)
+
+kestrava_install_packages() {
+    local missing=()
+    for pkg in "${KESTRAVA_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# kestrava_build <build-dir> <build-type> [extra cmake args...]
+kestrava_build() {
+    local dir="$1" type="$2"
+    shift 2
+    cmake -S "$KESTRAVA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+}
