@@ -29,3 +29,25 @@ template <std::size_t N> std::string_view fieldText(const char (&field)[N])
 }
 
 } // namespace kestrava
+
+namespace kestrava {
+
+/// Removes trailing spaces, carriage returns and line feeds in place.
+void trimEnd(std::string& text);
+/// The text after its leading spaces.
+std::string_view skipSpaces(std::string_view text);
+/// The text without trailing spaces, CRs and LFs and without leading spaces.
+std::string_view trim(std::string_view text);
+/// True when the text holds nothing but spaces, carriage returns and line feeds.
+bool isBlank(std::string_view text);
+/// Where word first occurs in text, comparing upper-cased ASCII; 0 for an empty word, npos when absent.
+std::size_t findNoCase(std::string_view text, std::string_view word);
+
+/// UTF-8 helpers: user texts (month names, currency symbols) are counted in characters, not bytes.
+std::u32string utf8Decode(std::string_view text);
+std::string utf8Encode(std::u32string_view text);
+std::size_t utf8Length(std::string_view text);
+/// The first n characters of text.
+std::string utf8Left(std::string_view text, std::size_t n);
+
+} // namespace kestrava
