@@ -1,0 +1,158 @@
+#pragma once
+
+#include "DateValue.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+class Clock;
+class Formats;
+class RecordStore;
+class UserInterface;
+class ViewObserver;
+struct AccountRecord;
+struct Database;
+struct TransactionRecord;
+
+/// Flags of apply(), unapply() and rebalance().
+enum LedgerFlag : unsigned {
+    /// The transaction is new: there is no previous version to undo.
+    FlagNew = 1,
+    /// Recalculation: the transaction is added to both accounts' lists.
+    FlagRecalc = 2,
+    /// The transaction was modified in place.
+    FlagModified = 8,
+    /// Re-home to the account of the active account book when that is the source account; with
+    /// FlagNew also add the transaction to the owning account's list.
+    FlagActiveBook = 16,
+    /// The transaction is being deleted.
+    FlagDelete = 32,
+    /// A move to another account: no reconcile default, no split fix-up of a member.
+    FlagMove = 64,
+};
+
+/// Keys of sortList().
+enum class TransactionSortKey {
+    Date = 1,
+    SourceName,
+    Debit,
+    Credit,
+    CheckNo,
+    Reconciled,
+    Item,
+    AccountName,
+    Flag,
+    SubCategory,
+};
+
+/// The debit and credit an owner carries beyond its members.
+struct MemberSums
+{
+    double debit = 0;
+    double credit = 0;
+    /// False when fewer members than split_count were found (the user was told).
+    bool complete = true;
+};
+
+/// Every operation that keeps the accounts' balances and lists in step with the transactions:
+/// the money rule, recalculation, incremental changes through rebalance(), split groups, the
+/// searches and sorts. Records are written through the RecordStore, views are told through the
+/// ViewObserver. The object holds no data of its own besides the active account book's account.
+class Ledger
+{
+public:
+    Ledger(Database& db, UserInterface& ui, RecordStore& store, ViewObserver& views, Formats& formats,
+           const Clock& clock);
+
+    Database& database() { return m_db; }
+
+    /// The account shown in the active account book (0 = none), used by FlagActiveBook.
+    void setActiveBookAccount(int accountNo) { m_activeBook = accountNo; }
+    int activeBookAccount() const { return m_activeBook; }
+
+    // Money rule and orientation.
+    /// True when a transfer between the two moves money out of one and into the other.
+    static bool sameSide(const AccountRecord& a, const AccountRecord& b);
+    /// Shows t from the point of view of the account (swaps accounts and, on the same side, amounts).
+    void rehome(const AccountRecord& account, TransactionRecord& t);
+    /// Re-homes every row of the account's list.
+    void rehomeList(AccountRecord& account);
+    /// running_bal of the account's rows from firstRow on.
+    void runningBalances(AccountRecord& account, int firstRow);
+    /// Opening balance plus every transaction's effect, ignoring the range.
+    double endingBalance(const AccountRecord& account);
+
+    // Balances.
+    void recalculate(bool quiet = false);
+    /// Recalculates over every date, remembering the range for restoreRange().
+    void beginFullRange();
+    void restoreRange();
+    bool apply(TransactionRecord& t, unsigned flags);
+    void unapply(AccountRecord& account, const TransactionRecord& t, unsigned flags);
+
+    // Changes.
+    /// The single entry point for a new, changed, moved or re-flagged transaction. `previous` is
+    /// the copy taken before t was changed in place (for a new one: as newTransaction() made it).
+    bool rebalance(AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous,
+                   unsigned flags);
+    /// Deletes t (and a split owner's members); t is released unless it was never written and is
+    /// not the last transaction. The account may be none.
+    void deleteTransaction(AccountRecord* account, TransactionRecord& t);
+    bool moveTransaction(TransactionRecord& t, AccountRecord& target);
+    bool toggleHighlight(AccountRecord& account, TransactionRecord& t);
+    bool setReconciled(AccountRecord& account, TransactionRecord& t, bool value);
+    /// A budget transaction moving the account's budget_amt into it on the date.
+    bool budgetAllocation(DateValue date, AccountRecord& account);
+    /// A new transaction dated now, appended to the transaction list and not yet written.
+    TransactionRecord* newTransaction();
+
+    // Split groups.
+    /// The next member of the owner searching the transaction list backwards from position
+    /// (from the end when position < 0), re-homed to the account; position is updated.
+    TransactionRecord* nextMember(const AccountRecord& account, int ownerNo, int& position);
+    MemberSums memberSums(const AccountRecord& account, const TransactionRecord& owner);
+    /// Makes the members add up to the owner; changed is the member the user just edited, if any.
+    void balanceSplit(AccountRecord* account, TransactionRecord& owner, const TransactionRecord* changed);
+
+    // Searches.
+    TransactionRecord* findCounterpartTransfer(const TransactionRecord& t, const AccountRecord& a,
+                                               const AccountRecord& b);
+    TransactionRecord* findLikelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
+                                           int excludedNo);
+    TransactionRecord* findSimilarItem(AccountRecord& account, const TransactionRecord& t);
+    bool statementIdKnown(const AccountRecord& account, const std::string& id) const;
+
+    // Sorts.
+    /// Sorts the list by the key; false for an unknown key. Sets the shared direction.
+    bool sortList(std::vector<TransactionRecord*>& list, int key, bool descending);
+    /// Sorts the list of every account in range.
+    bool sortAccountLists(int key, bool descending);
+    /// The load-time sort of the transaction list by (date, trn_no), in overlapping windows.
+    void sortTransactionList();
+
+    /// Average net spending per budget period, stored in the account's budget_avg.
+    double budgetAverage(AccountRecord& account, int weeksPerPeriod, int years, bool sinceFirstActivity);
+
+private:
+    struct SideEffect;
+    void book(AccountRecord& a, AccountRecord& b, const TransactionRecord& t, bool beforeRange, double sign);
+    bool repairOrphan(TransactionRecord& t, AccountRecord*& a, AccountRecord*& b);
+    void repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b);
+    void notifyRow(AccountRecord* account, const TransactionRecord& t);
+    void followOwnerDate(AccountRecord& account, TransactionRecord& owner);
+    std::string dateText(DateValue date);
+    DateValue monthStart(DateValue base, int monthsBack);
+
+    Database& m_db;
+    UserInterface& m_ui;
+    RecordStore& m_store;
+    ViewObserver& m_views;
+    Formats& m_formats;
+    const Clock& m_clock;
+    int m_activeBook = 0;
+    DateRange m_savedRange;
+};
+
+} // namespace kestrava
