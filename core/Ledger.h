@@ -63,7 +63,7 @@ struct MemberSums
 class Ledger
 {
 public:
-    Ledger(Database& db, UserInterface& ui, RecordStore& store, ViewObserver& views, Formats& formats,
+    Ledger(Database& db, UserInterface& ui, RecordStore& store, ViewObserver& views, const Formats& formats,
            const Clock& clock);
 
     Database& database() { return m_db; }
@@ -114,7 +114,7 @@ public:
     TransactionRecord* nextMember(const AccountRecord& account, int ownerNo, int& position);
     MemberSums memberSums(const AccountRecord& account, const TransactionRecord& owner);
     /// Makes the members add up to the owner; changed is the member the user just edited, if any.
-    void balanceSplit(AccountRecord* account, TransactionRecord& owner, const TransactionRecord* changed);
+    void balanceSplit(AccountRecord* account, TransactionRecord& owner, TransactionRecord* changed);
 
     // Searches.
     TransactionRecord* findCounterpartTransfer(const TransactionRecord& t, const AccountRecord& a,
@@ -136,20 +136,17 @@ public:
     double budgetAverage(AccountRecord& account, int weeksPerPeriod, int years, bool sinceFirstActivity);
 
 private:
-    struct SideEffect;
     void book(AccountRecord& a, AccountRecord& b, const TransactionRecord& t, bool beforeRange, double sign);
     bool repairOrphan(TransactionRecord& t, AccountRecord*& a, AccountRecord*& b);
     void repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b);
-    void notifyRow(AccountRecord* account, const TransactionRecord& t);
-    void followOwnerDate(AccountRecord& account, TransactionRecord& owner);
-    std::string dateText(DateValue date);
-    DateValue monthStart(DateValue base, int monthsBack);
+    void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
+    bool followOwnerDate(AccountRecord& account, TransactionRecord& owner);
 
     Database& m_db;
     UserInterface& m_ui;
     RecordStore& m_store;
     ViewObserver& m_views;
-    Formats& m_formats;
+    const Formats& m_formats;
     const Clock& m_clock;
     int m_activeBook = 0;
     DateRange m_savedRange;

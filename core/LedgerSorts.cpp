@@ -1,0 +1,153 @@
+#include "Ledger.h"
+
+#include "AccountTable.h"
+#include "Database.h"
+#include "TextUtil.h"
+#include "UserInterface.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace kestrava {
+
+namespace {
+
+template <typename T> int compareValues(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int compareDateNumber(const TransactionRecord& a, const TransactionRecord& b)
+{
+    if (int c = compareValues(a.date, b.date))
+        return c;
+    return compareValues(a.trn_no, b.trn_no);
+}
+
+// Account names by number for one sort; an unknown account sorts as an empty name.
+class NameIndex
+{
+public:
+    explicit NameIndex(AccountTable& accounts)
+    {
+        for (AccountRecord* account : accounts.all())
+            m_names.emplace(account->acc_no, fieldText(account->name));
+        for (AccountRecord* special : {&accounts.split(), &accounts.budget(), &accounts.asset()})
+            m_names.emplace(special->acc_no, fieldText(special->name));
+    }
+    std::string_view operator()(int number) const
+    {
+        auto it = m_names.find(number);
+        return it == m_names.end() ? std::string_view() : it->second;
+    }
+
+private:
+    std::unordered_map<int, std::string_view> m_names;
+};
+
+int compareByKey(TransactionSortKey key, const TransactionRecord& a, const TransactionRecord& b, const NameIndex& names)
+{
+    switch (key) {
+    case TransactionSortKey::Date:
+        return compareDateNumber(a, b);
+    case TransactionSortKey::SourceName:
+        return compareNoCase(names(a.src_acc), names(b.src_acc));
+    case TransactionSortKey::Debit:
+        return compareValues(a.debit, b.debit);
+    case TransactionSortKey::Credit:
+        return compareValues(a.credit, b.credit);
+    case TransactionSortKey::CheckNo:
+        return compareValues(a.check_no, b.check_no);
+    case TransactionSortKey::Reconciled:
+        return compareValues(a.reconciled, b.reconciled);
+    case TransactionSortKey::Item:
+        return compareNoCase(fieldText(a.item), fieldText(b.item));
+    case TransactionSortKey::AccountName:
+        return compareNoCase(names(a.acc), names(b.acc));
+    case TransactionSortKey::Flag:
+        return compareValues(std::uint8_t(a.flag), std::uint8_t(b.flag));
+    case TransactionSortKey::SubCategory:
+        return compareNoCase(fieldText(a.sub_cat), fieldText(b.sub_cat));
+    }
+    return 0;
+}
+
+void sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending, const NameIndex& names)
+{
+    std::stable_sort(list.begin(), list.end(), [&](const TransactionRecord* a, const TransactionRecord* b) {
+        int c = compareByKey(key, *a, *b, names);
+        if (descending)
+            c = -c;
+        // Equal keys stay in ascending date order whatever the direction.
+        if (c == 0 && key != TransactionSortKey::Date)
+            c = compareDateNumber(*a, *b);
+        return c < 0;
+    });
+}
+
+bool validKey(int key)
+{
+    return key >= int(TransactionSortKey::Date) && key <= int(TransactionSortKey::SubCategory);
+}
+
+} // namespace
+
+bool Ledger::sortList(std::vector<TransactionRecord*>& list, int key, bool descending)
+{
+    if (!validKey(key))
+        return false;
+    m_ui.setStatus("Sorting...");
+    m_db.sort_descending = descending;
+    sortByKey(list, TransactionSortKey(key), descending, NameIndex(m_db.accounts));
+    m_ui.resetStatus();
+    return true;
+}
+
+bool Ledger::sortAccountLists(int key, bool descending)
+{
+    if (!validKey(key))
+        return false;
+    m_ui.setStatus("Sorting...");
+    m_db.sort_descending = descending;
+    const NameIndex names(m_db.accounts);
+    for (AccountRecord* account : m_db.accounts.range())
+        sortByKey(account->trns, TransactionSortKey(key), descending, names);
+    m_ui.resetStatus();
+    return true;
+}
+
+void Ledger::sortTransactionList()
+{
+    constexpr int kWindow = 200;
+    constexpr int kStep = 180;
+    WaitCursor wait(m_ui);
+    m_db.sort_descending = false;
+    m_ui.setStatus("Sorting...");
+    auto& records = m_db.transactions.records();
+    const auto less = [](const std::unique_ptr<TransactionRecord>& a, const std::unique_ptr<TransactionRecord>& b) {
+        return compareDateNumber(*a, *b) < 0;
+    };
+    const auto sortWindow = [&](int begin, int end) {
+        m_ui.processEvents();
+        std::stable_sort(records.begin() + begin, records.begin() + end, less);
+    };
+    // A file written in order is nearly sorted: small overlapping windows carry stray records home
+    // cheaply and keep the window responsive; the final pass then finds little to do.
+    const int count = int(records.size());
+    int end = count;
+    while (end > kWindow) {
+        sortWindow(end - kWindow, end);
+        end -= kStep;
+    }
+    int start = 0;
+    while (start + kWindow < count) {
+        sortWindow(start, start + kWindow);
+        start += kStep;
+    }
+    sortWindow(std::min(start, count), count);
+    m_ui.processEvents();
+    std::stable_sort(records.begin(), records.end(), less);
+    m_ui.resetStatus();
+}
+
+} // namespace kestrava
