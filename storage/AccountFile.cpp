@@ -1,0 +1,235 @@
+#include "AccountFile.h"
+
+#include "ByteOrder.h"
+#include "FileSystem.h"
+#include "core/UserInterface.h"
+
+#include <cstring>
+
+namespace kestrava {
+
+AccountFile::AccountFile(FileSystem& fileSystem, UserInterface& ui)
+    : m_fs(fileSystem)
+    , m_ui(ui)
+    , m_header(AccountFileHeader::forNewDatabase())
+{
+}
+
+AccountFile::~AccountFile() = default;
+
+bool AccountFile::ensureOpen()
+{
+    if (m_file)
+        return true;
+    m_file = m_fs.open(m_path, FileSystem::Mode::Update);
+    if (!m_file)
+        m_ui.showMessage("Error opening account file: " + m_path);
+    return m_file != nullptr;
+}
+
+bool AccountFile::create(bool keepHeader)
+{
+    if (!keepHeader)
+        m_header = AccountFileHeader::forNewDatabase();
+    m_header.magic = AccountFileHeader::kMagic;
+    m_header.version = kVersion104;
+    m_reversed = false;
+    m_needsConversion = false;
+    m_headerSize = AccountFileHeader::kSize;
+    m_file = m_fs.open(m_path, FileSystem::Mode::Create);
+    if (!m_file || !m_file->write(0, &m_header, sizeof(m_header))) {
+        m_file.reset();
+        m_ui.showMessage("Unable to create account file: " + m_path);
+        return false;
+    }
+    return true;
+}
+
+bool AccountFile::readHeader(FileHandle& file, AccountFileHeader& header, bool& reversed)
+{
+    header = AccountFileHeader::zeroed();
+    long long got = file.read(0, &header, sizeof(header));
+    reversed = header.magic == swapped(AccountFileHeader::kMagic);
+    if (got >= 8 && reversed)
+        swapHeader(header);
+    if (got < 8 || header.magic != AccountFileHeader::kMagic) {
+        m_ui.showMessage("Account File is corrupted");
+        return false;
+    }
+    bool old = header.version == kVersion103 || header.version == kVersion102;
+    // A header cut short would be overwritten by the records appended after it.
+    if (got < (long long)(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize)) {
+        m_ui.showMessage("Account File is corrupted");
+        return false;
+    }
+    return true;
+}
+
+bool AccountFile::readImage(FileHandle& file, long long offset, bool reversed, AccountRecord::Image& image)
+{
+    if (file.read(offset, image.data(), image.size()) != (long long)image.size())
+        return false;
+    if (reversed)
+        swapAccountImage(image.data());
+    return true;
+}
+
+bool AccountFile::load(const AddAccount& add)
+{
+    close();
+    m_needsConversion = false;
+    std::unique_ptr<FileHandle> file = m_fs.open(m_path, FileSystem::Mode::Read);
+    if (!file) {
+        m_ui.showMessage("Error opening account file: " + m_path);
+        return false;
+    }
+    if (!readHeader(*file, m_header, m_reversed))
+        return false;
+    m_headerSize = AccountFileHeader::kSize;
+    if (m_header.version == kVersion103 || m_header.version == kVersion102) {
+        m_needsConversion = true;
+        std::int32_t version = m_header.version;
+        std::memset(&m_header, 0, sizeof(m_header));
+        file->read(0, &m_header, AccountFileHeader::kOldSize);
+        if (m_reversed)
+            swapHeader(m_header);
+        std::memset(m_header.chart_favorites, 0, sizeof(m_header.chart_favorites));
+        m_header.version = version;
+        m_header.setDefaultFavorites();
+        m_headerSize = AccountFileHeader::kOldSize;
+    } else if (m_header.version != kVersion104) {
+        m_ui.showMessage("Account file version mismatch");
+    }
+
+    int held = 0;
+    long long offset = (long long)m_headerSize;
+    AccountRecord::Image image;
+    for (; held < kMaxLoaded && readImage(*file, offset, m_reversed, image); offset += (long long)image.size()) {
+        AccountRecord record = AccountRecord::fromImage(image);
+        if (record.deleted != 0)
+            continue;
+        record.file_pos = std::int32_t(offset);
+        if (!add(record)) {
+            m_ui.showMessage("Out of memory reading account file");
+            break;
+        }
+        ++held;
+    }
+    return true;
+}
+
+bool AccountFile::writeAccount(AccountRecord& account)
+{
+    if (m_needsConversion) {
+        // Old layouts are rewritten before anything is stored in them.
+        m_ui.showMessage("Error writing account");
+        return false;
+    }
+    if (!ensureOpen())
+        return false;
+    bool isNew = account.file_pos == 0;
+    if (isNew) {
+        if (account.acc_no == 0) {
+            account.acc_no = std::int16_t(m_header.next_acc_no);
+            ++m_header.next_acc_no;
+            writeHeader();
+        }
+        long long end = m_file->size();
+        if (end < 0 || end > INT32_MAX) {
+            m_ui.showMessage("Error writing account: SEEK ERROR");
+            return false;
+        }
+        account.file_pos = std::int32_t(end);
+    } else {
+        if (account.file_pos < std::int32_t(m_headerSize)) {
+            m_ui.showMessage("Error writing account: SEEK ERROR");
+            return false;
+        }
+        AccountRecord::Image stored;
+        if (!readImage(*m_file, account.file_pos, m_reversed, stored)
+            || AccountRecord::fromImage(stored).acc_no != account.acc_no) {
+            m_ui.showMessage("Error writing account: POSITION CHECK ERROR");
+            return false;
+        }
+    }
+    AccountRecord::Image image = account.toImage();
+    if (m_reversed)
+        swapAccountImage(image.data());
+    if (!m_file->write(account.file_pos, image.data(), image.size())) {
+        m_ui.showMessage("Error writing account");
+        if (isNew)
+            account.file_pos = 0;
+        return false;
+    }
+    return true;
+}
+
+bool AccountFile::writeHeader()
+{
+    if (m_needsConversion) {
+        m_ui.showMessage("Error writing Account header.");
+        return false;
+    }
+    if (!ensureOpen())
+        return false;
+    AccountFileHeader image = m_header;
+    if (m_reversed)
+        swapHeader(image);
+    if (!m_file->write(0, &image, sizeof(image))) {
+        m_ui.showMessage("Error writing Account header.");
+        return false;
+    }
+    return true;
+}
+
+bool AccountFile::merge(const std::string& path, const std::function<AccountRecord*(int)>& findByNumber,
+                        const std::function<int()>& count, const AddAccount& add, DateValue& purgedBefore)
+{
+    std::unique_ptr<FileHandle> file = m_fs.open(path, FileSystem::Mode::Read);
+    if (!file) {
+        m_ui.showMessage("Error opening account file: " + path);
+        return false;
+    }
+    AccountFileHeader header;
+    bool reversed = false;
+    if (!readHeader(*file, header, reversed))
+        return false;
+    bool old = header.version == kVersion103 || header.version == kVersion102;
+    if (header.version != kVersion104 && header.version != kVersion102)
+        m_ui.showMessage("Account file version mismatch");
+    purgedBefore = header.purged_before;
+
+    long long offset = (long long)(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize);
+    AccountRecord::Image image;
+    for (; count() < kMaxLoaded && readImage(*file, offset, reversed, image); offset += (long long)image.size()) {
+        AccountRecord record = AccountRecord::fromImage(image);
+        if (record.deleted != 0)
+            continue;
+        if (AccountRecord* known = findByNumber(record.acc_no)) {
+            known->start_bal = record.start_bal;
+            continue;
+        }
+        record.premerge_bal = record.balance;
+        record.file_pos = 0;
+        if (!add(record)) {
+            m_ui.showMessage("Out of memory while merging account file. Reload Database.");
+            break;
+        }
+    }
+    return true;
+}
+
+bool AccountFile::sync()
+{
+    if (m_file)
+        return m_file->sync();
+    std::unique_ptr<FileHandle> file = m_fs.open(m_path, FileSystem::Mode::Update);
+    return file && file->sync();
+}
+
+void AccountFile::close()
+{
+    m_file.reset();
+}
+
+} // namespace kestrava

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FileHeaders.h"
+#include "core/AccountRecord.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kestrava {
+
+class FileHandle;
+class FileSystem;
+class UserInterface;
+
+/// The account file of a database: its header (database-wide options and chart favourites) and
+/// the account records, written in place one at a time. Reverse-order files stay reversed.
+class AccountFile
+{
+public:
+    /// Receives a loaded record; false when it could not be kept (memory).
+    using AddAccount = std::function<bool(const AccountRecord&)>;
+    /// The loader stops at this many accounts.
+    static constexpr int kMaxLoaded = 200;
+
+    AccountFile(FileSystem& fileSystem, UserInterface& ui);
+    ~AccountFile();
+    AccountFile(const AccountFile&) = delete;
+    AccountFile& operator=(const AccountFile&) = delete;
+
+    void setPath(const std::string& path) { m_path = path; }
+    const std::string& path() const { return m_path; }
+    AccountFileHeader& header() { return m_header; }
+    const AccountFileHeader& header() const { return m_header; }
+    bool reversed() const { return m_reversed; }
+    bool needsConversion() const { return m_needsConversion; }
+
+    /// Creates the file with a new database's header, or with the header in memory when keepHeader.
+    /// The file stays open.
+    bool create(bool keepHeader);
+    /// Reads the header and every live record (at most kMaxLoaded).
+    bool load(const AddAccount& add);
+    /// Appends a new record (assigning its number) or rewrites it in place after a position check.
+    bool writeAccount(AccountRecord& account);
+    bool writeHeader();
+    /// Adds a history file's accounts: known numbers take its opening balance, others are added.
+    bool merge(const std::string& path, const std::function<AccountRecord*(int)>& findByNumber,
+               const std::function<int()>& count, const AddAccount& add, DateValue& purgedBefore);
+
+    bool isOpen() const { return m_file != nullptr; }
+    bool sync();
+    void close();
+
+private:
+    bool ensureOpen();
+    /// Reads the header of an open file into `header`; false (after the message) when corrupted.
+    bool readHeader(FileHandle& file, AccountFileHeader& header, bool& reversed);
+    bool readImage(FileHandle& file, long long offset, bool reversed, AccountRecord::Image& image);
+
+    FileSystem& m_fs;
+    UserInterface& m_ui;
+    std::string m_path;
+    std::unique_ptr<FileHandle> m_file;
+    AccountFileHeader m_header;
+    std::size_t m_headerSize = AccountFileHeader::kSize;
+    bool m_reversed = false;
+    bool m_needsConversion = false;
+};
+
+} // namespace kestrava

@@ -1,0 +1,136 @@
+#include "DatabaseFiles.h"
+
+#include "FileSystem.h"
+#include "core/ScheduleTable.h"
+#include "core/UserInterface.h"
+
+namespace kestrava {
+
+namespace {
+const char* const kLockedMessage = "This database is already open in another program. It was not opened.";
+}
+
+DatabaseFiles::DatabaseFiles(UserInterface& ui)
+    : DatabaseFiles(ui, systemFileSystem())
+{
+}
+
+DatabaseFiles::DatabaseFiles(UserInterface& ui, FileSystem& fileSystem)
+    : m_ui(ui)
+    , m_fs(fileSystem)
+    , m_transactions(std::make_unique<TransactionFile>(fileSystem, ui))
+    , m_accounts(std::make_unique<AccountFile>(fileSystem, ui))
+    , m_schedule(fileSystem, ui)
+{
+}
+
+DatabaseFiles::~DatabaseFiles()
+{
+    close();
+}
+
+void DatabaseFiles::setNames(const std::string& path)
+{
+    m_paths = DatabasePaths::fromPath(path);
+    m_transactions->setPath(m_paths.transaction);
+    m_accounts->setPath(m_paths.account);
+    m_schedule.setPath(m_paths.schedule);
+}
+
+bool DatabaseFiles::openAndLock()
+{
+    close();
+    if (!m_transactions->open())
+        return false;
+    if (!m_transactions->lock()) {
+        m_transactions->close();
+        m_ui.showMessage(kLockedMessage);
+        return false;
+    }
+    m_open = true;
+    m_modified = false;
+    return true;
+}
+
+bool DatabaseFiles::createDatabase(const std::string& path)
+{
+    close();
+    setNames(path);
+    if (!m_transactions->create(false))
+        return false;
+    if (!m_transactions->lock()) {
+        m_transactions->close();
+        m_ui.showMessage(kLockedMessage);
+        return false;
+    }
+    if (!m_accounts->create(false)) {
+        m_transactions->close();
+        return false;
+    }
+    // A new database starts with the counter at 1, as a freshly loaded empty file would.
+    m_transactions->setNextNumber(1);
+    m_open = true;
+    m_modified = false;
+    sync();
+    return true;
+}
+
+bool DatabaseFiles::needsConversion() const
+{
+    return m_transactions->needsConversion() || m_accounts->needsConversion() || m_schedule.needsConversion();
+}
+
+bool DatabaseFiles::writeAccount(AccountRecord& account)
+{
+    m_modified = true;
+    return m_accounts->writeAccount(account);
+}
+
+bool DatabaseFiles::writeTransaction(TransactionRecord& transaction)
+{
+    m_modified = true;
+    return m_transactions->write(transaction);
+}
+
+bool DatabaseFiles::writeScheduled(ScheduledRecord& record)
+{
+    m_modified = true;
+    return m_schedule.write(record);
+}
+
+bool DatabaseFiles::deleteScheduled(ScheduleTable& table, int index)
+{
+    m_modified = true;
+    return m_schedule.deleteRecord(table, index);
+}
+
+void DatabaseFiles::replaceFiles(std::unique_ptr<TransactionFile> transactions, std::unique_ptr<AccountFile> accounts)
+{
+    m_transactions = std::move(transactions);
+    m_accounts = std::move(accounts);
+    m_transactions->setPath(m_paths.transaction);
+    m_accounts->setPath(m_paths.account);
+}
+
+bool DatabaseFiles::sync()
+{
+    bool ok = true;
+    if (m_transactions->isOpen())
+        ok = m_transactions->sync() && ok;
+    if (m_accounts->isOpen())
+        ok = m_accounts->sync() && ok;
+    if (m_fs.exists(m_paths.schedule))
+        ok = m_schedule.sync() && ok;
+    return ok;
+}
+
+void DatabaseFiles::close()
+{
+    if (m_open)
+        sync();
+    m_accounts->close();
+    m_transactions->close();
+    m_open = false;
+}
+
+} // namespace kestrava

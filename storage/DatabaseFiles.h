@@ -1,0 +1,84 @@
+#pragma once
+
+#include "AccountFile.h"
+#include "DatabasePaths.h"
+#include "ScheduleFile.h"
+#include "TransactionFile.h"
+#include "core/RecordStore.h"
+
+#include <memory>
+#include <string>
+
+namespace kestrava {
+
+class FileSystem;
+class ScheduleTable;
+class UserInterface;
+
+/// The three files of the open database. Holds an advisory lock on the transaction file from
+/// the open to the close, so that a second program cannot write the same database; every record
+/// the ledger changes is written here in place at once.
+class DatabaseFiles final : public RecordStore
+{
+public:
+    explicit DatabaseFiles(UserInterface& ui);
+    DatabaseFiles(UserInterface& ui, FileSystem& fileSystem);
+    ~DatabaseFiles() override;
+    DatabaseFiles(const DatabaseFiles&) = delete;
+    DatabaseFiles& operator=(const DatabaseFiles&) = delete;
+
+    /// Names the three files after the path (the extension is replaced).
+    void setNames(const std::string& path);
+    const DatabasePaths& paths() const { return m_paths; }
+
+    /// Opens the transaction file and takes its lock; refuses a database open in another program.
+    bool openAndLock();
+    /// Creates the files of a new, empty database at the path and keeps them open and locked.
+    bool createDatabase(const std::string& path);
+    /// True between a successful openAndLock()/createDatabase() and close().
+    bool isOpen() const { return m_open; }
+
+    bool loadTransactions(const TransactionFile::AddTransaction& add) { return m_transactions->load(add); }
+    bool loadAccounts(const AccountFile::AddAccount& add) { return m_accounts->load(add); }
+    bool loadSchedule(ScheduleTable& table) { return m_schedule.load(table); }
+    /// One of the files is of an older version and must be rewritten before use.
+    bool needsConversion() const;
+
+    AccountFileHeader& header() { return m_accounts->header(); }
+    const AccountFileHeader& header() const { return m_accounts->header(); }
+    bool writeHeader() { return m_accounts->writeHeader(); }
+
+    bool writeAccount(AccountRecord& account) override;
+    bool writeTransaction(TransactionRecord& transaction) override;
+    bool writeScheduled(ScheduledRecord& record);
+    bool deleteScheduled(ScheduleTable& table, int index);
+
+    /// Changed since the database was opened or last backed up.
+    bool modified() const { return m_modified; }
+    void setModified(bool modified) { m_modified = modified; }
+
+    AccountFile& accountFile() { return *m_accounts; }
+    TransactionFile& transactionFile() { return *m_transactions; }
+    ScheduleFile& scheduleFile() { return m_schedule; }
+    FileSystem& fileSystem() { return m_fs; }
+    UserInterface& ui() { return m_ui; }
+
+    /// Puts rewritten files in the place of the current ones (their handles and headers).
+    void replaceFiles(std::unique_ptr<TransactionFile> transactions, std::unique_ptr<AccountFile> accounts);
+    /// Pushes every file to the disk.
+    bool sync();
+    /// Syncs and closes the files and releases the lock.
+    void close();
+
+private:
+    UserInterface& m_ui;
+    FileSystem& m_fs;
+    DatabasePaths m_paths;
+    std::unique_ptr<TransactionFile> m_transactions;
+    std::unique_ptr<AccountFile> m_accounts;
+    ScheduleFile m_schedule;
+    bool m_open = false;
+    bool m_modified = false;
+};
+
+} // namespace kestrava

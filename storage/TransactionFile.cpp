@@ -1,0 +1,233 @@
+#include "TransactionFile.h"
+
+#include "ByteOrder.h"
+#include "FileSystem.h"
+#include "core/UserInterface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kestrava {
+
+struct TransactionFile::ReadState
+{
+    bool reversed = false;
+    std::size_t recordSize = TransactionRecord::kImageSize;
+    std::int64_t counter = 0;
+    int corrupted = 0;
+};
+
+TransactionFile::TransactionFile(FileSystem& fileSystem, UserInterface& ui)
+    : m_fs(fileSystem)
+    , m_ui(ui)
+{
+}
+
+TransactionFile::~TransactionFile() = default;
+
+bool TransactionFile::open()
+{
+    m_file.reset();
+    m_file = m_fs.open(m_path, FileSystem::Mode::Update);
+    if (!m_file)
+        m_ui.showMessage("Error opening transaction file: " + m_path);
+    return m_file != nullptr;
+}
+
+bool TransactionFile::lock()
+{
+    return m_file && m_file->tryLock();
+}
+
+bool TransactionFile::create(bool keepCounter)
+{
+    std::int32_t counter = keepCounter ? m_header.next_trn_no : 0;
+    m_header = TransactionFileHeader{};
+    m_header.magic = TransactionFileHeader::kMagic;
+    m_header.version = kVersion104;
+    m_header.next_trn_no = counter;
+    m_header.format_tag = kFormatTag;
+    m_reversed = false;
+    m_needsConversion = false;
+    m_recordSize = TransactionRecord::kImageSize;
+    m_rememberedSize = 0;
+    m_file = m_fs.open(m_path, FileSystem::Mode::Create);
+    if (!m_file || !m_file->write(0, &m_header, sizeof(m_header))) {
+        m_file.reset();
+        m_ui.showMessage("Unable to create transaction file: " + m_path);
+        return false;
+    }
+    return true;
+}
+
+bool TransactionFile::readHeader(FileHandle& file, TransactionFileHeader& header, bool& reversed,
+                                 std::size_t& recordSize, bool& old)
+{
+    header = TransactionFileHeader{};
+    long long got = file.read(0, &header, sizeof(header));
+    reversed = header.magic == swapped(TransactionFileHeader::kMagic);
+    if (reversed)
+        swapHeader(header);
+    if (got != (long long)sizeof(header) || header.magic != TransactionFileHeader::kMagic) {
+        m_ui.showMessage("Transaction file header is corrupted");
+        return false;
+    }
+    old = header.version == kVersion102 || header.version == kVersion103;
+    recordSize = header.version == kVersion102 ? TransactionRecord::kOldImageSize : TransactionRecord::kImageSize;
+    if (!old && header.version != kVersion104)
+        m_ui.showMessage("Transaction file version mismatch");
+    return true;
+}
+
+bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddTransaction& add)
+{
+    m_ui.setStatus(state.reversed ? "Reading Transactions...Rev. Byte Order. Optimize?" : "Reading Transactions...");
+    long long size = file.size();
+    long long expected = size > (long long)TransactionFileHeader::kSize
+                             ? std::max(1LL, (size - (long long)TransactionFileHeader::kSize) / (long long)state.recordSize)
+                             : 1000;
+    long long step = std::max(1LL, expected / 100);
+    long long read = 0;
+    bool complete = true;
+    for (long long offset = TransactionFileHeader::kSize;; offset += (long long)state.recordSize) {
+        TransactionRecord t;
+        if (file.read(offset, &t, state.recordSize) != (long long)state.recordSize || offset > INT32_MAX)
+            break;
+        if (++read % step == 0) {
+            m_ui.setProgress(read, expected);
+            m_ui.processEvents();
+        }
+        if (state.reversed)
+            swapRecord(t);
+        if (t.trn_no > state.counter) {
+            state.counter = t.trn_no;
+        } else if (t.trn_no == 0 || t.acc == 0 || t.src_acc == 0) {
+            if (++state.corrupted == kCorruptedLimit)
+                break;
+            continue;
+        }
+        if (t.deleted != 0)
+            continue;
+        t.file_pos = std::int32_t(offset);
+        // Texts from a damaged file still end inside their fields.
+        t.item[sizeof(t.item) - 1] = 0;
+        t.sub_cat[sizeof(t.sub_cat) - 1] = 0;
+        t.fitid[sizeof(t.fitid) - 1] = 0;
+        if (!add(t)) {
+            m_ui.showMessage("Out of memory reading transactions.");
+            complete = false;
+            break;
+        }
+    }
+    m_ui.setProgress(expected, expected);
+    if (state.corrupted > 0)
+        m_ui.showMessage("Warning: " + std::to_string(state.corrupted)
+                         + " corrupted transactions were not loaded. Choose File->Optimize to cleanup data file.");
+    return complete;
+}
+
+bool TransactionFile::load(const AddTransaction& add)
+{
+    m_rememberedSize = 0;
+    m_corrupted = 0;
+    if (!m_file && !open())
+        return false;
+    bool old = false;
+    if (!readHeader(*m_file, m_header, m_reversed, m_recordSize, old))
+        return false;
+    m_needsConversion = old;
+    ReadState state{m_reversed, m_recordSize, m_header.next_trn_no, 0};
+    readRecords(*m_file, state, add);
+    m_corrupted = state.corrupted;
+    m_header.next_trn_no = std::int32_t(std::min<std::int64_t>(state.counter + 1, INT32_MAX));
+    return true;
+}
+
+bool TransactionFile::merge(const std::string& path, const AddTransaction& add)
+{
+    std::unique_ptr<FileHandle> file = m_fs.open(path, FileSystem::Mode::Read);
+    if (!file) {
+        m_ui.showMessage("Error opening transaction file: " + path);
+        return false;
+    }
+    TransactionFileHeader header;
+    ReadState state;
+    bool old = false;
+    if (!readHeader(*file, header, state.reversed, state.recordSize, old))
+        return false;
+    // New numbers must stay above every merged one.
+    state.counter = std::int64_t(m_header.next_trn_no) - 1;
+    readRecords(*file, state, add);
+    m_header.next_trn_no = std::int32_t(std::min<std::int64_t>(state.counter + 1, INT32_MAX));
+    return true;
+}
+
+void TransactionFile::checkSize()
+{
+    long long current = m_file->size();
+    if (m_rememberedSize != 0 && current >= 0 && m_rememberedSize > current)
+        m_ui.showMessage("TRN File Corrupt!! Old size = " + std::to_string(m_rememberedSize) + ", cur size = "
+                         + std::to_string(current) + "\nChoose File->OPTIMIZE NOW to prevent loss of data!!!");
+}
+
+bool TransactionFile::write(TransactionRecord& t)
+{
+    if (!m_file && !open())
+        return false;
+    if (m_needsConversion || m_recordSize != TransactionRecord::kImageSize) {
+        // Old layouts are rewritten before anything is stored in them.
+        m_ui.showMessage("Error writing transaction");
+        return false;
+    }
+    checkSize();
+    bool isNew = t.file_pos == 0;
+    if (isNew) {
+        if (t.trn_no == 0 && m_header.next_trn_no < INT32_MAX)
+            t.trn_no = m_header.next_trn_no++;
+        long long end = m_file->size();
+        if (end < 0 || end > INT32_MAX) {
+            m_ui.showMessage("Error writing transaction: SEEK END ERROR");
+            return false;
+        }
+        t.file_pos = std::int32_t(end);
+    } else {
+        if (t.file_pos < std::int32_t(TransactionFileHeader::kSize)) {
+            m_ui.showMessage("Error writing transaction: SEEK ERROR");
+            return false;
+        }
+        TransactionRecord stored;
+        bool read = m_file->read(t.file_pos, &stored, sizeof(stored)) == (long long)sizeof(stored);
+        if (read && m_reversed)
+            swapRecord(stored);
+        if (!read || stored.trn_no != t.trn_no) {
+            m_ui.showMessage("Error writing transaction: POSITION CHECK ERROR");
+            return false;
+        }
+    }
+    TransactionRecord image = t;
+    if (m_reversed)
+        swapRecord(image);
+    if (!m_file->write(t.file_pos, &image, sizeof(image))) {
+        m_ui.showMessage("Error writing transaction");
+        if (isNew)
+            t.file_pos = 0;
+        return false;
+    }
+    m_rememberedSize = m_file->size();
+    return true;
+}
+
+bool TransactionFile::sync()
+{
+    if (m_file)
+        return m_file->sync();
+    std::unique_ptr<FileHandle> file = m_fs.open(m_path, FileSystem::Mode::Update);
+    return file && file->sync();
+}
+
+void TransactionFile::close()
+{
+    m_file.reset();
+}
+
+} // namespace kestrava
