@@ -1,0 +1,152 @@
+#include "Backup.h"
+
+#include "DatabaseFiles.h"
+#include "DatabasePaths.h"
+#include "FileSystem.h"
+#include "core/UserInterface.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace kestrava {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 4096;
+
+bool samePath(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return a == b || std::filesystem::equivalent(a, b, error);
+}
+
+std::string lowerCase(std::string text)
+{
+    for (char& c : text)
+        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return text;
+}
+
+std::string trimmed(const std::string& text)
+{
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::string();
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
+bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& source, const std::string& destination)
+{
+    std::unique_ptr<FileHandle> in = fileSystem.open(source, FileSystem::Mode::Read);
+    if (!in)
+        return false;
+    long long blocks = std::max(1LL, in->size() / (long long)kBlockSize);
+    long long step = std::max(1LL, blocks / 100);
+    std::unique_ptr<FileHandle> out = fileSystem.open(destination, FileSystem::Mode::Create);
+    if (!out) {
+        ui.showMessage("Error creating file: " + destination);
+        return false;
+    }
+    std::vector<char> buffer(kBlockSize);
+    long long offset = 0;
+    for (long long copied = 1;; ++copied) {
+        long long got = in->read(offset, buffer.data(), buffer.size());
+        if (got < 0) {
+            ui.showMessage("Error while writing file: " + destination);
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (!out->write(offset, buffer.data(), std::size_t(got))) {
+            ui.showMessage("Error while writing file: " + destination);
+            return false;
+        }
+        offset += got;
+        if (copied % step == 0) {
+            ui.setProgress(std::min(copied, blocks), blocks);
+            ui.processEvents();
+        }
+    }
+    ui.setProgress(blocks, blocks);
+    if (!out->sync()) {
+        ui.showMessage("Error while writing file: " + destination);
+        return false;
+    }
+    return true;
+}
+
+bool backupFiles(DatabaseFiles& files, const std::string& path)
+{
+    UserInterface& ui = files.ui();
+    FileSystem& fs = files.fileSystem();
+    WaitCursor wait(ui);
+    std::string base = path.size() >= 4 && lowerCase(path.substr(path.size() - 4)) == ".trn"
+                           ? path.substr(0, path.size() - 4)
+                           : path;
+    const DatabasePaths& paths = files.paths();
+    struct Step
+    {
+        const char* status;
+        std::string source;
+        std::string target;
+    };
+    std::vector<Step> steps = {{"Backing up Transaction file", paths.transaction, base + ".trn"},
+                               {"Backing up Account file", paths.account, base + ".acc"}};
+    if (fs.exists(paths.schedule))
+        steps.push_back({"Backing up Scheduled Transaction data file", paths.schedule, base + ".atp"});
+    // Everything written so far must be in the files that are copied.
+    files.sync();
+    for (const Step& step : steps) {
+        ui.setStatus(step.status);
+        if (samePath(step.source, step.target) || !copyFile(fs, ui, step.source, step.target)) {
+            ui.resetStatus();
+            return false;
+        }
+    }
+    fs.syncFolder(DatabasePaths::fromPath(base + ".trn").folder());
+    ui.resetStatus();
+    files.setModified(false);
+    return true;
+}
+
+std::optional<std::string> checkBackupPath(UserInterface& ui, FileSystem& fileSystem, const std::string& text)
+{
+    std::string path = trimmed(text);
+    if (path.empty()) {
+        ui.showMessage("You must enter a valid path");
+        return std::nullopt;
+    }
+    std::size_t slash = path.find_last_of('/');
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart) {
+        path += ".trn";
+    } else if (lowerCase(path.substr(dot)) != ".trn") {
+        ui.showMessage("File name must end with .trn extension.");
+        return std::nullopt;
+    }
+    if (fileSystem.exists(path)) {
+        std::unique_ptr<FileHandle> file = fileSystem.open(path, FileSystem::Mode::Update);
+        if (!file || !file->tryLock()) {
+            ui.showMessage("File already in use.");
+            return std::nullopt;
+        }
+        if (!ui.askOkCancel("Overwrite existing file"))
+            return std::nullopt;
+    }
+    return path;
+}
+
+std::string defaultBackupPath(const DatabasePaths& paths, const std::string& documentsFolder)
+{
+    std::string folder = documentsFolder;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder + paths.name() + ".trn";
+}
+
+} // namespace kestrava

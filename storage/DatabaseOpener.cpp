@@ -1,0 +1,127 @@
+#include "DatabaseOpener.h"
+
+#include "DatabaseFiles.h"
+#include "DatabaseRewrite.h"
+#include "PasswordVerifier.h"
+#include "core/Database.h"
+#include "core/Formats.h"
+#include "core/Ledger.h"
+#include "core/ScheduleTable.h"
+#include "core/UserInterface.h"
+
+#include <optional>
+#include <vector>
+
+namespace kestrava {
+
+namespace {
+
+bool loadFiles(OpenContext& c)
+{
+    Database& db = c.ledger.database();
+    UserInterface& ui = c.files.ui();
+    bool loaded = c.files.loadTransactions([&](const TransactionRecord& t) {
+        return db.transactions.adopt(ui, t) != nullptr;
+    }) && c.files.loadAccounts([&](const AccountRecord& a) {
+        db.accounts.adopt(a);
+        return true;
+    });
+    if (!loaded)
+        return false;
+    c.files.loadSchedule(c.schedule);
+    const AccountFileHeader& header = c.files.header();
+    db.purged_before = header.purged_before;
+    db.archived = header.archived;
+    c.formats.setFixedMode(Formats::isFixedModeByte(header.date_mode));
+    return true;
+}
+
+bool passwordAccepted(OpenContext& c)
+{
+    const AccountFileHeader& header = c.files.header();
+    if (!PasswordVerifier::hasPassword(header.password))
+        return true;
+    UserInterface& ui = c.files.ui();
+    for (;;) {
+        std::optional<std::string> typed = ui.askPassword(kPasswordPrompt);
+        if (!typed) {
+            ui.showMessage("File not loaded, Password Verification failed");
+            return false;
+        }
+        if (c.verifier.matches(*typed, header.password))
+            return true;
+        ui.showMessage("Incorrect password, try again.");
+    }
+}
+
+bool rewrite(OpenContext& c)
+{
+    Database& db = c.ledger.database();
+    c.ledger.sortTransactionList();
+    std::vector<TransactionRecord*> transactions;
+    transactions.reserve(db.transactions.records().size());
+    for (const auto& record : db.transactions.records())
+        transactions.push_back(record.get());
+    return rewriteDatabase(c.files, transactions, db.accounts.all(), c.schedule);
+}
+
+void setDefaultRange(OpenContext& c)
+{
+    Database& db = c.ledger.database();
+    const AccountFileHeader& header = c.files.header();
+    if (header.archived != 0) {
+        db.range = {header.purged_before, header.archive_to};
+        return;
+    }
+    db.range.to = 0;
+    db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
+}
+
+} // namespace
+
+bool openDatabase(const std::string& path, OpenContext& c)
+{
+    UserInterface& ui = c.files.ui();
+    Database& db = c.ledger.database();
+    c.files.setNames(path);
+    if (!c.files.openAndLock())
+        return false;
+    WaitCursor wait(ui);
+    db.clear();
+    c.schedule.clear();
+    // The password comes before the conversion, so that nobody rewrites files they may not open.
+    bool opened = loadFiles(c) && passwordAccepted(c);
+    if (opened && c.files.needsConversion())
+        opened = ui.askOkCancel(kConvertQuestion) && rewrite(c);
+    if (!opened) {
+        closeDatabase(c);
+        ui.resetStatus();
+        return false;
+    }
+    setDefaultRange(c);
+    c.ledger.sortTransactionList();
+    db.accounts.sortAllByName();
+    c.ledger.recalculate();
+    if (db.orphan_count > 0)
+        ui.showMessage("WARNING: " + std::to_string(db.orphan_count)
+                       + " Transactions were found containing references to accounts not contained in the account "
+                         "file. These transactions have been placed under the .Missing1 and .Missing2 accounts. "
+                         "You must choose Optimize to save these changes.");
+    c.files.setModified(false);
+    ui.resetStatus();
+    return true;
+}
+
+bool optimizeDatabase(OpenContext& c)
+{
+    return rewrite(c);
+}
+
+void closeDatabase(OpenContext& c)
+{
+    c.files.close();
+    c.ledger.database().clear();
+    c.schedule.clear();
+}
+
+} // namespace kestrava

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace kestrava {
+
+class DatabaseFiles;
+class Formats;
+class Ledger;
+class PasswordVerifier;
+class ScheduleTable;
+
+/// Everything the open sequence works on. The ledger's database receives the accounts and
+/// transactions; the files stay open and locked while the database is open.
+struct OpenContext
+{
+    DatabaseFiles& files;
+    Ledger& ledger;
+    ScheduleTable& schedule;
+    Formats& formats;
+    const PasswordVerifier& verifier;
+};
+
+/// Opens the database at the path: locks and loads its three files, checks the password, converts
+/// older files after asking, sets the default date range, sorts and recalculates, and warns about
+/// orphaned transactions. On failure nothing stays loaded and no file is held open.
+bool openDatabase(const std::string& path, OpenContext& context);
+
+/// Optimize: sorts the transactions and rewrites the database's files from memory.
+bool optimizeDatabase(OpenContext& context);
+
+/// Closes the files (syncing them) and empties the tables.
+void closeDatabase(OpenContext& context);
+
+/// The question asked before older files are converted.
+constexpr const char* kConvertQuestion =
+    "These Budget files need to be converted to the new format.\nThe original files will be saved as OLD.*\n";
+constexpr const char* kPasswordPrompt = "This budget requires a password";
+
+} // namespace kestrava
