@@ -1,0 +1,69 @@
+#include "EntryLists.h"
+
+#include "core/AccountTable.h"
+#include "core/TextUtil.h"
+#include "core/TransactionRecord.h"
+
+#include <algorithm>
+#include <set>
+
+namespace kestrava {
+
+namespace {
+
+bool leftOut(char current, char other)
+{
+    if (current == 'I' || current == 'A')
+        return other == 'V' || other == 'E';
+    if (current == 'E' || current == 'V')
+        return other == 'A';
+    return false;
+}
+
+std::string folded(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = foldCase(c);
+    return result;
+}
+
+} // namespace
+
+std::vector<std::string> EntryLists::accountList(const AccountTable& table, const AccountRecord& current)
+{
+    std::vector<std::string> names;
+    if (current.type == 'A')
+        names.emplace_back("ASSET");
+    names.emplace_back("SPLIT");
+    for (const AccountRecord* account : table.range()) {
+        if (!leftOut(current.type, account->type))
+            names.emplace_back(fieldText(account->name));
+    }
+    names.emplace_back("BUDGET");
+    return names;
+}
+
+std::vector<std::string> EntryLists::subCategoryList(const AccountRecord& current)
+{
+    // Keyed by the folded text: the entries beginning with a text follow it directly in this order,
+    // so each row costs one lookup even in an account of many thousand rows.
+    std::set<std::string> keys;
+    std::vector<std::string> kept;
+    for (const TransactionRecord* t : current.trns) {
+        std::string_view text = fieldText(t->sub_cat);
+        if (text.empty())
+            continue;
+        std::string key = folded(text);
+        auto next = keys.lower_bound(key);
+        if (next != keys.end() && next->compare(0, key.size(), key) == 0)
+            continue;
+        keys.insert(key);
+        kept.emplace_back(text);
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    return kept;
+}
+
+} // namespace kestrava
