@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
@@ -771,10 +772,16 @@ bool CRowView::print(QPrinter& printer)
     painter.setViewport(0, 0, static_cast<int>(paper.width()), static_cast<int>(paper.height()));
     painter.setWindow(0, 0, info.pageWidth, info.pageHeight);
 
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        info.fromPage = printer.fromPage();
+        info.toPage = printer.toPage();
+    }
+
     m_printing = true;
     beginPrinting(painter, info);
-    for (int page = 1; page <= info.pageCount; ++page) {
-        if (page > 1) {
+    const int last = info.toPage > 0 ? std::min(info.toPage, info.pageCount) : info.pageCount;
+    for (int page = info.fromPage; page <= last; ++page) {
+        if (page > info.fromPage) {
             printer.newPage();
         }
         info.page = page;
@@ -801,6 +808,16 @@ void CRowView::paintPage(QPainter& painter, PrintInfo& info)
     painter.setPen(Qt::black);
     printPage(painter, info);
     painter.restore();
+}
+
+bool CRowView::printWithDialog()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    return print(printer);
 }
 
 void CRowView::printPreview()

@@ -56,6 +56,8 @@ public:
         int rowCount = 0;  ///< rows on this page
         int rowsTop = 0;   ///< y of the first row on this page
         int footerY = 0;   ///< y of the footer rule
+        int fromPage = 1;  ///< pages chosen in the print dialog
+        int toPage = 0;    ///< 0 = to the last page
     };
 
     CRowView(SettingsStore& settings, std::string viewName, QWidget* parent = nullptr);
@@ -104,6 +106,8 @@ public:
     /// Prints every page to the printer; false when the printer cannot be opened.
     bool print(QPrinter& printer);
     void printPreview();
+    /// The print dialog, then printing; false when cancelled or the printer fails.
+    bool printWithDialog();
     /// Pages of the last print.
     int lastPageCount() const { return m_lastPageCount; }
 

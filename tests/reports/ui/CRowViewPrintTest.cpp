@@ -95,3 +95,19 @@ TEST_F(RowViewPrintTest, ExtraFirstPageSpaceMovesRowsToLaterPages)
     ASSERT_TRUE(view.print(printer));
     EXPECT_EQ(view.lastPageCount(), 1);
 }
+
+TEST_F(RowViewPrintTest, PrintsOnlyTheChosenPages)
+{
+    TestRowView view(settings, "Print View", 300);
+    const QString path = QString::fromStdString(dir.file("range.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    ASSERT_TRUE(view.print(printer));
+    EXPECT_EQ(pdfPages(path), 1);
+    const QString text = pdfText(path);
+    EXPECT_TRUE(text.contains("Page 2"));
+    EXPECT_FALSE(text.contains("Page 1"));
+}

@@ -2,7 +2,10 @@
 
 #include "core/SettingsStore.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -279,4 +282,36 @@ TEST_F(RowViewTest, ChildWindowsMoveWithTheRowsAndHideUnderTheHeader)
     wheel(*view, -120);
     EXPECT_FALSE(editor.isVisible());
     EXPECT_LT(editor.y(), view->headerHeight());
+}
+
+TEST_F(RowViewTest, RightButtonReleaseOverRowsOpensTheContextMenu)
+{
+    auto view = makeView(10);
+    QMenu menu;
+    menu.addAction(QStringLiteral("Goto Account"));
+    view->setContextMenu(&menu);
+    bool shown = false;
+    QTimer::singleShot(0, &menu, [&] {
+        shown = menu.isVisible();
+        menu.close();
+    });
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, rowPoint(*view, 1));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(view->current(), 1);
+}
+
+TEST_F(RowViewTest, HorizontalScrollingShiftsClicksByPixels)
+{
+    auto view = makeView(10);
+    view->setHorizontalScrolling(true);
+    view->resize(200, 300);
+    QApplication::processEvents();
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    const int shift = view->horizontalScrollBar()->maximum();
+    view->horizontalScrollBar()->setValue(shift);
+    view->selectRow(4, false, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      rowPoint(*view, 4, view->columns()[2].x - shift + 5));
+    EXPECT_TRUE(view->last.editing);
+    EXPECT_EQ(view->last.column, 2);
 }
