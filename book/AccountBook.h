@@ -82,6 +82,7 @@ public:
     /// What the document asks before a command changes data.
     bool completePendingEntry() { return finishEntry(FinishKey::Leave); }
     bool canAdd() const;
+    /// The Add command (Ctrl+A): a new transaction at the end, dated one second after the last one.
     bool add();
     void commit(TransactionRecord& t);
     void abort(TransactionRecord& t);
@@ -115,6 +116,7 @@ private:
     bool applyAccount(const std::string& text, TransactionRecord& t);
     bool finishKey(FinishKey key, bool shift, TransactionRecord& t);
     void moveEditTo(int column);
+    bool startNewTransaction();
     void idleStep();
     void removeRow(TransactionRecord& t);
     bool askGotoSplitAccount(const TransactionRecord& t);

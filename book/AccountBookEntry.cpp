@@ -202,17 +202,19 @@ bool AccountBook::applyDate(const std::string& text, TransactionRecord& t)
         m_surface->focusEditor();
         return false;
     }
-    if (t.file_pos == 0)
-        m_nextEntryDate = date;
-    if (m_formats.formatDate(date) == m_formats.formatDate(m_editCopy.date))
-        return true;
-    if (t.isSplitMember()) {
+    const bool sameDay = m_formats.formatDate(date) == m_formats.formatDate(m_editCopy.date);
+    if (!sameDay && t.isSplitMember()) {
         m_ui.showMessage("Any Date changes for a member of a split transaction\n"
                          "must be performed against the original transaction.");
         abort(t);
         return false;
     }
-    t.date = date;
+    // An unchanged date text keeps the stored time of day, and the next new transaction follows
+    // the date kept, so a run typed on one day stays one second apart.
+    if (!sameDay)
+        t.date = date;
+    if (t.file_pos == 0)
+        m_nextEntryDate = t.date;
     return true;
 }
 
@@ -297,7 +299,12 @@ bool AccountBook::canAdd() const
 
 bool AccountBook::add()
 {
-    if (!canAdd() || !finishEntry(FinishKey::Enter))
+    return canAdd() && startNewTransaction();
+}
+
+bool AccountBook::startNewTransaction()
+{
+    if (!finishEntry(FinishKey::Enter))
         return false;
     if (m_surface->markedCount() == 0)
         m_editing = false;
@@ -334,7 +341,7 @@ void AccountBook::commit(TransactionRecord& t)
         if (t.is_split)
             beginSplit(t, wasStored);
         else if (!wasStored)
-            add();
+            startNewTransaction();
         else
             idleStep();
         return;

@@ -99,7 +99,7 @@ void AccountBook::commitMember(TransactionRecord& member)
     m_mode = EntryMode::Idle;
     m_ui.setStatus("Finished SPLIT Transactions");
     if (m_presplitCopy.acc == 0)
-        add();
+        startNewTransaction();
     else
         idleStep();
 }
