@@ -49,8 +49,7 @@ int ColumnLayout::columnAt(const std::vector<ColumnSpec>& columns, const CharMet
     return found;
 }
 
-int ColumnLayout::columnWidth(const std::vector<ColumnSpec>& columns, const CharMetrics& m, int totalWidth,
-                              int column)
+int ColumnLayout::columnWidth(const std::vector<ColumnSpec>& columns, const CharMetrics& m, int totalWidth, int column)
 {
     if (column < 0 || column >= static_cast<int>(columns.size())) {
         return 0;

@@ -8,12 +8,12 @@ namespace kestrava {
 
 namespace {
 
-bool readNumber(const std::string& token, int& value)
-{
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
+    bool readNumber(const std::string& token, int& value)
+    {
+        const char* end = token.data() + token.size();
+        auto [ptr, ec] = std::from_chars(token.data(), end, value);
+        return ec == std::errc() && ptr == end;
+    }
 
 } // namespace
 

@@ -20,8 +20,7 @@ public:
     /// Each position as a number followed by one blank.
     static std::string format(const std::vector<int>& positions);
 
-    static std::optional<std::vector<int>> load(const SettingsStore& settings, const std::string& viewName,
-                                                int count);
+    static std::optional<std::vector<int>> load(const SettingsStore& settings, const std::string& viewName, int count);
     static void save(SettingsStore& settings, const std::string& viewName, const std::vector<int>& positions);
 };
 

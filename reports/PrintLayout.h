@@ -12,8 +12,8 @@ struct PrintMargins
     int top = 800;
     int bottom = 800;
     int side = 300;
-    int headerOffset = 600;  ///< from the page's top to the drawing origin
-    int firstPageExtra = 0;  ///< room on page 1 for a derived view's header block
+    int headerOffset = 600; ///< from the page's top to the drawing origin
+    int firstPageExtra = 0; ///< room on page 1 for a derived view's header block
 };
 
 /// How the rows of a row view fall onto printed pages.

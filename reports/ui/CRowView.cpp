@@ -21,11 +21,11 @@ namespace kestrava {
 
 namespace {
 
-const QColor gridColour(180, 180, 180);
-constexpr int resizeZone = 9;    // pixels left of a border where dragging starts
-constexpr int minTrackGap = 4;   // the dragged border stays this far right of the column's left edge
-constexpr int footerTextGap = 50;
-const char* const measureText = "17-Sep-95";
+    const QColor gridColour(180, 180, 180);
+    constexpr int resizeZone = 9; // pixels left of a border where dragging starts
+    constexpr int minTrackGap = 4; // the dragged border stays this far right of the column's left edge
+    constexpr int footerTextGap = 50;
+    const char* const measureText = "17-Sep-95";
 
 } // namespace
 
@@ -133,7 +133,8 @@ void CRowView::relayout()
 void CRowView::computeMetrics(const QFont& font, const QPaintDevice* device, bool printing)
 {
     const QFontMetrics fm(font, device);
-    m_metrics = CharMetrics::fromDateTextWidth(fm.horizontalAdvance(QString::fromLatin1(measureText)), printing, m_grid);
+    m_metrics
+        = CharMetrics::fromDateTextWidth(fm.horizontalAdvance(QString::fromLatin1(measureText)), printing, m_grid);
     m_headerHeight = fm.height() + 3;
     m_rowHeight = std::max(fm.height() + m_grid, 1);
     const auto& saved = printing ? std::optional<std::vector<int>>() : m_savedPositions;
@@ -365,14 +366,14 @@ void CRowView::beginEditColumn(int column)
     m_editCell = QRect(spec.x, 0, columnWidth(m_editColumn), m_rowHeight - m_grid);
 }
 
-void CRowView::drawActiveRowExtras(QPainter& /*painter*/, int /*row*/, int /*y*/) {}
+void CRowView::drawActiveRowExtras(QPainter& /*painter*/, int /*row*/, int /*y*/) { }
 
 void CRowView::doubleClickCell(int row, int column)
 {
     selectRow(row, true, column);
 }
 
-void CRowView::headerClick(int /*column*/) {}
+void CRowView::headerClick(int /*column*/) { }
 
 // --- Marks ---
 
@@ -473,12 +474,6 @@ void CRowView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton && m_contextMenu != nullptr && rowAtY(pos.y()) >= 0) {
         m_contextMenu->exec(viewport()->mapToGlobal(pos));
     }
-}
-
-bool CRowView::viewportEvent(QEvent* event)
-{
-    // Mouse and paint events of the viewport go to this widget's handlers.
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 int CRowView::headerBorderAt(int x) const
@@ -690,9 +685,9 @@ void CRowView::drawCellText(QPainter& painter, int column, int y, const QString&
     const int width = columnWidth(column);
     const QRect cell(spec.x, y, width, m_rowHeight - m_grid);
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= spec.align == ColumnSpec::alignRight    ? Qt::AlignRight
-             : spec.align == ColumnSpec::alignCenter ? Qt::AlignHCenter
-                                                     : Qt::AlignLeft;
+    flags |= spec.align == ColumnSpec::alignRight ? Qt::AlignRight
+        : spec.align == ColumnSpec::alignCenter   ? Qt::AlignHCenter
+                                                  : Qt::AlignLeft;
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.drawText(cell, flags, text);
@@ -701,7 +696,7 @@ void CRowView::drawCellText(QPainter& painter, int column, int y, const QString&
 
 // --- Printing ---
 
-void CRowView::preparePrinting(QPrinter& /*printer*/) {}
+void CRowView::preparePrinting(QPrinter& /*printer*/) { }
 
 void CRowView::beginPrinting(QPainter& painter, PrintInfo& info)
 {
@@ -740,9 +735,9 @@ void CRowView::endPrinting(QPainter& /*painter*/)
     m_screenWidths.clear();
 }
 
-void CRowView::endPrintPreview() {}
+void CRowView::endPrintPreview() { }
 
-void CRowView::printPageHeader(QPainter& /*painter*/, const PrintInfo& /*info*/) {}
+void CRowView::printPageHeader(QPainter& /*painter*/, const PrintInfo& /*info*/) { }
 
 void CRowView::printPageFooter(QPainter& painter, const PrintInfo& info)
 {

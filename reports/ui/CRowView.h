@@ -35,7 +35,8 @@ class CRowView : public QAbstractScrollArea
     Q_OBJECT
 
 public:
-    enum ClickKind {
+    enum ClickKind
+    {
         clickSingle = 0,
         clickDouble = 1,
         clickRight = 2,
@@ -53,11 +54,11 @@ public:
         int pageHeight = 0;
         int printableWidth = 0;
         int firstRow = 0;
-        int rowCount = 0;  ///< rows on this page
-        int rowsTop = 0;   ///< y of the first row on this page
-        int footerY = 0;   ///< y of the footer rule
-        int fromPage = 1;  ///< pages chosen in the print dialog
-        int toPage = 0;    ///< 0 = to the last page
+        int rowCount = 0; ///< rows on this page
+        int rowsTop = 0; ///< y of the first row on this page
+        int footerY = 0; ///< y of the footer rule
+        int fromPage = 1; ///< pages chosen in the print dialog
+        int toPage = 0; ///< 0 = to the last page
     };
 
     CRowView(SettingsStore& settings, std::string viewName, QWidget* parent = nullptr);
@@ -176,7 +177,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent* event) override;
 
     int m_currentRow = 0;
     bool m_editing = false;
@@ -222,9 +222,9 @@ private:
     RowMarks m_marks;
 
     Qt::KeyboardModifiers m_clickModifiers;
-    int m_pressedColumn = -1;  ///< title held down
+    int m_pressedColumn = -1; ///< title held down
     bool m_pressedOver = false;
-    int m_resizeColumn = -1;   ///< column whose left border is dragged
+    int m_resizeColumn = -1; ///< column whose left border is dragged
     int m_trackX = -1;
 
     PrintMargins m_margins;

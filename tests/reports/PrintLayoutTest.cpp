@@ -55,10 +55,11 @@ TEST_P(PrintLayoutPages, CountsPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintLayoutPages,
-                         ::testing::Values(PageCase{0, 50, 60, 1}, PageCase{1, 50, 60, 1}, PageCase{50, 50, 60, 1},
-                                           PageCase{51, 50, 60, 2}, PageCase{110, 50, 60, 2},
-                                           PageCase{111, 50, 60, 3}, PageCase{120, 50, 60, 3},
-                                           PageCase{60, 60, 60, 1}, PageCase{61, 60, 60, 2}));
+                         ::testing::Values(PageCase { 0, 50, 60, 1 }, PageCase { 1, 50, 60, 1 },
+                                           PageCase { 50, 50, 60, 1 }, PageCase { 51, 50, 60, 2 },
+                                           PageCase { 110, 50, 60, 2 }, PageCase { 111, 50, 60, 3 },
+                                           PageCase { 120, 50, 60, 3 }, PageCase { 60, 60, 60, 1 },
+                                           PageCase { 61, 60, 60, 2 }));
 
 TEST(PrintLayout, FirstRowOfEachPage)
 {
@@ -73,7 +74,7 @@ TEST(PrintLayout, FirstRowOfEachPage)
 
 TEST(PrintLayout, AHugeFontStillPrintsARowPerPage)
 {
-    const PrintLayout layout = PrintLayout::compute(1000, 5000, PrintMargins{});
+    const PrintLayout layout = PrintLayout::compute(1000, 5000, PrintMargins {});
     EXPECT_EQ(layout.rowsPerPage(), 1);
     EXPECT_EQ(layout.pageCount(3), 4);
 }

@@ -29,7 +29,7 @@ TEST(RowMarks, ToggleMarksTheActiveRowFirstWhenNothingWasMarked)
 {
     RowMarks marks;
     const auto changed = marks.toggle(3, 6, 10);
-    EXPECT_EQ(changed, (std::vector<int>{3, 6}));
+    EXPECT_EQ(changed, (std::vector<int> { 3, 6 }));
     marks.toggle(3, 6, 10);
     EXPECT_EQ(marks.count(), 1);
     EXPECT_TRUE(marks.isMarked(3));
@@ -58,7 +58,7 @@ TEST(RowMarks, MarkAllAndClearReportTheRowsToRedraw)
 {
     RowMarks marks;
     EXPECT_EQ(marks.markAll(3).size(), 3u);
-    EXPECT_EQ(marks.clear(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(marks.clear(), (std::vector<int> { 0, 1, 2 }));
     EXPECT_EQ(marks.count(), 0);
     EXPECT_FALSE(marks.isMarked(0));
 }

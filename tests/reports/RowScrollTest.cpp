@@ -23,7 +23,7 @@ TEST(RowScroll, PageIsOneRowLessThanTheVisibleRows)
 
 TEST(RowScroll, MakingARowVisibleScrollsAsLittleAsPossible)
 {
-    EXPECT_EQ(RowScroll::firstRowShowing(3, 10, 5), 3);   // above: becomes the first
+    EXPECT_EQ(RowScroll::firstRowShowing(3, 10, 5), 3); // above: becomes the first
     EXPECT_EQ(RowScroll::firstRowShowing(20, 10, 5), 16); // below: becomes the last
     EXPECT_EQ(RowScroll::firstRowShowing(12, 10, 5), 10); // visible: stays
     EXPECT_EQ(RowScroll::maxFirstRow(100, 10), 90);

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QScrollBar>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -72,7 +72,7 @@ TEST_F(RowViewTest, ValidColumnsSettingPlacesColumnsAndStretchesTheLast)
 
 TEST_F(RowViewTest, InvalidColumnsSettingsAreIgnored)
 {
-    for (const char* value : {"4 150 ", "4 150 150 ", "4 150 100 ", "0 150 300 "}) {
+    for (const char* value : { "4 150 ", "4 150 150 ", "4 150 100 ", "0 150 300 " }) {
         settings.setString("Columns", "Test View", value);
         auto view = makeView(5);
         EXPECT_FALSE(view->savedPositionsValid()) << value;
@@ -175,8 +175,7 @@ TEST_F(RowViewTest, RightClickSelectsOnlyWhileNothingIsMarked)
 TEST_F(RowViewTest, DoubleClickSelectsWithEditingAtTheColumn)
 {
     auto view = makeView(10);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                       rowPoint(*view, 5, view->columns()[2].x + 3));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rowPoint(*view, 5, view->columns()[2].x + 3));
     EXPECT_EQ(view->last.row, 5);
     EXPECT_TRUE(view->last.editing);
     EXPECT_EQ(view->last.column, 2);

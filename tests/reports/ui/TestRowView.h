@@ -26,9 +26,9 @@ public:
         for (int i = 0; i < rows; ++i) {
             items.push_back("Item " + std::to_string(i));
         }
-        setColumns({{0, 9, 11, 0, ColumnSpec::alignLeft, "Date"},
-                    {1, 20, 40, 0, ColumnSpec::alignLeft, "Item"},
-                    {2, 10, 12, 0, ColumnSpec::alignRight, "Amount"}});
+        setColumns({ { 0, 9, 11, 0, ColumnSpec::alignLeft, "Date" },
+                     { 1, 20, 40, 0, ColumnSpec::alignLeft, "Item" },
+                     { 2, 10, 12, 0, ColumnSpec::alignRight, "Amount" } });
     }
 
     int rowCount() const override { return static_cast<int>(items.size()); }
@@ -56,7 +56,7 @@ public:
         if (row < 0 || row >= rowCount()) {
             return false;
         }
-        last = {row, beginEditing, column};
+        last = { row, beginEditing, column };
         ++selections;
         m_currentRow = row;
         updateRow(row);
