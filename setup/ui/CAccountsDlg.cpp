@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,8 +36,20 @@ namespace {
     };
     // The order in which every dialog offers the types.
     constexpr TypeButton kTypeButtons[] = {
-        {'C', "Checking"}, {'B', "Bank"}, {'I', "Income"}, {'E', "Expense category"}, {'V', "Credit Card"}, {'A', "Asset"},
+        { 'C', "Checking" },         { 'B', "Bank" },        { 'I', "Income" },
+        { 'E', "Expense category" }, { 'V', "Credit Card" }, { 'A', "Asset" },
     };
+
+    // A two-digit year shows no century, and the editor keeps the one of the date it held before
+    // ("03" typed over 1998 gives 1903); the program's own rule puts 00-37 in 2000 and the rest in 1900.
+    QDate withProgramCentury(const QDateEdit* edit, QDate date)
+    {
+        const QString format = edit->displayFormat();
+        if (!format.contains("yy") || format.contains("yyyy"))
+            return date;
+        const int year = date.year() % 100;
+        return QDate(year < 38 ? 2000 + year : 1900 + year, date.month(), date.day());
+    }
 
     QString qText(std::string_view text)
     {
@@ -113,13 +126,15 @@ QWidget* CAccountsDlg::buildFields()
 
     auto* typeBox = new QGroupBox("&Type", fields);
     typeBox->setObjectName("typeGroup");
-    auto* typeLayout = new QVBoxLayout(typeBox);
+    auto* typeLayout = new QGridLayout(typeBox);
     m_types = new QButtonGroup(this);
+    int index = 0;
     for (const TypeButton& type : kTypeButtons) {
         auto* button = new QRadioButton(type.text, typeBox);
         button->setObjectName(QString("type") + QChar(type.letter));
         m_types->addButton(button, int(type.letter));
-        typeLayout->addWidget(button);
+        typeLayout->addWidget(button, index / 2, index % 2);
+        ++index;
     }
     // "&Type" focuses the checked button.
     typeBox->setFocusProxy(m_types->button(int('C')));
@@ -153,7 +168,7 @@ QLayout* CAccountsDlg::buildButtons()
     connect(m_help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {m_done, m_cancel, m_add, m_delete})
+    for (QPushButton* button : { m_done, m_cancel, m_add, m_delete })
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(m_help);
@@ -165,6 +180,7 @@ void CAccountsDlg::setUpDateEdit(QDateEdit* edit)
     // The dates a DateValue can hold.
     edit->setDateRange(QDate(1901, 12, 14), QDate(2038, 1, 18));
     edit->setCalendarPopup(true);
+    connect(edit, &QDateEdit::editingFinished, edit, [edit] { edit->setDate(withProgramCentury(edit, edit->date())); });
     if (m_formats.fixedMode()) {
         edit->setLocale(QLocale::c());
         edit->setDisplayFormat("dd-MMM-yy");
@@ -193,8 +209,8 @@ void CAccountsDlg::setCurrentRowQuietly(int row)
 void CAccountsDlg::showCurrent()
 {
     const AccountRecord* account = m_editor.current();
-    for (QWidget* field : std::initializer_list<QWidget*>{m_name, m_openingBalance, m_openDate, m_closeDate, m_delete,
-                                                          m_reconcile, m_accountNumber})
+    for (QWidget* field : std::initializer_list<QWidget*> { m_name, m_openingBalance, m_openDate, m_closeDate, m_delete,
+                                                            m_reconcile, m_accountNumber })
         field->setEnabled(account != nullptr);
     if (!account)
         return;
@@ -223,7 +239,8 @@ void CAccountsDlg::showDate(QDateEdit* edit, DateValue value)
 DateValue CAccountsDlg::dateOf(const QDateEdit* edit, DateValue shown) const
 {
     const std::int64_t timeOfDay = ((std::int64_t(shown) % kDay) + kDay) % kDay;
-    return DateValue(edit->date().startOfDay(Qt::UTC).toSecsSinceEpoch() + timeOfDay);
+    const QDate date = withProgramCentury(edit, edit->date());
+    return DateValue(date.startOfDay(Qt::UTC).toSecsSinceEpoch() + timeOfDay);
 }
 
 AccountFields CAccountsDlg::readFields() const
@@ -250,9 +267,14 @@ void CAccountsDlg::rowChanged(int row)
         return;
     }
     // The committed name may read differently from what was typed (blanks removed).
-    if (previous >= 0 && previous < m_list->count())
-        m_list->item(previous)->setText(qText(fieldText(m_editor.rows()[std::size_t(previous)]->name)));
+    refreshRowText(previous);
     showCurrent();
+}
+
+void CAccountsDlg::refreshRowText(int row)
+{
+    if (row >= 0 && row < m_list->count() && row < int(m_editor.rows().size()))
+        m_list->item(row)->setText(qText(fieldText(m_editor.rows()[std::size_t(row)]->name)));
 }
 
 void CAccountsDlg::nameEdited(const QString& text)
@@ -270,8 +292,7 @@ void CAccountsDlg::addAccount()
 {
     const int previous = m_editor.currentRow();
     const bool added = m_editor.add(readFields());
-    if (previous >= 0 && previous < m_list->count())
-        m_list->item(previous)->setText(qText(fieldText(m_editor.rows()[std::size_t(previous)]->name)));
+    refreshRowText(previous);
     if (!added)
         return;
     m_list->blockSignals(true);
@@ -285,8 +306,10 @@ void CAccountsDlg::addAccount()
 
 void CAccountsDlg::deleteAccount()
 {
-    if (!m_editor.remove(readFields()))
+    if (!m_editor.remove(readFields())) {
+        refreshRowText(m_editor.currentRow());
         return;
+    }
     fillList();
     showCurrent();
 }

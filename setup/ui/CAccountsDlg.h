@@ -23,8 +23,8 @@ class CAccountsDlg : public QDialog
 public:
     static constexpr int kHelpTopic = 212;
 
-    CAccountsDlg(Ledger& ledger, RecordStore& store, UserInterface& ui, const Formats& formats,
-                 ViewObserver& views, QWidget* parent = nullptr);
+    CAccountsDlg(Ledger& ledger, RecordStore& store, UserInterface& ui, const Formats& formats, ViewObserver& views,
+                 QWidget* parent = nullptr);
 
     void accept() override;
     void reject() override;
@@ -42,6 +42,7 @@ private:
     void fillList();
     void showCurrent();
     void setCurrentRowQuietly(int row);
+    void refreshRowText(int row);
     AccountFields readFields() const;
     DateValue dateOf(const QDateEdit* edit, DateValue shown) const;
     void showDate(QDateEdit* edit, DateValue value);

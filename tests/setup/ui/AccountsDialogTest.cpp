@@ -85,10 +85,10 @@ protected:
     test::MemoryRecordStore store;
     HintLog views;
     StaticLocale locale = StaticLocale::enUS();
-    FixedClock clock{secondsFromCivil(2005, 6, 10, 12)};
-    Formats formats{ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2005, 6, 10, 12) };
+    Formats formats { ui, locale, clock };
     Database db;
-    Ledger ledger{db, ui, store, views, formats, clock};
+    Ledger ledger { db, ui, store, views, formats, clock };
     std::unique_ptr<CAccountsDlg> dialog;
     int writesBefore = 0;
 };
@@ -102,7 +102,7 @@ TEST_F(AccountsDialogTest, OpensOnTheBookAccountWithItsFields)
     open(bank);
 
     EXPECT_EQ(dialog->windowTitle(), "Accounts and Expense Catagories");
-    EXPECT_EQ(rowTexts(), (QStringList{"bank", "Wages"}));
+    EXPECT_EQ(rowTexts(), (QStringList { "bank", "Wages" }));
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_EQ(find<QLineEdit>("nameEdit")->text(), "bank");
     EXPECT_EQ(find<QLineEdit>("openingBalanceEdit")->text(), "12.50");
@@ -141,7 +141,7 @@ TEST_F(AccountsDialogTest, AFailedCommitKeepsThePreviousRow)
 
     retype("nameEdit", "car");
     list()->setCurrentRow(1);
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"Duplicate account name, please change the Name"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Duplicate account name, please change the Name" });
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_EQ(find<QLineEdit>("nameEdit")->text(), "car");
     EXPECT_EQ(store.accountWrites, writesBefore);
@@ -157,6 +157,17 @@ TEST_F(AccountsDialogTest, ClosedEnablesTheCloseDate)
     EXPECT_TRUE(find<QDateEdit>("closeDateEdit")->isEnabled());
 }
 
+TEST_F(AccountsDialogTest, TwoDigitYearsFollowTheProgramsCentury)
+{
+    AccountRecord& car = stored("Car", 'E');
+    car.open_date = DateValue(secondsFromCivil(1998, 5, 1, 9, 30));
+    open(car);
+    // What typing "03" over the year of 01-May-98 leaves in the editor.
+    find<QDateEdit>("openDateEdit")->setDate(QDate(1903, 5, 1));
+    click("doneButton");
+    EXPECT_EQ(car.open_date, DateValue(secondsFromCivil(2003, 5, 1, 9, 30)));
+}
+
 TEST_F(AccountsDialogTest, AddPutsUntitledAtTheEndAndDoneSortsEverything)
 {
     stored("Bank", 'B');
@@ -166,7 +177,7 @@ TEST_F(AccountsDialogTest, AddPutsUntitledAtTheEndAndDoneSortsEverything)
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
 
     click("addButton");
-    EXPECT_EQ(rowTexts(), (QStringList{"Bank", "Car", "Untitled"}));
+    EXPECT_EQ(rowTexts(), (QStringList { "Bank", "Car", "Untitled" }));
     EXPECT_EQ(list()->currentRow(), 2);
     QLineEdit* name = find<QLineEdit>("nameEdit");
     EXPECT_TRUE(name->hasFocus());
@@ -215,7 +226,7 @@ TEST_F(AccountsDialogTest, DeleteRemovesTheRowAndShowsThePreviousOne)
     open(car);
 
     click("deleteButton");
-    EXPECT_EQ(rowTexts(), (QStringList{"Bank", "Fuel"}));
+    EXPECT_EQ(rowTexts(), (QStringList { "Bank", "Fuel" }));
     EXPECT_EQ(list()->currentRow(), 0);
     EXPECT_EQ(find<QLineEdit>("nameEdit")->text(), "Bank");
 }
@@ -226,7 +237,7 @@ TEST_F(AccountsDialogTest, WithoutAccountsTheFieldsAreDisabled)
     open(*db.accounts.all().front());
     click("deleteButton");
     EXPECT_EQ(list()->count(), 0);
-    for (const char* name : {"nameEdit", "openingBalanceEdit", "accountNumberEdit"})
+    for (const char* name : { "nameEdit", "openingBalanceEdit", "accountNumberEdit" })
         EXPECT_FALSE(find<QLineEdit>(name)->isEnabled()) << name;
     EXPECT_FALSE(find<QDateEdit>("openDateEdit")->isEnabled());
     EXPECT_FALSE(find<QDateEdit>("closeDateEdit")->isEnabled());
