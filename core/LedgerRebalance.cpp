@@ -86,7 +86,8 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
 
 void Ledger::notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed)
 {
-    if (!account)
+    // The special accounts have no list and no view.
+    if (!account || account->acc_no < 0)
         return;
     CKvHint hint;
     hint.flags = CKvHint::hintAccountChanged;

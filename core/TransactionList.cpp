@@ -11,9 +11,11 @@ bool TransactionList::makeRoom(UserInterface& ui)
 {
     if (m_records.size() + 1 < m_records.capacity())
         return true;
-    const bool first = m_records.capacity() == 0;
+    const std::size_t capacity = m_records.capacity();
+    const bool first = capacity == 0;
     try {
-        m_records.reserve(m_records.capacity() + kGrowStep);
+        // Growing by a share of the size keeps loading a million records linear.
+        m_records.reserve(capacity + std::max<std::size_t>(kGrowStep, capacity / 2));
     } catch (const std::bad_alloc&) {
         ui.showMessage(first ? "Out of memory initializing transactions" : "Out of memory extending transactions");
         return false;

@@ -16,7 +16,7 @@ class UserInterface;
 class TransactionList
 {
 public:
-    /// Storage grows in steps of this many entries.
+    /// Storage grows by at least this many entries.
     static constexpr int kGrowStep = 1024;
 
     TransactionList() = default;
