@@ -236,6 +236,12 @@ void CRowView::redrawRow(int row)
     viewport()->update(0, rowTop(row), viewport()->width(), m_rowHeight);
 }
 
+void CRowView::redrawRowsFrom(int row)
+{
+    const int top = rowTop(std::max(row, firstVisibleRow()));
+    viewport()->update(0, top, viewport()->width(), std::max(viewport()->height() - top, 0));
+}
+
 void CRowView::redrawRows(const std::vector<int>& rows)
 {
     for (int row : rows) {

@@ -111,8 +111,14 @@ public:
     bool printWithDialog();
     /// Pages of the last print.
     int lastPageCount() const { return m_lastPageCount; }
+    /// Rows per printed page of the current (or last) print.
+    const PrintLayout& printLayout() const { return m_printLayout; }
+    /// The print font while printing; derived headers make bold or larger faces from it.
+    const QFont& printFont() const { return m_printFont; }
 
     void redrawRow(int row);
+    /// Redraws the visible rows from `row` (or the first visible row) down.
+    void redrawRowsFrom(int row);
     /// Recomputes rows per page and the scroll ranges (after the row count changed wholesale).
     void recalcScrollRange();
     int editColumn() const { return m_editColumn; }

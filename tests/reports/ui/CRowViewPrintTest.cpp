@@ -85,15 +85,19 @@ TEST_F(RowViewPrintTest, LargerPrintFontNeedsMorePages)
 
 TEST_F(RowViewPrintTest, ExtraFirstPageSpaceMovesRowsToLaterPages)
 {
-    TestRowView view(settings, "Print View", 1);
-    view.printMargins().top = 400;
-    view.printMargins().firstPageExtra = 1100;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(dir.file("extra.pdf")));
-    printer.setPageSize(QPageSize(QPageSize::Letter));
-    ASSERT_TRUE(view.print(printer));
-    EXPECT_EQ(view.lastPageCount(), 1);
+    const auto printPages = [this](int rows, int extra) {
+        TestRowView view(settings, "Print View", rows);
+        view.printMargins().top = 400;
+        view.printMargins().firstPageExtra = extra;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(dir.file("extra.pdf")));
+        EXPECT_TRUE(view.print(printer));
+        return std::pair(view.lastPageCount(), view.printLayout().rowsPerPage());
+    };
+    const int perPage = printPages(1, 0).second;
+    EXPECT_EQ(printPages(perPage, 0).first, 1);
+    EXPECT_EQ(printPages(perPage, 1100).first, 2);
 }
 
 TEST_F(RowViewPrintTest, PrintsOnlyTheChosenPages)
