@@ -175,6 +175,7 @@ TEST_F(AccountsDialogTest, AddPutsUntitledAtTheEndAndDoneSortsEverything)
     open(car);
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_TRUE(list()->hasFocus());
 
     click("addButton");
     EXPECT_EQ(rowTexts(), (QStringList { "Bank", "Car", "Untitled" }));
