@@ -1,0 +1,136 @@
+#include "CliContext.h"
+
+#include "core/DateCalendar.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+namespace kestrava::cli {
+
+CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err)
+    : m_args(args)
+    , m_out(out)
+    , m_err(err)
+    , m_ui(err, args.has("yes"), isatty(STDERR_FILENO) != 0)
+    , m_locale(localeFromEnvironment())
+    , m_session(std::make_unique<DatabaseSession>(m_ui, *m_locale, m_clock, m_views))
+{
+}
+
+std::unique_ptr<StaticLocale> CliContext::localeFromEnvironment()
+{
+    std::string lang;
+    for (const char* name : {"LC_ALL", "LC_MONETARY", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) {
+            lang = value;
+            break;
+        }
+    if (lang.rfind("de_", 0) == 0)
+        return std::make_unique<StaticLocale>(StaticLocale::deDE());
+    if (lang.rfind("en_GB", 0) == 0)
+        return std::make_unique<StaticLocale>(StaticLocale::enGB());
+    if (lang.rfind("en_US", 0) == 0)
+        return std::make_unique<StaticLocale>(StaticLocale::enUS());
+    return std::make_unique<StaticLocale>(StaticLocale::cLocale());
+}
+
+std::string CliContext::databasePath() const
+{
+    return m_args.positional().empty() ? std::string() : m_args.positional().front();
+}
+
+bool CliContext::openDatabase()
+{
+    if (m_args.has("password-stdin")) {
+        std::string line;
+        std::getline(std::cin, line);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        m_ui.setPresetPassword(std::move(line));
+    }
+    if (!m_session->open(databasePath()))
+        return false;
+    if (m_args.has("regional"))
+        formats().setFixedMode(false);
+    return true;
+}
+
+std::optional<DateValue> CliContext::parseDate(const std::string& text, TimeOfDay mode)
+{
+    if (auto iso = parseIsoDateTime(text)) {
+        if (*iso <= 0 || *iso > kLatestDate) {
+            m_ui.showMessage("Date out of range: " + text);
+            return std::nullopt;
+        }
+        std::int64_t value = *iso;
+        if (text.size() == 10) {
+            // A bare date carries the time of day the parser's mode asks for.
+            if (mode == TimeOfDay::EndOfDay)
+                value += 86399;
+            else if (mode == TimeOfDay::KeepTime)
+                value += std::int64_t(formats().localNow()) % 86400;
+        }
+        return DateValue(std::min<std::int64_t>(value, kLatestDate));
+    }
+    const DateValue value = formats().parseUserDate(text, mode);
+    if (value == 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> CliContext::parseAmount(const std::string& option)
+{
+    const auto text = m_args.value(option);
+    if (!text)
+        return 0.0;
+    char* end = nullptr;
+    const double value = std::strtod(text->c_str(), &end);
+    if (text->empty() || *end != 0) {
+        m_ui.showMessage("Invalid amount for --" + option + ": " + *text);
+        return std::nullopt;
+    }
+    return Formats::roundToCents(value);
+}
+
+bool CliContext::applyRange()
+{
+    DateRange range = db().range;
+    if (auto from = m_args.value("from")) {
+        auto value = parseDate(*from, TimeOfDay::StartOfDay);
+        if (!value)
+            return false;
+        range.from = *value;
+    }
+    if (auto to = m_args.value("to")) {
+        auto value = parseDate(*to, TimeOfDay::EndOfDay);
+        if (!value)
+            return false;
+        range.to = *value;
+    }
+    if (range != db().range) {
+        db().range = range;
+        ledger().recalculate(true);
+    }
+    return true;
+}
+
+int CliContext::usage(const std::string& text)
+{
+    m_err << "usage: kestrava-cli " << text << '\n';
+    return ExitUsage;
+}
+
+std::string CliContext::isoDate(DateValue value)
+{
+    if (value == 0)
+        return {};
+    const CivilDateTime c = calendar::fromSeconds(value);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", c.year, c.month, c.day, c.hour, c.minute,
+                  c.second);
+    return buffer;
+}
+
+} // namespace kestrava::cli

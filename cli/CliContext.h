@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Args.h"
+#include "CliUserInterface.h"
+#include "core/Clock.h"
+#include "core/Hint.h"
+#include "core/LocaleFacilities.h"
+#include "storage/DatabaseSession.h"
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kestrava::cli {
+
+/// Exit codes of every command.
+enum Exit { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
+
+/// What every command works with: the parsed options, the user interface on stderr, the clock,
+/// the locale and the database session.
+class CliContext
+{
+public:
+    CliContext(const Args& args, std::ostream& out, std::ostream& err);
+
+    const Args& args() const { return m_args; }
+    std::ostream& out() { return m_out; }
+    std::ostream& err() { return m_err; }
+    CliUserInterface& ui() { return m_ui; }
+    DatabaseSession& session() { return *m_session; }
+    Database& db() { return m_session->db(); }
+    Ledger& ledger() { return m_session->ledger(); }
+    Formats& formats() { return m_session->formats(); }
+    const Clock& clock() const { return m_clock; }
+    bool json() const { return m_args.has("json"); }
+
+    /// Opens the database named by the first positional word; false after the reason was shown.
+    bool openDatabase();
+    /// The database path given on the command line.
+    std::string databasePath() const;
+
+    /// A date given as ISO 8601 (YYYY-MM-DD[THH:MM[:SS]]) or in the form the user-date parser reads;
+    /// nothing (after a message) when the text is not a date.
+    std::optional<DateValue> parseDate(const std::string& text, TimeOfDay mode);
+    /// An amount; nothing (after a message) when the text is not a number.
+    std::optional<double> parseAmount(const std::string& option);
+    /// Applies --from and --to to the date range and recalculates; false on a bad date.
+    bool applyRange();
+
+    /// Prints a usage line for the command on stderr and gives ExitUsage.
+    int usage(const std::string& text);
+
+    /// "YYYY-MM-DDTHH:MM:SS" for JSON output; "" for no date.
+    static std::string isoDate(DateValue value);
+
+private:
+    static std::unique_ptr<StaticLocale> localeFromEnvironment();
+
+    const Args& m_args;
+    std::ostream& m_out;
+    std::ostream& m_err;
+    CliUserInterface m_ui;
+    SystemClock m_clock;
+    std::unique_ptr<StaticLocale> m_locale;
+    NullViewObserver m_views;
+    std::unique_ptr<DatabaseSession> m_session;
+};
+
+} // namespace kestrava::cli

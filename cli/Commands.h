@@ -1,0 +1,26 @@
+#pragma once
+
+namespace kestrava::cli {
+
+class CliContext;
+
+// Each command returns its exit code (see Exit in CliContext.h).
+int cmdNew(CliContext& c);
+int cmdDemo(CliContext& c);
+int cmdStats(CliContext& c);
+int cmdOptimize(CliContext& c);
+int cmdBackup(CliContext& c);
+int cmdCheck(CliContext& c);
+int cmdAccounts(CliContext& c);
+int cmdBook(CliContext& c);
+int cmdAdd(CliContext& c);
+int cmdEdit(CliContext& c);
+int cmdDelete(CliContext& c);
+int cmdMove(CliContext& c);
+int cmdReconcile(CliContext& c);
+int cmdHighlight(CliContext& c);
+int cmdAccountAdd(CliContext& c);
+int cmdAccountEdit(CliContext& c);
+int cmdAccountDelete(CliContext& c);
+
+} // namespace kestrava::cli
