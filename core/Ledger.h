@@ -17,7 +17,8 @@ struct Database;
 struct TransactionRecord;
 
 /// Flags of apply(), unapply() and rebalance().
-enum LedgerFlag : unsigned {
+enum LedgerFlag : unsigned
+{
     /// The transaction is new: there is no previous version to undo.
     FlagNew = 1,
     /// Recalculation: the transaction is added to both accounts' lists.
@@ -34,7 +35,8 @@ enum LedgerFlag : unsigned {
 };
 
 /// Keys of sortList().
-enum class TransactionSortKey {
+enum class TransactionSortKey
+{
     Date = 1,
     SourceName,
     Debit,
@@ -95,8 +97,7 @@ public:
     // Changes.
     /// The single entry point for a new, changed, moved or re-flagged transaction. `previous` is
     /// the copy taken before t was changed in place (for a new one: as newTransaction() made it).
-    bool rebalance(AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous,
-                   unsigned flags);
+    bool rebalance(AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous, unsigned flags);
     /// Deletes t (and a split owner's members); t is released unless it was never written and is
     /// not the last transaction. The account may be none.
     void deleteTransaction(AccountRecord* account, TransactionRecord& t);

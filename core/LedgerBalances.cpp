@@ -11,23 +11,23 @@ namespace kestrava {
 
 namespace {
 
-// The special accounts keep no transaction list: no view ever shows one.
-void appendToList(AccountRecord& account, TransactionRecord& t)
-{
-    if (account.acc_no > 0)
-        AccountTable::append(account, &t);
-}
+    // The special accounts keep no transaction list: no view ever shows one.
+    void appendToList(AccountRecord& account, TransactionRecord& t)
+    {
+        if (account.acc_no > 0)
+            AccountTable::append(account, &t);
+    }
 
-void resetComputed(AccountRecord& account)
-{
-    account.range_start_bal = account.start_bal;
-    account.balance = account.start_bal;
-    account.reconciled_bal = account.start_bal;
-    account.range_budget = 0;
-    account.range_debits = 0;
-    account.range_credits = 0;
-    account.trns.clear();
-}
+    void resetComputed(AccountRecord& account)
+    {
+        account.range_start_bal = account.start_bal;
+        account.balance = account.start_bal;
+        account.reconciled_bal = account.start_bal;
+        account.range_budget = 0;
+        account.range_debits = 0;
+        account.range_credits = 0;
+        account.trns.clear();
+    }
 
 } // namespace
 
@@ -42,7 +42,7 @@ void Ledger::recalculate(bool quiet)
         resetComputed(*account);
         AccountTable::append(*account, nullptr);
     }
-    for (AccountRecord* special : {&accounts.split(), &accounts.budget(), &accounts.asset()})
+    for (AccountRecord* special : { &accounts.split(), &accounts.budget(), &accounts.asset() })
         resetComputed(*special);
     for (const auto& t : m_db.transactions.records())
         apply(*t, FlagRecalc);
@@ -53,7 +53,7 @@ void Ledger::recalculate(bool quiet)
 void Ledger::beginFullRange()
 {
     m_savedRange = m_db.range;
-    m_db.range = DateRange{};
+    m_db.range = DateRange {};
     recalculate();
 }
 
@@ -170,15 +170,15 @@ bool Ledger::repairOrphan(TransactionRecord& t, AccountRecord*& a, AccountRecord
 void Ledger::repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b)
 {
     const DateValue old = t.date;
-    for (const AccountRecord* account : {&a, &b}) {
+    for (const AccountRecord* account : { &a, &b }) {
         if (t.date < account->open_date)
             t.date = account->open_date;
         if (account->close_date != 0 && t.date > account->close_date)
             t.date = account->close_date;
     }
-    m_ui.showMessage("Warning: transaction '" + m_formats.formatDate(old) + ": " + std::string(fieldText(t.item)) +
-                     "' is out of range for account. Modifying date to " + m_formats.formatDate(t.date) +
-                     "\nChoose optimize under file menu to Save these changes.");
+    m_ui.showMessage("Warning: transaction '" + m_formats.formatDate(old) + ": " + std::string(fieldText(t.item))
+                     + "' is out of range for account. Modifying date to " + m_formats.formatDate(t.date)
+                     + "\nChoose optimize under file menu to Save these changes.");
 }
 
 } // namespace kestrava

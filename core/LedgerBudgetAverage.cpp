@@ -9,7 +9,7 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::int64_t kWeek = 604800;
+    constexpr std::int64_t kWeek = 604800;
 
 } // namespace
 

@@ -97,8 +97,8 @@ bool Ledger::setReconciled(AccountRecord& account, TransactionRecord& t, bool va
 bool Ledger::budgetAllocation(DateValue date, AccountRecord& account)
 {
     if (date < account.open_date) {
-        m_ui.showMessage("Date " + m_formats.formatDate(date) + " is out of range for account " +
-                         std::string(fieldText(account.name)) + "\n");
+        m_ui.showMessage("Date " + m_formats.formatDate(date) + " is out of range for account "
+                         + std::string(fieldText(account.name)) + "\n");
         return false;
     }
     TransactionRecord* t = newTransaction();

@@ -11,8 +11,7 @@
 
 namespace kestrava {
 
-bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous,
-                       unsigned flags)
+bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous, unsigned flags)
 {
     if (std::memcmp(&t, &previous, sizeof t) == 0)
         return true;

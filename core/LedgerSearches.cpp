@@ -11,8 +11,8 @@ namespace kestrava {
 
 namespace {
 
-// Statement ids are compared up to this many characters; a longer id was never stored.
-constexpr std::size_t kFitidLength = 40;
+    // Statement ids are compared up to this many characters; a longer id was never stored.
+    constexpr std::size_t kFitidLength = 40;
 
 } // namespace
 
@@ -27,13 +27,13 @@ TransactionRecord* Ledger::findCounterpartTransfer(const TransactionRecord& t, c
         TransactionRecord& c = **it;
         if (c.trn_no == 0 || c.date != date)
             continue;
-        const bool sameAccounts = (c.acc == t.acc && c.src_acc == t.src_acc) ||
-                                  (c.acc == t.src_acc && c.src_acc == t.acc);
+        const bool sameAccounts
+            = (c.acc == t.acc && c.src_acc == t.src_acc) || (c.acc == t.src_acc && c.src_acc == t.acc);
         if (!sameAccounts || std::strncmp(c.item, t.item, sizeof c.item) != 0)
             continue;
         const bool swapped = c.acc == t.src_acc && same;
-        const bool amountsMatch = swapped ? (c.credit == t.debit && c.debit == t.credit)
-                                          : (c.debit == t.debit && c.credit == t.credit);
+        const bool amountsMatch
+            = swapped ? (c.credit == t.debit && c.debit == t.credit) : (c.debit == t.debit && c.credit == t.credit);
         if (amountsMatch)
             return &c;
     }
@@ -61,7 +61,7 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     const std::size_t full = fieldText(t.item).size();
     if (full == 0)
         return nullptr;
-    for (std::size_t n : {full, std::size_t(25), std::size_t(15), std::size_t(10), std::size_t(7)}) {
+    for (std::size_t n : { full, std::size_t(25), std::size_t(15), std::size_t(10), std::size_t(7) }) {
         for (auto it = account.trns.rbegin(); it != account.trns.rend(); ++it) {
             TransactionRecord& p = **it;
             if (p.trn_no == 0 || p.trn_no == t.trn_no || std::strncmp(p.item, t.item, n) != 0)

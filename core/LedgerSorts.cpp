@@ -12,83 +12,85 @@ namespace kestrava {
 
 namespace {
 
-template <typename T> int compareValues(T a, T b)
-{
-    return a < b ? -1 : (a > b ? 1 : 0);
-}
-
-int compareDateNumber(const TransactionRecord& a, const TransactionRecord& b)
-{
-    if (int c = compareValues(a.date, b.date))
-        return c;
-    return compareValues(a.trn_no, b.trn_no);
-}
-
-// Account names by number for one sort; an unknown account sorts as an empty name.
-class NameIndex
-{
-public:
-    explicit NameIndex(AccountTable& accounts)
+    template <typename T> int compareValues(T a, T b)
     {
-        for (AccountRecord* account : accounts.all())
-            m_names.emplace(account->acc_no, fieldText(account->name));
-        for (AccountRecord* special : {&accounts.split(), &accounts.budget(), &accounts.asset()})
-            m_names.emplace(special->acc_no, fieldText(special->name));
+        return a < b ? -1 : (a > b ? 1 : 0);
     }
-    std::string_view operator()(int number) const
+
+    int compareDateNumber(const TransactionRecord& a, const TransactionRecord& b)
     {
-        auto it = m_names.find(number);
-        return it == m_names.end() ? std::string_view() : it->second;
+        if (int c = compareValues(a.date, b.date))
+            return c;
+        return compareValues(a.trn_no, b.trn_no);
     }
 
-private:
-    std::unordered_map<int, std::string_view> m_names;
-};
+    // Account names by number for one sort; an unknown account sorts as an empty name.
+    class NameIndex
+    {
+    public:
+        explicit NameIndex(AccountTable& accounts)
+        {
+            for (AccountRecord* account : accounts.all())
+                m_names.emplace(account->acc_no, fieldText(account->name));
+            for (AccountRecord* special : { &accounts.split(), &accounts.budget(), &accounts.asset() })
+                m_names.emplace(special->acc_no, fieldText(special->name));
+        }
+        std::string_view operator()(int number) const
+        {
+            auto it = m_names.find(number);
+            return it == m_names.end() ? std::string_view() : it->second;
+        }
 
-int compareByKey(TransactionSortKey key, const TransactionRecord& a, const TransactionRecord& b, const NameIndex& names)
-{
-    switch (key) {
-    case TransactionSortKey::Date:
-        return compareDateNumber(a, b);
-    case TransactionSortKey::SourceName:
-        return compareNoCase(names(a.src_acc), names(b.src_acc));
-    case TransactionSortKey::Debit:
-        return compareValues(a.debit, b.debit);
-    case TransactionSortKey::Credit:
-        return compareValues(a.credit, b.credit);
-    case TransactionSortKey::CheckNo:
-        return compareValues(a.check_no, b.check_no);
-    case TransactionSortKey::Reconciled:
-        return compareValues(a.reconciled, b.reconciled);
-    case TransactionSortKey::Item:
-        return compareNoCase(fieldText(a.item), fieldText(b.item));
-    case TransactionSortKey::AccountName:
-        return compareNoCase(names(a.acc), names(b.acc));
-    case TransactionSortKey::Flag:
-        return compareValues(std::uint8_t(a.flag), std::uint8_t(b.flag));
-    case TransactionSortKey::SubCategory:
-        return compareNoCase(fieldText(a.sub_cat), fieldText(b.sub_cat));
+    private:
+        std::unordered_map<int, std::string_view> m_names;
+    };
+
+    int compareByKey(TransactionSortKey key, const TransactionRecord& a, const TransactionRecord& b,
+                     const NameIndex& names)
+    {
+        switch (key) {
+        case TransactionSortKey::Date:
+            return compareDateNumber(a, b);
+        case TransactionSortKey::SourceName:
+            return compareNoCase(names(a.src_acc), names(b.src_acc));
+        case TransactionSortKey::Debit:
+            return compareValues(a.debit, b.debit);
+        case TransactionSortKey::Credit:
+            return compareValues(a.credit, b.credit);
+        case TransactionSortKey::CheckNo:
+            return compareValues(a.check_no, b.check_no);
+        case TransactionSortKey::Reconciled:
+            return compareValues(a.reconciled, b.reconciled);
+        case TransactionSortKey::Item:
+            return compareNoCase(fieldText(a.item), fieldText(b.item));
+        case TransactionSortKey::AccountName:
+            return compareNoCase(names(a.acc), names(b.acc));
+        case TransactionSortKey::Flag:
+            return compareValues(std::uint8_t(a.flag), std::uint8_t(b.flag));
+        case TransactionSortKey::SubCategory:
+            return compareNoCase(fieldText(a.sub_cat), fieldText(b.sub_cat));
+        }
+        return 0;
     }
-    return 0;
-}
 
-void sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending, const NameIndex& names)
-{
-    std::stable_sort(list.begin(), list.end(), [&](const TransactionRecord* a, const TransactionRecord* b) {
-        int c = compareByKey(key, *a, *b, names);
-        if (descending)
-            c = -c;
-        // Equal keys stay in ascending date order whatever the direction.
-        if (c == 0 && key != TransactionSortKey::Date)
-            c = compareDateNumber(*a, *b);
-        return c < 0;
-    });
-}
+    void sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending,
+                   const NameIndex& names)
+    {
+        std::stable_sort(list.begin(), list.end(), [&](const TransactionRecord* a, const TransactionRecord* b) {
+            int c = compareByKey(key, *a, *b, names);
+            if (descending)
+                c = -c;
+            // Equal keys stay in ascending date order whatever the direction.
+            if (c == 0 && key != TransactionSortKey::Date)
+                c = compareDateNumber(*a, *b);
+            return c < 0;
+        });
+    }
 
-bool validKey(int key)
-{
-    return key >= int(TransactionSortKey::Date) && key <= int(TransactionSortKey::SubCategory);
-}
+    bool validKey(int key)
+    {
+        return key >= int(TransactionSortKey::Date) && key <= int(TransactionSortKey::SubCategory);
+    }
 
 } // namespace
 

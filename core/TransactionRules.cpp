@@ -11,10 +11,10 @@ namespace kestrava {
 
 namespace {
 
-bool incomeOrAsset(const AccountRecord& account)
-{
-    return account.type == 'I' || account.type == 'A';
-}
+    bool incomeOrAsset(const AccountRecord& account)
+    {
+        return account.type == 'I' || account.type == 'A';
+    }
 
 } // namespace
 
@@ -49,8 +49,8 @@ AccountRecord* TransactionRules::chooseSourceAccount(std::string_view text, cons
                          "First move them thru a real funds account such as Bank or Checking.");
         return nullptr;
     }
-    if (previous && previous->src_acc != 0 && source->acc_no != previous->src_acc && t.isSplitMember() &&
-        current.acc_no != t.split_acc) {
+    if (previous && previous->src_acc != 0 && source->acc_no != previous->src_acc && t.isSplitMember()
+        && current.acc_no != t.split_acc) {
         m_ui.showMessage("You cannot change source account of split transaction member from this account");
         return nullptr;
     }
