@@ -14,28 +14,28 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 4096;
+    constexpr std::size_t kBlockSize = 4096;
 
-bool samePath(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    return a == b || std::filesystem::equivalent(a, b, error);
-}
+    bool samePath(const std::string& a, const std::string& b)
+    {
+        std::error_code error;
+        return a == b || std::filesystem::equivalent(a, b, error);
+    }
 
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-    return text;
-}
+    std::string lowerCase(std::string text)
+    {
+        for (char& c : text)
+            c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        return text;
+    }
 
-std::string trimmed(const std::string& text)
-{
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+    std::string trimmed(const std::string& text)
+    {
+        std::size_t first = text.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            return std::string();
+        return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    }
 
 } // namespace
 
@@ -85,8 +85,8 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
     FileSystem& fs = files.fileSystem();
     WaitCursor wait(ui);
     std::string base = path.size() >= 4 && lowerCase(path.substr(path.size() - 4)) == ".trn"
-                           ? path.substr(0, path.size() - 4)
-                           : path;
+        ? path.substr(0, path.size() - 4)
+        : path;
     const DatabasePaths& paths = files.paths();
     struct Step
     {
@@ -94,10 +94,10 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
         std::string source;
         std::string target;
     };
-    std::vector<Step> steps = {{"Backing up Transaction file", paths.transaction, base + ".trn"},
-                               {"Backing up Account file", paths.account, base + ".acc"}};
+    std::vector<Step> steps = { { "Backing up Transaction file", paths.transaction, base + ".trn" },
+                                { "Backing up Account file", paths.account, base + ".acc" } };
     if (fs.exists(paths.schedule))
-        steps.push_back({"Backing up Scheduled Transaction data file", paths.schedule, base + ".atp"});
+        steps.push_back({ "Backing up Scheduled Transaction data file", paths.schedule, base + ".atp" });
     // Everything written so far must be in the files that are copied.
     files.sync();
     for (const Step& step : steps) {

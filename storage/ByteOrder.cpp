@@ -11,22 +11,22 @@ namespace kestrava {
 
 namespace {
 
-void swapFields(std::uint8_t* base, std::size_t width, std::initializer_list<std::size_t> offsets)
-{
-    for (std::size_t offset : offsets)
-        swapBytes(base + offset, width);
-}
+    void swapFields(std::uint8_t* base, std::size_t width, std::initializer_list<std::size_t> offsets)
+    {
+        for (std::size_t offset : offsets)
+            swapBytes(base + offset, width);
+    }
 
-void swapInt32Run(std::uint8_t* base, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        swapBytes(base + 4 * i, 4);
-}
+    void swapInt32Run(std::uint8_t* base, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            swapBytes(base + 4 * i, 4);
+    }
 
-template <typename T> std::uint8_t* bytesOf(T& value)
-{
-    return reinterpret_cast<std::uint8_t*>(&value);
-}
+    template <typename T> std::uint8_t* bytesOf(T& value)
+    {
+        return reinterpret_cast<std::uint8_t*>(&value);
+    }
 
 } // namespace
 
@@ -50,26 +50,26 @@ void swapHeader(ScheduleFileHeader& header)
 
 void swapAccountImage(std::uint8_t* image)
 {
-    swapFields(image, 4, {0, 8, 12, 16, 104, 120});
-    swapFields(image, 2, {4, 6, 96, 98, 108, 110});
+    swapFields(image, 4, { 0, 8, 12, 16, 104, 120 });
+    swapFields(image, 2, { 4, 6, 96, 98, 108, 110 });
     // budget_avg (150) is a double like the others, unaligned or not.
-    swapFields(image, 8, {24, 32, 40, 48, 56, 64, 72, 80, 88, 112, 150});
+    swapFields(image, 8, { 24, 32, 40, 48, 56, 64, 72, 80, 88, 112, 150 });
 }
 
 void swapRecord(TransactionRecord& record)
 {
     std::uint8_t* image = bytesOf(record);
-    swapFields(image, 4, {0, 4, 8, 24});
-    swapFields(image, 2, {12, 14, 20, 30});
-    swapFields(image, 8, {32, 40});
+    swapFields(image, 4, { 0, 4, 8, 24 });
+    swapFields(image, 2, { 12, 14, 20, 30 });
+    swapFields(image, 8, { 32, 40 });
 }
 
 void swapRecord(ScheduledRecord& record)
 {
     std::uint8_t* image = bytesOf(record);
-    swapFields(image, 4, {0, 4, 12, 20, 136, 140, 144});
-    swapFields(image, 2, {8, 10, 16, 18, 24, 28, 30});
-    swapFields(image, 8, {32, 40});
+    swapFields(image, 4, { 0, 4, 12, 20, 136, 140, 144 });
+    swapFields(image, 2, { 8, 10, 16, 18, 24, 28, 30 });
+    swapFields(image, 8, { 32, 40 });
 }
 
 std::int32_t swapped(std::int32_t value)

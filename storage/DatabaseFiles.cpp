@@ -7,7 +7,7 @@
 namespace kestrava {
 
 namespace {
-const char* const kLockedMessage = "This database is already open in another program. It was not opened.";
+    const char* const kLockedMessage = "This database is already open in another program. It was not opened.";
 }
 
 DatabaseFiles::DatabaseFiles(UserInterface& ui)

@@ -16,66 +16,66 @@ namespace kestrava {
 
 namespace {
 
-bool loadFiles(OpenContext& c)
-{
-    Database& db = c.ledger.database();
-    UserInterface& ui = c.files.ui();
-    bool loaded = c.files.loadTransactions([&](const TransactionRecord& t) {
-        return db.transactions.adopt(ui, t) != nullptr;
-    }) && c.files.loadAccounts([&](const AccountRecord& a) {
-        db.accounts.adopt(a);
-        return true;
-    });
-    if (!loaded)
-        return false;
-    c.files.loadSchedule(c.schedule);
-    const AccountFileHeader& header = c.files.header();
-    db.purged_before = header.purged_before;
-    db.archived = header.archived;
-    c.formats.setFixedMode(Formats::isFixedModeByte(header.date_mode));
-    return true;
-}
-
-bool passwordAccepted(OpenContext& c)
-{
-    const AccountFileHeader& header = c.files.header();
-    if (!PasswordVerifier::hasPassword(header.password))
-        return true;
-    UserInterface& ui = c.files.ui();
-    for (;;) {
-        std::optional<std::string> typed = ui.askPassword(kPasswordPrompt);
-        if (!typed) {
-            ui.showMessage("File not loaded, Password Verification failed");
-            return false;
-        }
-        if (c.verifier.matches(*typed, header.password))
+    bool loadFiles(OpenContext& c)
+    {
+        Database& db = c.ledger.database();
+        UserInterface& ui = c.files.ui();
+        bool loaded = c.files.loadTransactions([&](const TransactionRecord& t) {
+            return db.transactions.adopt(ui, t) != nullptr;
+        }) && c.files.loadAccounts([&](const AccountRecord& a) {
+            db.accounts.adopt(a);
             return true;
-        ui.showMessage("Incorrect password, try again.");
+        });
+        if (!loaded)
+            return false;
+        c.files.loadSchedule(c.schedule);
+        const AccountFileHeader& header = c.files.header();
+        db.purged_before = header.purged_before;
+        db.archived = header.archived;
+        c.formats.setFixedMode(Formats::isFixedModeByte(header.date_mode));
+        return true;
     }
-}
 
-bool rewrite(OpenContext& c)
-{
-    Database& db = c.ledger.database();
-    c.ledger.sortTransactionList();
-    std::vector<TransactionRecord*> transactions;
-    transactions.reserve(db.transactions.records().size());
-    for (const auto& record : db.transactions.records())
-        transactions.push_back(record.get());
-    return rewriteDatabase(c.files, transactions, db.accounts.all(), c.schedule);
-}
-
-void setDefaultRange(OpenContext& c)
-{
-    Database& db = c.ledger.database();
-    const AccountFileHeader& header = c.files.header();
-    if (header.archived != 0) {
-        db.range = {header.purged_before, header.archive_to};
-        return;
+    bool passwordAccepted(OpenContext& c)
+    {
+        const AccountFileHeader& header = c.files.header();
+        if (!PasswordVerifier::hasPassword(header.password))
+            return true;
+        UserInterface& ui = c.files.ui();
+        for (;;) {
+            std::optional<std::string> typed = ui.askPassword(kPasswordPrompt);
+            if (!typed) {
+                ui.showMessage("File not loaded, Password Verification failed");
+                return false;
+            }
+            if (c.verifier.matches(*typed, header.password))
+                return true;
+            ui.showMessage("Incorrect password, try again.");
+        }
     }
-    db.range.to = 0;
-    db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
-}
+
+    bool rewrite(OpenContext& c)
+    {
+        Database& db = c.ledger.database();
+        c.ledger.sortTransactionList();
+        std::vector<TransactionRecord*> transactions;
+        transactions.reserve(db.transactions.records().size());
+        for (const auto& record : db.transactions.records())
+            transactions.push_back(record.get());
+        return rewriteDatabase(c.files, transactions, db.accounts.all(), c.schedule);
+    }
+
+    void setDefaultRange(OpenContext& c)
+    {
+        Database& db = c.ledger.database();
+        const AccountFileHeader& header = c.files.header();
+        if (header.archived != 0) {
+            db.range = { header.purged_before, header.archive_to };
+            return;
+        }
+        db.range.to = 0;
+        db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
+    }
 
 } // namespace
 

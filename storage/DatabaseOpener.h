@@ -33,8 +33,8 @@ bool optimizeDatabase(OpenContext& context);
 void closeDatabase(OpenContext& context);
 
 /// The question asked before older files are converted.
-constexpr const char* kConvertQuestion =
-    "These Budget files need to be converted to the new format.\nThe original files will be saved as OLD.*\n";
+constexpr const char* kConvertQuestion
+    = "These Budget files need to be converted to the new format.\nThe original files will be saved as OLD.*\n";
 constexpr const char* kPasswordPrompt = "This budget requires a password";
 
 } // namespace kestrava

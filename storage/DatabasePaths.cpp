@@ -4,11 +4,11 @@ namespace kestrava {
 
 namespace {
 
-std::size_t nameStart(const std::string& path)
-{
-    std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? 0 : slash + 1;
-}
+    std::size_t nameStart(const std::string& path)
+    {
+        std::size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? 0 : slash + 1;
+    }
 
 } // namespace
 

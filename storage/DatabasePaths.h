@@ -7,10 +7,10 @@ namespace kestrava {
 /// The three file names of a database, derived from the path the user opened or created.
 struct DatabasePaths
 {
-    std::string base;        ///< the path without its extension
-    std::string account;     ///< base + ".acc"
+    std::string base; ///< the path without its extension
+    std::string account; ///< base + ".acc"
     std::string transaction; ///< base + ".trn"
-    std::string schedule;    ///< base + ".atp"
+    std::string schedule; ///< base + ".atp"
 
     /// Removes the extension (from the last '.' of the file name on) and names the three files.
     static DatabasePaths fromPath(const std::string& path);

@@ -12,13 +12,13 @@ struct AccountFileHeader;
 /// The seven values of the statistics dialog, as text.
 struct DatabaseStatistics
 {
-    std::string fileName;      ///< "File Name:"
-    std::string version;       ///< "DB Version:"
-    std::string transactions;  ///< "Transactions:"
-    std::string accounts;      ///< "Accounts:"
-    std::string type;          ///< "Type:"
+    std::string fileName; ///< "File Name:"
+    std::string version; ///< "DB Version:"
+    std::string transactions; ///< "Transactions:"
+    std::string accounts; ///< "Accounts:"
+    std::string type; ///< "Type:"
     std::string archivedStart; ///< "Archived start date:"
-    std::string archivedEnd;   ///< "Archived end date:"
+    std::string archivedEnd; ///< "Archived end date:"
 
     static DatabaseStatistics compute(const std::string& transactionPath, const AccountFileHeader& header,
                                       int transactionCount, int rangeAccountCount,

@@ -6,22 +6,18 @@ namespace kestrava {
 
 namespace {
 
-struct DefaultFavorite
-{
-    const char* name;
-    std::int32_t columns, rows, dates, expenseMode, chartType;
-};
+    struct DefaultFavorite
+    {
+        const char* name;
+        std::int32_t columns, rows, dates, expenseMode, chartType;
+    };
 
-constexpr DefaultFavorite kDefaults[] = {
-    {"Amount Spent - This Year", 0, 0, 0, 197, 7},
-    {"Amount Spent - Last Year", 0, 0, 2, 197, 7},
-    {"Amount Budget - This Year", 0, 0, 0, 196, 7},
-    {"Amount Budget - Last Year", 0, 0, 2, 196, 7},
-    {"Budget vs Actual - Last Year", 0, 1, 2, 0, 3},
-    {"Total Income - Year to date", 1, 0, 2, 197, 5},
-    {"Income Accounts - Last Year", 2, 6, 2, 197, 0},
-    {"Income vs Spent - Last Year", 2, 3, 2, 197, 0},
-};
+    constexpr DefaultFavorite kDefaults[] = {
+        { "Amount Spent - This Year", 0, 0, 0, 197, 7 },    { "Amount Spent - Last Year", 0, 0, 2, 197, 7 },
+        { "Amount Budget - This Year", 0, 0, 0, 196, 7 },   { "Amount Budget - Last Year", 0, 0, 2, 196, 7 },
+        { "Budget vs Actual - Last Year", 0, 1, 2, 0, 3 },  { "Total Income - Year to date", 1, 0, 2, 197, 5 },
+        { "Income Accounts - Last Year", 2, 6, 2, 197, 0 }, { "Income vs Spent - Last Year", 2, 3, 2, 197, 0 },
+    };
 
 } // namespace
 

@@ -10,118 +10,118 @@ namespace kestrava {
 
 namespace {
 
-class PosixFileHandle final : public FileHandle
-{
-public:
-    explicit PosixFileHandle(int fd)
-        : m_fd(fd)
+    class PosixFileHandle final : public FileHandle
     {
-    }
-    ~PosixFileHandle() override { ::close(m_fd); }
-    PosixFileHandle(const PosixFileHandle&) = delete;
-    PosixFileHandle& operator=(const PosixFileHandle&) = delete;
+    public:
+        explicit PosixFileHandle(int fd)
+            : m_fd(fd)
+        {
+        }
+        ~PosixFileHandle() override { ::close(m_fd); }
+        PosixFileHandle(const PosixFileHandle&) = delete;
+        PosixFileHandle& operator=(const PosixFileHandle&) = delete;
 
-    long long read(long long offset, void* data, std::size_t size) override
-    {
-        if (offset < 0)
-            return -1;
-        std::size_t done = 0;
-        while (done < size) {
-            ssize_t n = ::pread(m_fd, static_cast<char*>(data) + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
+        long long read(long long offset, void* data, std::size_t size) override
+        {
+            if (offset < 0)
                 return -1;
-            if (n == 0)
-                break;
-            done += std::size_t(n);
+            std::size_t done = 0;
+            while (done < size) {
+                ssize_t n = ::pread(m_fd, static_cast<char*>(data) + done, size - done, off_t(offset + done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return -1;
+                if (n == 0)
+                    break;
+                done += std::size_t(n);
+            }
+            return (long long)done;
         }
-        return (long long)done;
-    }
 
-    bool write(long long offset, const void* data, std::size_t size) override
-    {
-        if (offset < 0)
-            return false;
-        std::size_t done = 0;
-        while (done < size) {
-            ssize_t n = ::pwrite(m_fd, static_cast<const char*>(data) + done, size - done, off_t(offset + done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
+        bool write(long long offset, const void* data, std::size_t size) override
+        {
+            if (offset < 0)
                 return false;
-            done += std::size_t(n);
+            std::size_t done = 0;
+            while (done < size) {
+                ssize_t n = ::pwrite(m_fd, static_cast<const char*>(data) + done, size - done, off_t(offset + done));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    return false;
+                done += std::size_t(n);
+            }
+            return true;
         }
-        return true;
-    }
 
-    long long size() override
-    {
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0)
-            return -1;
-        return (long long)st.st_size;
-    }
-
-    bool sync() override { return ::fsync(m_fd) == 0; }
-    bool tryLock() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
-
-private:
-    int m_fd;
-};
-
-class PosixFileSystem final : public FileSystem
-{
-public:
-    std::unique_ptr<FileHandle> open(const std::string& path, Mode mode) override
-    {
-        int flags = O_CLOEXEC;
-        switch (mode) {
-        case Mode::Read:
-            flags |= O_RDONLY;
-            break;
-        case Mode::Update:
-            flags |= O_RDWR;
-            break;
-        case Mode::Create:
-            flags |= O_RDWR | O_CREAT | O_TRUNC;
-            break;
+        long long size() override
+        {
+            struct stat st;
+            if (::fstat(m_fd, &st) != 0)
+                return -1;
+            return (long long)st.st_size;
         }
-        int fd = ::open(path.c_str(), flags, 0644);
-        if (fd < 0)
-            return nullptr;
-        // A folder opens for reading but is no data file.
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+
+        bool sync() override { return ::fsync(m_fd) == 0; }
+        bool tryLock() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+
+    private:
+        int m_fd;
+    };
+
+    class PosixFileSystem final : public FileSystem
+    {
+    public:
+        std::unique_ptr<FileHandle> open(const std::string& path, Mode mode) override
+        {
+            int flags = O_CLOEXEC;
+            switch (mode) {
+            case Mode::Read:
+                flags |= O_RDONLY;
+                break;
+            case Mode::Update:
+                flags |= O_RDWR;
+                break;
+            case Mode::Create:
+                flags |= O_RDWR | O_CREAT | O_TRUNC;
+                break;
+            }
+            int fd = ::open(path.c_str(), flags, 0644);
+            if (fd < 0)
+                return nullptr;
+            // A folder opens for reading but is no data file.
+            struct stat st;
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return nullptr;
+            }
+            return std::make_unique<PosixFileHandle>(fd);
+        }
+
+        bool rename(const std::string& from, const std::string& to) override
+        {
+            return ::rename(from.c_str(), to.c_str()) == 0;
+        }
+
+        bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+
+        bool exists(const std::string& path) override
+        {
+            struct stat st;
+            return ::stat(path.c_str(), &st) == 0;
+        }
+
+        bool syncFolder(const std::string& folder) override
+        {
+            int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            bool ok = ::fsync(fd) == 0;
             ::close(fd);
-            return nullptr;
+            return ok;
         }
-        return std::make_unique<PosixFileHandle>(fd);
-    }
-
-    bool rename(const std::string& from, const std::string& to) override
-    {
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    }
-
-    bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
-
-    bool exists(const std::string& path) override
-    {
-        struct stat st;
-        return ::stat(path.c_str(), &st) == 0;
-    }
-
-    bool syncFolder(const std::string& folder) override
-    {
-        int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return false;
-        bool ok = ::fsync(fd) == 0;
-        ::close(fd);
-        return ok;
-    }
-};
+    };
 
 } // namespace
 

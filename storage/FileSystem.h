@@ -27,8 +27,9 @@ public:
 class FileSystem
 {
 public:
-    enum class Mode {
-        Read,   ///< existing file, reading only
+    enum class Mode
+    {
+        Read, ///< existing file, reading only
         Update, ///< existing file, reading and writing
         Create, ///< created or emptied, reading and writing
     };

@@ -7,42 +7,42 @@ namespace kestrava {
 
 namespace {
 
-class MemoryFileHandle final : public FileHandle
-{
-public:
-    explicit MemoryFileHandle(std::shared_ptr<MemoryFileSystem::Bytes> bytes)
-        : m_bytes(std::move(bytes))
+    class MemoryFileHandle final : public FileHandle
     {
-    }
+    public:
+        explicit MemoryFileHandle(std::shared_ptr<MemoryFileSystem::Bytes> bytes)
+            : m_bytes(std::move(bytes))
+        {
+        }
 
-    long long read(long long offset, void* data, std::size_t size) override
-    {
-        if (offset < 0)
-            return -1;
-        if ((unsigned long long)offset >= m_bytes->size())
-            return 0;
-        std::size_t n = std::min(size, m_bytes->size() - std::size_t(offset));
-        std::memcpy(data, m_bytes->data() + offset, n);
-        return (long long)n;
-    }
+        long long read(long long offset, void* data, std::size_t size) override
+        {
+            if (offset < 0)
+                return -1;
+            if ((unsigned long long)offset >= m_bytes->size())
+                return 0;
+            std::size_t n = std::min(size, m_bytes->size() - std::size_t(offset));
+            std::memcpy(data, m_bytes->data() + offset, n);
+            return (long long)n;
+        }
 
-    bool write(long long offset, const void* data, std::size_t size) override
-    {
-        if (offset < 0)
-            return false;
-        if (m_bytes->size() < std::size_t(offset) + size)
-            m_bytes->resize(std::size_t(offset) + size);
-        std::memcpy(m_bytes->data() + offset, data, size);
-        return true;
-    }
+        bool write(long long offset, const void* data, std::size_t size) override
+        {
+            if (offset < 0)
+                return false;
+            if (m_bytes->size() < std::size_t(offset) + size)
+                m_bytes->resize(std::size_t(offset) + size);
+            std::memcpy(m_bytes->data() + offset, data, size);
+            return true;
+        }
 
-    long long size() override { return (long long)m_bytes->size(); }
-    bool sync() override { return true; }
-    bool tryLock() override { return true; }
+        long long size() override { return (long long)m_bytes->size(); }
+        bool sync() override { return true; }
+        bool tryLock() override { return true; }
 
-private:
-    std::shared_ptr<MemoryFileSystem::Bytes> m_bytes;
-};
+    private:
+        std::shared_ptr<MemoryFileSystem::Bytes> m_bytes;
+    };
 
 } // namespace
 

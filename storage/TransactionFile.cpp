@@ -42,7 +42,7 @@ bool TransactionFile::lock()
 bool TransactionFile::create(bool keepCounter)
 {
     std::int32_t counter = keepCounter ? m_header.next_trn_no : 0;
-    m_header = TransactionFileHeader{};
+    m_header = TransactionFileHeader {};
     m_header.magic = TransactionFileHeader::kMagic;
     m_header.version = kVersion104;
     m_header.next_trn_no = counter;
@@ -63,7 +63,7 @@ bool TransactionFile::create(bool keepCounter)
 bool TransactionFile::readHeader(FileHandle& file, TransactionFileHeader& header, bool& reversed,
                                  std::size_t& recordSize, bool& old)
 {
-    header = TransactionFileHeader{};
+    header = TransactionFileHeader {};
     long long got = file.read(0, &header, sizeof(header));
     reversed = header.magic == swapped(TransactionFileHeader::kMagic);
     if (reversed)
@@ -84,8 +84,8 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
     m_ui.setStatus(state.reversed ? "Reading Transactions...Rev. Byte Order. Optimize?" : "Reading Transactions...");
     long long size = file.size();
     long long expected = size > (long long)TransactionFileHeader::kSize
-                             ? std::max(1LL, (size - (long long)TransactionFileHeader::kSize) / (long long)state.recordSize)
-                             : 1000;
+        ? std::max(1LL, (size - (long long)TransactionFileHeader::kSize) / (long long)state.recordSize)
+        : 1000;
     long long step = std::max(1LL, expected / 100);
     long long read = 0;
     bool complete = true;
@@ -136,7 +136,7 @@ bool TransactionFile::load(const AddTransaction& add)
     if (!readHeader(*m_file, m_header, m_reversed, m_recordSize, old))
         return false;
     m_needsConversion = old;
-    ReadState state{m_reversed, m_recordSize, m_header.next_trn_no, 0};
+    ReadState state { m_reversed, m_recordSize, m_header.next_trn_no, 0 };
     readRecords(*m_file, state, add);
     m_corrupted = state.corrupted;
     m_header.next_trn_no = std::int32_t(std::min<std::int64_t>(state.counter + 1, INT32_MAX));

@@ -8,13 +8,13 @@ namespace kestrava::fuzz {
 class SilentUserInterface final : public UserInterface
 {
 public:
-    void showMessage(const std::string&) override {}
+    void showMessage(const std::string&) override { }
     bool askOkCancel(const std::string&) override { return false; }
     bool askYesNo(const std::string&) override { return false; }
     std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    void setStatus(const std::string&) override {}
-    void setProgress(long long, long long) override {}
-    void processEvents() override {}
+    void setStatus(const std::string&) override { }
+    void setProgress(long long, long long) override { }
+    void processEvents() override { }
 };
 
 } // namespace kestrava::fuzz

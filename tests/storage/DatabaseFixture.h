@@ -34,8 +34,8 @@ protected:
         , clock(gmt(2005, 6, 10, 12))
         , formats(ui, locale, clock)
         , ledger(db, ui, files, views, formats, clock)
-        , verifier(Argon2Parameters{1, 64, 1})
-        , context{files, ledger, schedule, formats, verifier}
+        , verifier(Argon2Parameters { 1, 64, 1 })
+        , context { files, ledger, schedule, formats, verifier }
     {
     }
 
@@ -48,7 +48,7 @@ protected:
         FakeUserInterface quiet;
         DatabaseFiles maker(quiet);
         ASSERT_TRUE(maker.createDatabase(path()));
-        for (const char* name : {"Food", "Bank", "Rent"}) {
+        for (const char* name : { "Food", "Bank", "Rent" }) {
             AccountRecord a = account(0, name, std::string(name) == "Bank" ? 'B' : 'E');
             ASSERT_TRUE(maker.writeAccount(a));
         }
