@@ -16,117 +16,117 @@ namespace kestrava {
 
 namespace {
 
-    struct Loaded
-    {
-        std::vector<TransactionRecord> transactions;
-        std::unordered_map<int, AccountRecord> accounts;
-    };
+struct Loaded
+{
+    std::vector<TransactionRecord> transactions;
+    std::unordered_map<int, AccountRecord> accounts;
+};
 
-    std::string describe(const TransactionRecord& t)
-    {
-        return "transaction " + std::to_string(t.trn_no) + " (" + std::string(fieldText(t.item)) + ")";
-    }
+std::string describe(const TransactionRecord& t)
+{
+    return "transaction " + std::to_string(t.trn_no) + " (" + std::string(fieldText(t.item)) + ")";
+}
 
-    bool known(const Loaded& db, int number, bool source)
-    {
-        if (source && (number == kSplitAccount || number == kBudgetAccount || number == kAssetAccount))
-            return true;
-        return db.accounts.count(number) != 0;
-    }
+bool known(const Loaded& db, int number, bool source)
+{
+    if (source && (number == kSplitAccount || number == kBudgetAccount || number == kAssetAccount))
+        return true;
+    return db.accounts.count(number) != 0;
+}
 
-    bool cents(double a, double b)
-    {
-        return std::llround(a * 100) == std::llround(b * 100);
-    }
+bool cents(double a, double b)
+{
+    return std::llround(a * 100) == std::llround(b * 100);
+}
 
-    void checkReferences(const Loaded& db, DatabaseCheckReport& r)
-    {
-        for (const TransactionRecord& t : db.transactions) {
-            if (!known(db, t.acc, false))
-                r.problems.push_back(describe(t) + " refers to a missing account " + std::to_string(t.acc));
-            if (!known(db, t.src_acc, true))
-                r.problems.push_back(describe(t) + " refers to a missing source account " + std::to_string(t.src_acc));
-            for (int number : { int(t.acc), int(t.src_acc) }) {
-                auto it = db.accounts.find(number);
-                if (it == db.accounts.end())
-                    continue;
-                const AccountRecord& a = it->second;
-                if (t.date < a.open_date || (a.close_date != 0 && t.date >= a.close_date))
-                    r.problems.push_back(describe(t) + " is dated outside the active dates of account "
-                                         + std::string(fieldText(a.name)));
-            }
-        }
-    }
-
-    void checkSplits(const Loaded& db, DatabaseCheckReport& r)
-    {
-        struct Sums
-        {
-            int count = 0;
-            double debit = 0, credit = 0;
-        };
-        std::map<int, Sums> members;
-        for (const TransactionRecord& t : db.transactions)
-            if (t.split_owner != 0) {
-                Sums& s = members[t.split_owner];
-                ++s.count;
-                // Members may be stored from the owner's account or from their category's side.
-                const bool sameOrientation = t.acc == t.split_acc;
-                s.debit += sameOrientation ? t.debit : t.credit;
-                s.credit += sameOrientation ? t.credit : t.debit;
-            }
-        std::set<int> owners;
-        for (const TransactionRecord& t : db.transactions) {
-            if (!t.is_split)
+void checkReferences(const Loaded& db, DatabaseCheckReport& r)
+{
+    for (const TransactionRecord& t : db.transactions) {
+        if (!known(db, t.acc, false))
+            r.problems.push_back(describe(t) + " refers to a missing account " + std::to_string(t.acc));
+        if (!known(db, t.src_acc, true))
+            r.problems.push_back(describe(t) + " refers to a missing source account " + std::to_string(t.src_acc));
+        for (int number : {int(t.acc), int(t.src_acc)}) {
+            auto it = db.accounts.find(number);
+            if (it == db.accounts.end())
                 continue;
-            owners.insert(t.trn_no);
-            const Sums s = members.count(t.trn_no) ? members[t.trn_no] : Sums {};
-            if (s.count != t.split_count)
-                r.problems.push_back("split " + describe(t) + " counts " + std::to_string(t.split_count)
-                                     + " members but has " + std::to_string(s.count));
-            else if (s.count > 0 && (!cents(s.debit - s.credit, t.debit - t.credit)))
-                r.problems.push_back("split " + describe(t) + ": its members do not add up to the owner's amount");
+            const AccountRecord& a = it->second;
+            if (t.date < a.open_date || (a.close_date != 0 && t.date >= a.close_date))
+                r.problems.push_back(describe(t) + " is dated outside the active dates of account "
+                                     + std::string(fieldText(a.name)));
         }
-        for (const auto& [owner, sums] : members)
-            if (!owners.count(owner))
-                r.problems.push_back(std::to_string(sums.count) + " split member(s) of a missing owner "
-                                     + std::to_string(owner));
     }
+}
 
-    void checkNumbers(const Loaded& db, int counter, DatabaseCheckReport& r)
+void checkSplits(const Loaded& db, DatabaseCheckReport& r)
+{
+    struct Sums
     {
-        std::set<int> seen;
-        for (const TransactionRecord& t : db.transactions) {
-            if (!seen.insert(t.trn_no).second)
-                r.problems.push_back("transaction number " + std::to_string(t.trn_no) + " is used twice");
-            if (t.trn_no <= 0)
-                r.problems.push_back(describe(t) + " has no valid number");
+        int count = 0;
+        double debit = 0, credit = 0;
+    };
+    std::map<int, Sums> members;
+    for (const TransactionRecord& t : db.transactions)
+        if (t.split_owner != 0) {
+            Sums& s = members[t.split_owner];
+            ++s.count;
+            // Members may be stored from the owner's account or from their category's side.
+            const bool sameOrientation = t.acc == t.split_acc;
+            s.debit += sameOrientation ? t.debit : t.credit;
+            s.credit += sameOrientation ? t.credit : t.debit;
         }
-        if (!seen.empty() && counter != 0 && *seen.rbegin() >= counter)
-            r.notes.push_back("the stored transaction counter " + std::to_string(counter)
-                              + " is behind the largest number " + std::to_string(*seen.rbegin())
-                              + " (corrected when the database is opened)");
+    std::set<int> owners;
+    for (const TransactionRecord& t : db.transactions) {
+        if (!t.is_split)
+            continue;
+        owners.insert(t.trn_no);
+        const Sums s = members.count(t.trn_no) ? members[t.trn_no] : Sums{};
+        if (s.count != t.split_count)
+            r.problems.push_back("split " + describe(t) + " counts " + std::to_string(t.split_count)
+                                 + " members but has " + std::to_string(s.count));
+        else if (s.count > 0 && (!cents(s.debit - s.credit, t.debit - t.credit)))
+            r.problems.push_back("split " + describe(t) + ": its members do not add up to the owner's amount");
     }
+    for (const auto& [owner, sums] : members)
+        if (!owners.count(owner))
+            r.problems.push_back(std::to_string(sums.count) + " split member(s) of a missing owner "
+                                 + std::to_string(owner));
+}
 
-    void noteSpace(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r)
-    {
-        if (files.needsConversion()) {
-            r.notes.push_back("the files are of an older version and will be converted when opened");
-            return;
-        }
-        FileSystem& fs = files.fileSystem();
-        auto sizeOf = [&](const std::string& path) -> long long {
-            auto handle = fs.open(path, FileSystem::Mode::Read);
-            return handle ? handle->size() : 0;
-        };
-        const long long trnDead = sizeOf(files.paths().transaction) - 36
-            - (long long)db.transactions.size() * (long long)TransactionRecord::kImageSize;
-        const long long accDead = sizeOf(files.paths().account) - (long long)AccountFileHeader::kSize
-            - (long long)db.accounts.size() * (long long)AccountRecord::kImageSize;
-        const long long deleted = (trnDead > 0 ? trnDead / 184 : 0) + (accDead > 0 ? accDead / 184 : 0);
-        r.notes.push_back(std::to_string(deleted) + " deleted records; an optimize would free "
-                          + std::to_string(std::max(0LL, trnDead) + std::max(0LL, accDead)) + " bytes");
+void checkNumbers(const Loaded& db, int counter, DatabaseCheckReport& r)
+{
+    std::set<int> seen;
+    for (const TransactionRecord& t : db.transactions) {
+        if (!seen.insert(t.trn_no).second)
+            r.problems.push_back("transaction number " + std::to_string(t.trn_no) + " is used twice");
+        if (t.trn_no <= 0)
+            r.problems.push_back(describe(t) + " has no valid number");
     }
+    if (!seen.empty() && counter != 0 && *seen.rbegin() >= counter)
+        r.notes.push_back("the stored transaction counter " + std::to_string(counter)
+                          + " is behind the largest number " + std::to_string(*seen.rbegin())
+                          + " (corrected when the database is opened)");
+}
+
+void noteSpace(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r)
+{
+    if (files.needsConversion()) {
+        r.notes.push_back("the files are of an older version and will be converted when opened");
+        return;
+    }
+    FileSystem& fs = files.fileSystem();
+    auto sizeOf = [&](const std::string& path) -> long long {
+        auto handle = fs.open(path, FileSystem::Mode::Read);
+        return handle ? handle->size() : 0;
+    };
+    const long long trnDead = sizeOf(files.paths().transaction) - 36
+                              - (long long)db.transactions.size() * (long long)TransactionRecord::kImageSize;
+    const long long accDead = sizeOf(files.paths().account) - (long long)AccountFileHeader::kSize
+                              - (long long)db.accounts.size() * (long long)AccountRecord::kImageSize;
+    const long long deleted = (trnDead > 0 ? trnDead / 184 : 0) + (accDead > 0 ? accDead / 184 : 0);
+    r.notes.push_back(std::to_string(deleted) + " deleted records; an optimize would free "
+                      + std::to_string(std::max(0LL, trnDead) + std::max(0LL, accDead)) + " bytes");
+}
 
 } // namespace
 
