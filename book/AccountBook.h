@@ -28,7 +28,7 @@ struct EditorFill;
 class AccountBook
 {
 public:
-    enum class UndoKind { None, Modify };
+    enum class UndoKind { None, Modify, Delete };
 
     AccountBook(Ledger& ledger, UserInterface& ui, const Formats& formats, SettingsStore& settings,
                 BookDocument& document);
@@ -107,6 +107,9 @@ public:
     std::vector<std::string> subCategoryList() const;
 
 private:
+    // The commands of the menus share the entry state, the sort and the undo record.
+    friend class BookCommands;
+
     void accountSwitch(unsigned flags);
     bool currentAccountActive() const;
     void resolveCurrentAccount();
