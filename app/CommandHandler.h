@@ -1,0 +1,24 @@
+#pragma once
+
+namespace kestrava {
+
+/// Enable and check state of a command.
+struct CommandState
+{
+    bool enabled = false;
+    bool checked = false;
+};
+
+/// Something that answers commands by number: the views of the child windows implement it, and the
+/// main window asks the active view first, then handles what the view leaves.
+class CommandHandler
+{
+public:
+    virtual ~CommandHandler() = default;
+    /// Fills the state and returns true when this handler owns the command.
+    virtual bool commandState(int id, CommandState& state) = 0;
+    /// Runs the command; false when this handler does not own it.
+    virtual bool runCommand(int id) = 0;
+};
+
+} // namespace kestrava

@@ -1,0 +1,31 @@
+#include "AboutDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kestrava {
+
+AboutDialog::AboutDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle("About Kestrava");
+    auto* layout = new QVBoxLayout(this);
+    auto* text = new QLabel(this);
+    text->setObjectName("aboutText");
+    text->setTextFormat(Qt::RichText);
+    text->setText(QString("<h2>Kestrava %1</h2>"
+                          "<p>Household finances with envelope budgeting.</p>"
+                          "<p>Accounts, account books, budgets, scheduled transactions, statement import, "
+                          "summaries and graphs, kept in one database of three files.</p>"
+                          "<p>Built with Qt %2.</p>")
+                      .arg(QT_STRINGIFY(KESTRAVA_VERSION), qVersion()));
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+}
+
+} // namespace kestrava

@@ -1,0 +1,183 @@
+#include "CKvApp.h"
+
+#include "CMainFrame.h"
+#include "CPersistentFrame.h"
+#include "QtUserInterface.h"
+#include "StatementHandoff.h"
+#include "app/CommandIds.h"
+#include "cli/demo/DemoDatabase.h"
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace kestrava {
+
+CKvApp::CKvApp(SettingsStore& settings, QtUserInterface& ui, const LocaleFacilities& locale, const Clock& clock)
+    : m_settings(settings)
+    , m_ui(ui)
+    , m_doc(ui, settings, locale, clock)
+{
+    m_recent.load(settings);
+    m_viewFont = loadFontSetting(settings, "Font");
+    m_doc.setViewFont(m_viewFont);
+    m_frame = std::make_unique<CMainFrame>(*this);
+    m_ui.setMainFrame(m_frame.get());
+    m_doc.setHost(m_frame.get());
+}
+
+CKvApp::~CKvApp()
+{
+    m_frame->closeChildren();
+    m_doc.close();
+    m_doc.setHost(nullptr);
+    m_ui.setMainFrame(nullptr);
+}
+
+CKvApp::CommandLine CKvApp::parseCommandLine(const QStringList& arguments)
+{
+    CommandLine line;
+    if (arguments.isEmpty())
+        return line;
+    const QString first = arguments.front();
+    if (first.compare("-X", Qt::CaseInsensitive) == 0) {
+        line.statement = arguments.mid(1).join(' ');
+    } else if (first.startsWith("-X ", Qt::CaseInsensitive)) {
+        line.statement = (QStringList{first.mid(3)} + arguments.mid(1)).join(' ');
+    } else {
+        line.database = arguments.join(' ');
+    }
+    return line;
+}
+
+bool CKvApp::start(const CommandLine& commandLine)
+{
+    if (!commandLine.statement.isEmpty() && StatementHandoff::send(commandLine.statement))
+        return false;
+    m_frame->restorePlacement();
+    m_frame->show();
+    listenForHandoff();
+
+    if (!commandLine.database.isEmpty()) {
+        openDatabase(commandLine.database);
+        return true;
+    }
+    const std::string recent = m_settings.getString("Most Recent Budget File", "File", "");
+    if (!recent.empty())
+        openDatabase(QString::fromStdString(recent));
+    else if (m_demoWhenEmpty && ensureDemoDatabase())
+        openDatabase(demoDatabasePath());
+    if (!commandLine.statement.isEmpty()) {
+        m_pendingStatement = commandLine.statement;
+        QTimer::singleShot(0, m_frame.get(), [this] { m_frame->runCommand(cmd::ImportPendingStatement); });
+    }
+    return true;
+}
+
+QString CKvApp::demoDatabasePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Demo.trn";
+}
+
+bool CKvApp::ensureDemoDatabase()
+{
+    const QString path = demoDatabasePath();
+    if (QFileInfo::exists(path))
+        return true;
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    WaitCursor wait(m_ui);
+    DatabaseSession& session = m_doc.session();
+    if (!session.create(path.toStdString()))
+        return false;
+    DemoOptions options;
+    options.today = DateValue(m_doc.clock().now());
+    const bool built = buildDemoDatabase(session.ledger(), session.files(), m_ui, options);
+    session.close();
+    if (!built) {
+        for (const char* extension : {".trn", ".acc", ".atp"})
+            QFile::remove(QFileInfo(path).path() + "/Demo" + extension);
+    }
+    return built;
+}
+
+void CKvApp::listenForHandoff()
+{
+    if (m_handoff)
+        return;
+    m_handoff = std::make_unique<StatementHandoff>();
+    const bool listening = m_handoff->listen([this](const QString&) { return m_doc.isOpen(); });
+    if (!listening) {
+        m_handoff.reset();
+        return;
+    }
+    connect(m_handoff.get(), &StatementHandoff::received, this, [this](const QString& path) {
+        m_pendingStatement = path;
+        QTimer::singleShot(0, m_frame.get(), [this] { m_frame->runCommand(cmd::ImportPendingStatement); });
+    });
+}
+
+bool CKvApp::openDatabase(const QString& path)
+{
+    if (m_opening)
+        return false;
+    m_opening = true;
+    const auto done = [this](bool result) {
+        m_opening = false;
+        return result;
+    };
+    if (!closeDatabase())
+        return done(false);
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    bool opened = false;
+    {
+        WaitCursor wait(m_ui);
+        opened = m_doc.open(absolute.toStdString());
+    }
+    m_frame->databaseChanged();
+    if (!opened)
+        return done(false);
+    m_recent.add(absolute.toStdString());
+    m_recent.save(m_settings);
+    for (ChildKind kind : {ChildKind::AccountSummaries, ChildKind::Graphs, ChildKind::NetWorth, ChildKind::AccountBook})
+        m_frame->showChild(kind);
+    m_frame->activateChild(ChildKind::AccountBook);
+    emit databaseOpened(absolute);
+    return done(true);
+}
+
+bool CKvApp::closeDatabase()
+{
+    if (!m_doc.isOpen())
+        return true;
+    if (!m_doc.canClose())
+        return false;
+    m_frame->closeChildren();
+    m_doc.close();
+    m_frame->databaseChanged();
+    emit databaseClosed();
+    return true;
+}
+
+void CKvApp::setViewFont(const FontSetting& font)
+{
+    saveFontSetting(m_settings, "Font", font, m_viewFont);
+    m_viewFont = font;
+    m_doc.setViewFont(font);
+    m_doc.updateViews(nullptr, 0, -1, CKvHint::hintFontChanged);
+}
+
+void CKvApp::showPrintSetup(QWidget* parent)
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog dialog(m_printer.get(), parent);
+    dialog.exec();
+}
+
+} // namespace kestrava

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/CKvDoc.h"
+#include "app/FontSetting.h"
+#include "app/RecentFileList.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace kestrava {
+
+class CMainFrame;
+class Clock;
+class LocaleFacilities;
+class QtUserInterface;
+class SettingsStore;
+class StatementHandoff;
+
+}
+
+class QPrinter;
+class QWidget;
+
+namespace kestrava {
+
+/// The application object: the settings, the one document, the main window, the view font, the
+/// recent files and the statement path handed over by a second instance.
+class CKvApp final : public QObject
+{
+    Q_OBJECT
+public:
+    CKvApp(SettingsStore& settings, QtUserInterface& ui, const LocaleFacilities& locale, const Clock& clock);
+    ~CKvApp() override;
+
+    /// What the command line asks for.
+    struct CommandLine
+    {
+        QString database;  ///< a database path, or empty
+        QString statement; ///< the statement file after "-X ", or empty
+    };
+    static CommandLine parseCommandLine(const QStringList& arguments);
+
+    /// With nothing else to open, start on the demo household database (made on first use).
+    void setDemoWhenEmpty(bool on) { m_demoWhenEmpty = on; }
+    /// Where the demo database lives: the user's data folder.
+    static QString demoDatabasePath();
+    /// Makes the demo database when it does not exist yet; false when it cannot be made.
+    bool ensureDemoDatabase();
+
+    /// Start-up after the settings root and the time zone are settled: hands a statement to a running
+    /// instance (false: this instance should end at once), shows the main window and opens the
+    /// database the command line or the settings name.
+    bool start(const CommandLine& commandLine);
+
+    /// Closes the open database (after asking it) and opens the one at the path with its windows.
+    bool openDatabase(const QString& path);
+    /// Asks the document whether it may close, then closes it and its windows.
+    bool closeDatabase();
+
+    CKvDoc& doc() { return m_doc; }
+    CMainFrame& mainFrame() { return *m_frame; }
+    SettingsStore& settings() { return m_settings; }
+    QtUserInterface& ui() { return m_ui; }
+    RecentFileList& recentFiles() { return m_recent; }
+    StatementHandoff* handoff() const { return m_handoff.get(); }
+
+    const FontSetting& viewFont() const { return m_viewFont; }
+    /// Replaces the view font, saves it and tells every view.
+    void setViewFont(const FontSetting& font);
+
+    /// The statement file waiting for import (handed over or given with "-X").
+    const QString& pendingStatement() const { return m_pendingStatement; }
+    void setPendingStatement(const QString& path) { m_pendingStatement = path; }
+
+    /// Listens for statement paths from later instances.
+    void listenForHandoff();
+    /// The printer and page set-up dialog shared by every printout.
+    void showPrintSetup(QWidget* parent);
+
+signals:
+    /// Command 1405: the pending statement file should be imported into the open database.
+    void statementImportRequested(const QString& path);
+    void databaseOpened(const QString& path);
+    void databaseClosed();
+
+private:
+    SettingsStore& m_settings;
+    QtUserInterface& m_ui;
+    CKvDoc m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<StatementHandoff> m_handoff;
+    RecentFileList m_recent;
+    FontSetting m_viewFont;
+    QString m_pendingStatement;
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_opening = false;
+    bool m_demoWhenEmpty = false;
+};
+
+} // namespace kestrava

@@ -1,0 +1,545 @@
+#include "CMainFrame.h"
+
+#include "AboutDialog.h"
+#include "CKvApp.h"
+#include "CPersistentFrame.h"
+#include "ChildViewFactory.h"
+#include "CommandMenus.h"
+#include "DateRangeDialog.h"
+#include "FontConversion.h"
+#include "HelpWindow.h"
+#include "MainToolBar.h"
+#include "ProgressPane.h"
+#include "QtUserInterface.h"
+#include "SelectAccountDialog.h"
+#include "SystemCalculator.h"
+#include "app/CommandIds.h"
+#include "app/WindowPlacement.h"
+#include "core/AccountRecord.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+namespace kestrava {
+
+namespace {
+
+    const char* const kReady = "Ready";
+
+    std::optional<ChildKind> kindOfCommand(int id)
+    {
+        for (ChildKind kind : kAllChildKinds) {
+            if (activateCommand(kind) == id)
+                return kind;
+        }
+        return std::nullopt;
+    }
+
+} // namespace
+
+CMainFrame::CMainFrame(CKvApp& app)
+    : m_app(app)
+{
+    setObjectName("mainFrame");
+    setWindowTitle("Kestrava");
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName("mdiArea");
+    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    m_mdi->setBackground(QColor(128, 128, 128));
+    setCentralWidget(m_mdi);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateMenuBar(); });
+
+    const auto trigger = [this](int id) { runCommand(id); };
+    for (int number : {2, 3, 121, 134, 160, 206}) {
+        QList<QMenu*> menus = CommandMenus::build(number, this, trigger);
+        for (QMenu* menu : menus) {
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                if (menu->title() == "&File")
+                    fillRecentFiles(menu);
+                updateActions(CommandMenus::actionsOf({menu}));
+            });
+        }
+        m_menus.insert(number, menus);
+    }
+    m_toolBar = new MainToolBar(trigger, this);
+    addToolBar(m_toolBar);
+    buildStatusBar();
+
+    // Toolbar buttons follow the state of their commands a moment after anything changes.
+    m_idle = new QTimer(this);
+    m_idle->setInterval(250);
+    connect(m_idle, &QTimer::timeout, this, &CMainFrame::updateToolBar);
+    m_idle->start();
+
+    updateMenuBar();
+    dateRangeChanged();
+}
+
+CMainFrame::~CMainFrame()
+{
+    for (const auto& frame : std::as_const(m_children)) {
+        if (frame)
+            frame->savePlacement();
+    }
+}
+
+void CMainFrame::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("statusBar");
+    m_message = new QLabel(kReady, bar);
+    m_message->setObjectName("statusMessage");
+    bar->addWidget(m_message, 1);
+    m_progress = new ProgressPane(bar);
+    bar->addPermanentWidget(m_progress);
+    for (const char* key : {"CAP", "NUM", "OVR"}) {
+        auto* label = new QLabel(key, bar);
+        label->setObjectName(QString("indicator") + key);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance("OVR") + 12);
+        label->setFrameShape(QFrame::Panel);
+        label->setFrameShadow(QFrame::Sunken);
+        label->setEnabled(false);
+        bar->addPermanentWidget(label);
+    }
+}
+
+// Child windows ---------------------------------------------------------------------------------------
+
+CPersistentFrame* CMainFrame::child(ChildKind kind) const
+{
+    return m_children.value(kind);
+}
+
+CPersistentFrame* CMainFrame::showChild(ChildKind kind)
+{
+    if (CPersistentFrame* existing = child(kind)) {
+        m_mdi->setActiveSubWindow(existing);
+        return existing;
+    }
+    auto* frame = new CPersistentFrame(kind, m_app.settings());
+    frame->setView(createChildView(kind, m_app.doc(), frame));
+    m_mdi->addSubWindow(frame);
+    m_children.insert(kind, frame);
+    connect(frame, &CPersistentFrame::activateRequested, this, &CMainFrame::activateChild);
+    connect(frame, &QObject::destroyed, this, [this, kind] {
+        m_children.remove(kind);
+        QTimer::singleShot(0, this, &CMainFrame::updateMenuBar);
+    });
+    frame->restorePlacement();
+    if (!frame->isMinimized())
+        m_mdi->setActiveSubWindow(frame);
+    updateMenuBar();
+    return frame;
+}
+
+void CMainFrame::activateChild(ChildKind kind)
+{
+    CPersistentFrame* frame = child(kind);
+    if (!frame)
+        return;
+    if (frame->isMinimized())
+        frame->showNormal();
+    m_mdi->setActiveSubWindow(frame);
+    frame->setFocus();
+}
+
+CPersistentFrame* CMainFrame::activeChild() const
+{
+    return qobject_cast<CPersistentFrame*>(m_mdi->activeSubWindow());
+}
+
+void CMainFrame::closeChildren()
+{
+    const auto frames = m_children.values();
+    for (const auto& frame : frames) {
+        if (frame)
+            frame->closeForGood();
+    }
+    m_children.clear();
+    updateMenuBar();
+}
+
+void CMainFrame::activateAccountBook()
+{
+    activateChild(ChildKind::AccountBook);
+}
+
+// Menus and commands ------------------------------------------------------------------------------------
+
+void CMainFrame::updateMenuBar()
+{
+    int number = 2;
+    if (m_app.doc().isOpen()) {
+        CPersistentFrame* active = activeChild();
+        number = active ? kestrava::menuNumber(active->kind()) : kestrava::menuNumber(ChildKind::AccountBook);
+    }
+    if (number == m_menuNumber)
+        return;
+    m_menuNumber = number;
+    menuBar()->clear();
+    for (QMenu* menu : m_menus.value(number))
+        menuBar()->addMenu(menu);
+}
+
+void CMainFrame::fillRecentFiles(QMenu* fileMenu)
+{
+    const auto& paths = m_app.recentFiles().paths();
+    for (QAction* action : fileMenu->actions()) {
+        const int id = CommandMenus::commandOf(action);
+        if (id < cmd::FileMru1 || id >= cmd::FileMru1 + 4)
+            continue;
+        const int index = id - cmd::FileMru1;
+        const bool present = index < int(paths.size());
+        action->setVisible(present);
+        if (present)
+            action->setText(QString("&%1 %2").arg(index + 1).arg(QString::fromStdString(paths[std::size_t(index)])));
+    }
+}
+
+void CMainFrame::updateActions(const QList<QAction*>& actions)
+{
+    for (QAction* action : actions) {
+        const int id = CommandMenus::commandOf(action);
+        if (id == 0)
+            continue;
+        const CommandState state = commandState(id);
+        action->setEnabled(state.enabled);
+        if (action->isCheckable() || state.checked) {
+            action->setCheckable(true);
+            action->setChecked(state.checked);
+        }
+    }
+}
+
+void CMainFrame::updateToolBar()
+{
+    updateActions(m_toolBar->actions());
+    const bool open = m_app.doc().isOpen();
+    m_toolBar->fromButton()->setEnabled(open);
+    m_toolBar->toButton()->setEnabled(open);
+}
+
+CommandState CMainFrame::commandState(int id)
+{
+    CommandState state;
+    if (CPersistentFrame* active = activeChild()) {
+        if (CommandHandler* handler = active->commandHandler(); handler && handler->commandState(id, state))
+            return state;
+    }
+    CKvDoc& doc = m_app.doc();
+    const bool open = doc.isOpen();
+    const bool busy = m_app.ui().busy();
+    if (auto kind = kindOfCommand(id)) {
+        state.enabled = child(*kind) != nullptr;
+        state.checked = state.enabled && activeChild() == child(*kind);
+        return state;
+    }
+    if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 4) {
+        state.enabled = !busy && id - cmd::FileMru1 < int(m_app.recentFiles().paths().size());
+        return state;
+    }
+    switch (id) {
+    case cmd::FileOpen:
+        state.enabled = !busy;
+        break;
+    case cmd::FileClose:
+    case cmd::GotoAccount:
+    case cmd::DateRange:
+        state.enabled = open;
+        break;
+    case cmd::NextAccount:
+    case cmd::PreviousAccount:
+        state.enabled = open && doc.currentAccount() != 0;
+        break;
+    case cmd::ViewToolbar:
+        state = {true, m_toolBar->isVisible()};
+        break;
+    case cmd::ViewStatusBar:
+        state = {true, statusBar()->isVisible()};
+        break;
+    case cmd::AppExit:
+    case cmd::FilePrintSetup:
+    case cmd::Font:
+    case cmd::Calculator:
+    case cmd::WindowCascade:
+    case cmd::WindowTile:
+    case cmd::WindowArrange:
+    case cmd::HelpContents:
+    case cmd::About:
+        state.enabled = true;
+        break;
+    default:
+        // Commands whose dialogs are not part of the program yet stay disabled.
+        state.enabled = false;
+        break;
+    }
+    return state;
+}
+
+void CMainFrame::runCommand(int id)
+{
+    if (!commandState(id).enabled && id != cmd::ImportPendingStatement)
+        return;
+    if (CPersistentFrame* active = activeChild()) {
+        if (CommandHandler* handler = active->commandHandler(); handler && handler->runCommand(id))
+            return;
+    }
+    if (!runFrameCommand(id))
+        QApplication::beep();
+}
+
+bool CMainFrame::runFrameCommand(int id)
+{
+    if (auto kind = kindOfCommand(id)) {
+        activateChild(*kind);
+        return true;
+    }
+    if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 4) {
+        const auto paths = m_app.recentFiles().paths();
+        const std::size_t index = std::size_t(id - cmd::FileMru1);
+        if (index < paths.size())
+            m_app.openDatabase(QString::fromStdString(paths[index]));
+        return true;
+    }
+    switch (id) {
+    case cmd::FileOpen:
+        openFile();
+        return true;
+    case cmd::FileClose:
+        m_app.closeDatabase();
+        return true;
+    case cmd::AppExit:
+        close();
+        return true;
+    case cmd::FilePrintSetup:
+        m_app.showPrintSetup(this);
+        return true;
+    case cmd::ViewToolbar:
+        m_toolBar->setVisible(!m_toolBar->isVisible());
+        return true;
+    case cmd::ViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        return true;
+    case cmd::Font:
+        chooseFont();
+        return true;
+    case cmd::Calculator:
+        m_calculator.bringUp(m_app.ui());
+        return true;
+    case cmd::WindowCascade:
+        m_mdi->cascadeSubWindows();
+        return true;
+    case cmd::WindowTile:
+        m_mdi->tileSubWindows();
+        return true;
+    case cmd::WindowArrange:
+        // QMdiArea lines minimized windows up along the bottom itself; tiling is its nearest arrangement.
+        m_mdi->tileSubWindows();
+        return true;
+    case cmd::HelpContents:
+        showHelp(0);
+        return true;
+    case cmd::About:
+        AboutDialog(this).exec();
+        return true;
+    case cmd::GotoAccount:
+        gotoAccount();
+        return true;
+    case cmd::DateRange:
+        changeDateRange();
+        return true;
+    case cmd::NextAccount:
+        m_app.doc().nextAccount();
+        return true;
+    case cmd::PreviousAccount:
+        m_app.doc().previousAccount();
+        return true;
+    case cmd::ImportPendingStatement:
+        importPendingStatement();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::openFile()
+{
+    const QString path =
+        QFileDialog::getOpenFileName(this, "Open", QString(), "KV Budget Files (*.trn);;All Files (*)");
+    if (!path.isEmpty())
+        m_app.openDatabase(path);
+}
+
+void CMainFrame::chooseFont()
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, toQFont(m_app.viewFont()), this, "Font");
+    if (!ok)
+        return;
+    WaitCursor wait(m_app.ui());
+    m_app.setViewFont(fromQFont(font, m_app.viewFont()));
+}
+
+void CMainFrame::changeDateRange()
+{
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    DateRangeDialog dialog(doc, this);
+    if (dialog.exec() == QDialog::Accepted)
+        doc.setDateRange(dialog.range());
+}
+
+void CMainFrame::gotoAccount()
+{
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    QString preset;
+    if (AccountRecord* current = doc.currentAccountRecord())
+        preset = QString::fromUtf8(current->name);
+    SelectAccountDialog dialog(doc, preset, this);
+    if (dialog.exec() == QDialog::Accepted)
+        doc.showAccount(dialog.accountName().toStdString(), CKvHint::hintAccountSwitched);
+}
+
+void CMainFrame::importPendingStatement()
+{
+    raise();
+    activateWindow();
+    emit m_app.statementImportRequested(m_app.pendingStatement());
+}
+
+// Status bar ------------------------------------------------------------------------------------------
+
+void CMainFrame::setStatusText(const QString& text)
+{
+    if (text.isEmpty()) {
+        resetStatusText();
+        return;
+    }
+    m_message->setText(text);
+    m_sticky = true;
+}
+
+void CMainFrame::resetStatusText()
+{
+    m_message->setText(kReady);
+    m_sticky = false;
+}
+
+QString CMainFrame::statusText() const
+{
+    return m_message->text();
+}
+
+void CMainFrame::setProgress(int percent)
+{
+    m_progress->setPercent(m_app.ui().busy() ? percent : 0);
+}
+
+int CMainFrame::progress() const
+{
+    return m_progress->percent();
+}
+
+void CMainFrame::busyChanged()
+{
+    if (!m_app.ui().busy())
+        m_progress->setPercent(0);
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        // The framework's own prompts: its idle "Ready" does not replace a text the program set.
+        const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+        if (tip.isEmpty()) {
+            if (!m_sticky)
+                m_message->setText(kReady);
+        } else {
+            m_message->setText(tip);
+            m_sticky = false;
+        }
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// Title, range, help --------------------------------------------------------------------------------------
+
+void CMainFrame::databaseChanged()
+{
+    CKvDoc& doc = m_app.doc();
+    setWindowTitle(doc.isOpen() ? QString("Kestrava - %1").arg(QString::fromStdString(doc.path())) : "Kestrava");
+    dateRangeChanged();
+    m_menuNumber = 0;
+    updateMenuBar();
+}
+
+void CMainFrame::dateRangeChanged()
+{
+    CKvDoc& doc = m_app.doc();
+    m_toolBar->setRangeLabels(QString::fromStdString(doc.fromLabel()), QString::fromStdString(doc.toLabel()));
+}
+
+void CMainFrame::showHelp(int topic)
+{
+    if (!m_help)
+        m_help = new HelpWindow(this);
+    m_help->showTopic(topic);
+}
+
+// Placement and closing -----------------------------------------------------------------------------------
+
+void CMainFrame::restorePlacement()
+{
+    const WindowPlacement placement = readMainPlacement(m_app.settings());
+    setGeometry(placement.left, placement.top, placement.width(), placement.height());
+    m_toolBar->setVisible(placement.toolbar);
+    statusBar()->setVisible(placement.statusBar);
+    if (placement.maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void CMainFrame::savePlacement()
+{
+    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    WindowPlacement placement{normal.left(), normal.top(), normal.left() + normal.width(),
+                              normal.top() + normal.height()};
+    placement.maximized = isMaximized() && !isMinimized();
+    placement.toolbar = m_toolBar->isVisibleTo(this);
+    placement.statusBar = statusBar()->isVisibleTo(this);
+    writeMainPlacement(m_app.settings(), placement);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_app.ui().busy()) {
+        QApplication::beep();
+        event->ignore();
+        return;
+    }
+    if (!m_app.closeDatabase()) {
+        event->ignore();
+        return;
+    }
+    savePlacement();
+    if (m_help)
+        m_help->close();
+    event->accept();
+}
+
+} // namespace kestrava

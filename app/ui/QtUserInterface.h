@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/UserInterface.h"
+
+#include <QPointer>
+
+class QWidget;
+
+namespace kestrava {
+
+class CMainFrame;
+
+/// Message boxes captioned "Kestrava", the main window's status text and progress pane, the wait
+/// cursor with the application's busy count, and pending events.
+class QtUserInterface final : public UserInterface
+{
+public:
+    void setMainFrame(CMainFrame* frame);
+
+    void showMessage(const std::string& text) override;
+    bool askOkCancel(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    std::optional<std::string> askPassword(const std::string& prompt) override;
+    void setStatus(const std::string& text) override;
+    void setProgress(long long done, long long total) override;
+    void processEvents() override;
+    void beginWait() override;
+    void endWait() override;
+
+    /// Long operations under way.
+    int busyCount() const { return m_busy; }
+    bool busy() const { return m_busy > 0; }
+
+private:
+    QWidget* dialogParent() const;
+
+    QPointer<CMainFrame> m_frame;
+    int m_busy = 0;
+};
+
+} // namespace kestrava

@@ -1,0 +1,40 @@
+#include "SystemCalculator.h"
+
+#include "core/UserInterface.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <sys/types.h>
+
+namespace kestrava {
+
+namespace {
+
+    bool stillRuns(qint64 pid)
+    {
+        return pid > 0 && ::kill(pid_t(pid), 0) == 0;
+    }
+
+} // namespace
+
+void SystemCalculator::bringUp(UserInterface& ui)
+{
+    if (stillRuns(m_started))
+        return; // the window system raises it when the user switches to it; do not start another
+    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "qalculate-qt", "xcalc"}) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (program.isEmpty())
+            continue;
+        qint64 pid = 0;
+        if (QProcess::startDetached(program, {}, QString(), &pid)) {
+            m_started = pid;
+            return;
+        }
+    }
+    ui.showMessage("No calculator program was found. Install gnome-calculator, kcalc, galculator, "
+                   "qalculate-qt or xcalc.");
+}
+
+} // namespace kestrava
