@@ -76,11 +76,11 @@ int main(int argc, char** argv)
         Args args;
         if (!args.parse(argc, argv, 2, command.values, flags)) {
             std::cerr << "kestrava-cli " << command.name << ": " << args.error() << '\n';
-            return ExitUsage;
+            return usage(std::cerr);
         }
         if (args.positional().empty()) {
             std::cerr << "kestrava-cli " << command.name << ": no database given\n";
-            return ExitUsage;
+            return usage(std::cerr);
         }
         CliContext context(args, std::cout, std::cerr);
         return command.run(context);

@@ -288,9 +288,10 @@ double AccountTable::budgetAmountTotal() const
 bool AccountTable::append(AccountRecord& account, TransactionRecord* transaction)
 {
     auto& list = account.trns;
-    // Grow in fixed steps, before the list would fill up, as the capacity is part of what views expect.
+    // Grow before the list would fill up: first 400 entries, then doubling, so that building a list of
+    // a million entries stays linear.
     if (list.size() + 1 >= list.capacity())
-        list.reserve(list.capacity() + kTrnStep);
+        list.reserve(std::max(list.capacity() + kTrnStep, list.capacity() * 2));
     if (transaction)
         list.push_back(transaction);
     return true;

@@ -24,7 +24,7 @@ public:
     static constexpr int kMaxAccounts = 199;
     /// The account file loader stops at this many records.
     static constexpr int kListCapacity = 200;
-    /// An account's transaction list grows in steps of this many entries.
+    /// An account's transaction list starts with this many entries (and doubles after).
     static constexpr int kTrnStep = 400;
 
     enum class SortKey { Name = 1, TypeName, RangeBudget, RangeCredits, RangeDebits, Balance, BudgetAmount };
