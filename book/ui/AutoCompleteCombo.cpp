@@ -156,7 +156,7 @@ bool AutoCompleteCombo::eventFilter(QObject* watched, QEvent* event)
                                                   : keyEvent->modifiers());
             return true;
         }
-        if (watched == lineEdit() && completionKey(key))
+        if (completionKey(key))
             return true;
     }
     if (event->type() == QEvent::ShortcutOverride && watched == lineEdit()) {

@@ -41,11 +41,14 @@ public:
         : m_db(db)
     {
     }
+    void attachLedger(Ledger& ledger) { m_ledger = &ledger; }
     void attach(Ledger& ledger, AccountBook& book)
     {
         m_ledger = &ledger;
         m_book = &book;
     }
+    /// Hints go to this view instead of straight to the book (window tests).
+    void forwardTo(ViewObserver* view) { m_forward = view; }
 
     TransactionRecord* newTransactionAt(AccountRecord& account, int row) override
     {
@@ -75,7 +78,9 @@ public:
     void updateViews(const CKvHint& hint) override
     {
         hints.push_back(hint);
-        if (m_book)
+        if (m_forward)
+            m_forward->updateViews(hint);
+        else if (m_book)
             m_book->onUpdate(hint);
     }
 
@@ -86,6 +91,7 @@ private:
     Database& m_db;
     Ledger* m_ledger = nullptr;
     AccountBook* m_book = nullptr;
+    ViewObserver* m_forward = nullptr;
     int m_current = 0;
 };
 

@@ -1,0 +1,305 @@
+#include "AccountBook.h"
+#include "BookCommands.h"
+#include "BookDocument.h"
+#include "BookSurface.h"
+#include "CommandDialogs.h"
+
+#include "core/Database.h"
+#include "core/Formats.h"
+#include "core/Ledger.h"
+#include "core/TextUtil.h"
+#include "core/UserInterface.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace kestrava {
+
+namespace {
+
+std::int16_t checkNumberFrom(std::string_view text)
+{
+    text = trim(text);
+    long value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || value < 0 || value > 32767)
+        return 0;
+    return std::int16_t(value);
+}
+
+} // namespace
+
+std::vector<TransactionRecord*> BookCommands::chosen(const std::vector<int>& marked) const
+{
+    std::vector<TransactionRecord*> list;
+    if (marked.empty()) {
+        if (TransactionRecord* t = m_book.currentTransaction())
+            list.push_back(t);
+        return list;
+    }
+    std::vector<int> sorted = marked;
+    std::sort(sorted.begin(), sorted.end());
+    for (int row : sorted) {
+        if (TransactionRecord* t = m_book.rowAt(row))
+            list.push_back(t);
+    }
+    return list;
+}
+
+// Delete -----------------------------------------------------------------------------------------
+
+void BookCommands::deleteCommand(const std::vector<int>& marked)
+{
+    const EntryMode mode = m_book.m_mode;
+    TransactionRecord* current = m_book.currentTransaction();
+    if (mode == EntryMode::Adding || mode == EntryMode::BeginSplit || mode == EntryMode::NextMember
+        || mode == EntryMode::SplitEntry) {
+        if (current)
+            m_book.abort(*current);
+        return;
+    }
+    if (mode == EntryMode::Editing && current)
+        m_book.abort(*current);
+    const bool many = !marked.empty();
+    if (!m_book.m_ui.askOkCancel(many ? "Are you sure want to delete the selected Transactions?" : "Delete Transaction?"))
+        return;
+    const std::vector<TransactionRecord*> list = chosen(marked);
+    if (many)
+        m_book.m_surface->clearMarks();
+    const int accountNo = m_book.m_current ? m_book.m_current->acc_no : 0;
+    for (TransactionRecord* t : list) {
+        // An owner deleted earlier takes its members along; only rows still shown are touched.
+        if (m_book.rowOf(*t) < 0)
+            continue;
+        if (t->isSplitMember() && t->split_acc != accountNo) {
+            if (list.size() == 1)
+                m_book.m_ui.showMessage("You must be in account '" + m_book.m_db.accounts.nameOf(t->split_acc)
+                                        + "' in order to delete this split transaction member.");
+            continue;
+        }
+        deleteRow(*t);
+    }
+}
+
+void BookCommands::deleteRow(TransactionRecord& t)
+{
+    AccountRecord* account = m_book.m_current;
+    const int row = account ? m_book.rowOf(t) : -1;
+    if (row < 0)
+        return;
+    std::vector<int> gone{row};
+    if (t.file_pos != 0 && !t.isSplitMember() && !t.is_split) {
+        m_book.m_undoRecord = t;
+        m_book.m_undoKind = AccountBook::UndoKind::Delete;
+        m_book.m_undoAccount = account->acc_no;
+    }
+    if (t.is_split) {
+        for (int r = 0; r < m_book.rowCount(); ++r) {
+            if (m_book.rowAt(r)->split_owner == t.trn_no)
+                gone.push_back(r);
+        }
+    }
+    // Highest first, so that every index still names its row when the view drops it.
+    std::sort(gone.rbegin(), gone.rend());
+    for (int r : gone)
+        m_book.m_surface->rowDeleted(r);
+    const int other = t.src_acc;
+    const int first = gone.back();
+    m_book.m_document.removeTransaction(*account, t, first);
+    m_book.m_surface->refreshAccountInBar(other);
+    m_book.m_currentRow = std::clamp(m_book.m_currentRow, 0, std::max(m_book.rowCount() - 1, 0));
+    m_book.m_surface->redrawRow(m_book.m_currentRow);
+    m_book.m_surface->redrawFrom(first);
+}
+
+// Move -------------------------------------------------------------------------------------------
+
+void BookCommands::moveCommand(const std::vector<int>& marked)
+{
+    AccountTable& accounts = m_book.m_db.accounts;
+    std::vector<std::string> names;
+    for (const AccountRecord* a : accounts.range())
+        names.emplace_back(fieldText(a->name));
+    std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return compareNoCase(a, b) < 0; });
+    UserInterface& ui = m_book.m_ui;
+    const auto accept = [&](const std::string& text) {
+        if (trim(text).empty() || accounts.byName(trim(text)))
+            return true;
+        ui.showMessage("Invalid or Ambiguous Account name");
+        return false;
+    };
+    const std::optional<std::string> name = m_dialogs.askMoveTarget(names, accept);
+    if (!name || trim(*name).empty())
+        return;
+    AccountRecord* target = accounts.byName(trim(*name));
+    if (!target)
+        return;
+    std::vector<TransactionRecord*> pending = chosen(marked);
+    if (!marked.empty())
+        m_book.m_surface->clearMarks();
+    while (!pending.empty()) {
+        TransactionRecord* t = pending.front();
+        pending.erase(pending.begin());
+        moveOne(*t, target->acc_no, pending);
+    }
+}
+
+void BookCommands::moveOne(TransactionRecord& t, int targetNo, std::vector<TransactionRecord*>& pending)
+{
+    AccountRecord& account = *m_book.m_current;
+    AccountRecord* target = m_book.m_db.accounts.byNumberStrict(targetNo);
+    if (!target)
+        return;
+    if (t.isSplitMember()) {
+        m_book.m_ui.showMessage("You must select the Split owner to move these split transactions to another account");
+        return;
+    }
+    Ledger& ledger = m_book.m_ledger;
+    if (t.is_split) {
+        int position = -1;
+        while (TransactionRecord* member = ledger.nextMember(account, t.trn_no, position)) {
+            if (const int row = m_book.rowOf(*member); row >= 0)
+                m_book.m_surface->rowDeleted(row);
+            ledger.moveTransaction(*member, *target);
+            std::erase(pending, member);
+        }
+    }
+    const int row = m_book.rowOf(t);
+    if (row >= 0)
+        m_book.m_surface->rowDeleted(row);
+    ledger.moveTransaction(t, *target);
+    const int from = std::max(row, 0);
+    ledger.runningBalances(account, from);
+    m_book.m_currentRow = std::clamp(m_book.m_currentRow, 0, std::max(m_book.rowCount() - 1, 0));
+    m_book.m_surface->redrawFrom(from);
+}
+
+// Reconcile and highlight ------------------------------------------------------------------------
+
+void BookCommands::reconcile(const std::vector<int>& marked, bool value)
+{
+    if (!m_book.m_current)
+        return;
+    for (TransactionRecord* t : chosen(marked))
+        m_book.m_ledger.setReconciled(*m_book.m_current, *t, value);
+}
+
+void BookCommands::toggleReconciledAt(int row)
+{
+    TransactionRecord* t = m_book.rowAt(row);
+    if (!t || t->trn_no == 0)
+        return;
+    if (t->isSplitMember() && t->split_acc != m_book.m_current->acc_no)
+        return;
+    m_book.m_ledger.setReconciled(*m_book.m_current, *t, t->reconciled == 0);
+    // The edit under way must not put the old mark back when it is committed.
+    if (m_book.m_editing && t == m_book.currentTransaction())
+        m_book.m_editCopy.reconciled = t->reconciled;
+    m_book.m_surface->redrawRow(row);
+}
+
+void BookCommands::highlight(const std::vector<int>& marked)
+{
+    if (!m_book.m_current)
+        return;
+    for (TransactionRecord* t : chosen(marked))
+        m_book.m_ledger.toggleHighlight(*m_book.m_current, *t);
+}
+
+// Modify Selected --------------------------------------------------------------------------------
+
+void BookCommands::modifySelected(const std::vector<int>& marked)
+{
+    const std::optional<ModifyFields> fields = m_dialogs.askModifyFields(int(marked.size()), m_book.accountList());
+    if (!fields)
+        return;
+    if (!m_book.m_ui.askOkCancel("Are you sure you want to modify the selected Transactions?\n\n"
+                                 "This operation cannot be undone."))
+        return;
+    const int accountNo = m_book.m_current ? m_book.m_current->acc_no : 0;
+    for (TransactionRecord* t : chosen(marked))
+        applyModify(*t, *fields, accountNo);
+    m_book.m_undoKind = AccountBook::UndoKind::None;
+    if (m_book.m_current) {
+        m_book.m_ledger.runningBalances(*m_book.m_current, 0);
+        m_book.m_surface->redrawFrom(0);
+    }
+}
+
+void BookCommands::applyModify(TransactionRecord& t, const ModifyFields& f, int accountNo)
+{
+    AccountRecord* account = m_book.m_current;
+    if (!account)
+        return;
+    TransactionRecord& copy = m_book.m_editCopy;
+    copy = t;
+    if (!f.item.empty())
+        setField(t.item, utf8Left(f.item, 60));
+    if (!f.subCategory.empty())
+        setField(t.sub_cat, utf8Left(f.subCategory, 24));
+    if (!f.checkNumber.empty())
+        t.check_no = checkNumberFrom(f.checkNumber);
+    if (!f.flag.empty())
+        t.flag = f.flag[0];
+    if (!t.isSplitMember() || t.split_acc == accountNo) {
+        if (!f.account.empty()) {
+            if (const AccountRecord* source = m_book.m_db.accounts.byName(f.account))
+                t.src_acc = source->acc_no;
+        }
+        if (!f.debit.empty())
+            t.debit = m_book.m_formats.parseAmount(f.debit);
+        if (!f.credit.empty())
+            t.credit = m_book.m_formats.parseAmount(f.credit);
+    }
+    m_book.m_ledger.rebalance(*account, t, copy, FlagModified);
+}
+
+// Undo -------------------------------------------------------------------------------------------
+
+void BookCommands::undo()
+{
+    if (m_book.m_mode != EntryMode::Idle) {
+        m_book.m_ui.showMessage("Undo operations cannot be completed while editing a transation");
+        return;
+    }
+    AccountRecord* account = m_book.m_current;
+    if (!account || m_book.m_undoKind == AccountBook::UndoKind::None)
+        return;
+    const TransactionRecord saved = m_book.m_undoRecord;
+    if (m_book.m_undoKind == AccountBook::UndoKind::Modify) {
+        int row = -1;
+        for (int r = 0; r < m_book.rowCount() && row < 0; ++r) {
+            if (m_book.rowAt(r)->trn_no == saved.trn_no)
+                row = r;
+        }
+        if (row < 0) {
+            m_book.m_ui.showMessage("Could not find Transaction to Undo. Check date range");
+            return;
+        }
+        m_book.selectRow(row, false, 0);
+        TransactionRecord& t = *m_book.rowAt(row);
+        m_book.m_editCopy = t;
+        t = saved;
+        m_book.m_mode = EntryMode::Editing;
+        m_book.commit(t);
+    } else {
+        TransactionRecord* t = m_book.m_document.newTransactionAt(*account, m_book.rowCount());
+        if (!t)
+            return;
+        m_book.m_surface->rowInserted(m_book.rowCount() - 1);
+        m_book.m_editCopy = *t;
+        *t = saved;
+        t->file_pos = 0;
+        m_book.m_mode = EntryMode::Idle;
+        m_book.commit(*t);
+        // A new transaction takes the reconcile default; the one brought back keeps its own mark.
+        if (t->reconciled != saved.reconciled)
+            m_book.m_ledger.setReconciled(*account, *t, saved.reconciled != 0);
+        m_book.m_ledger.runningBalances(*account, 0);
+        m_book.m_surface->redrawFrom(0);
+    }
+    m_book.m_undoKind = AccountBook::UndoKind::None;
+    m_book.m_mode = EntryMode::Idle;
+}
+
+} // namespace kestrava
