@@ -8,7 +8,7 @@ KESTRAVA_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libargon2-dev
+    libargon2-dev clang
     fonts-dejavu-core fonts-liberation2
     xvfb xauth imagemagick poppler-utils
 )
