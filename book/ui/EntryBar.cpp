@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimeZone>
 
 namespace kestrava {
@@ -39,8 +40,13 @@ EntryBar::EntryBar(SettingsStore& settings, const Formats& formats, bool complet
     m_date->setDisplayFormat(formats.fixedMode() ? "dd-MMM-yy" : QLocale::system().dateFormat(QLocale::ShortFormat));
     m_date->setCalendarPopup(true);
     m_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    for (AutoCompleteCombo* combo : {m_item, m_account, m_subCat})
+    for (AutoCompleteCombo* combo : {m_item, m_account, m_subCat}) {
         connect(combo, &AutoCompleteCombo::editorKey, this, &EntryBar::editorKey);
+        combo->setFrame(false);
+    }
+    // Frameless editors fit the row exactly instead of covering the rows around it.
+    m_date->setFrame(false);
+    m_plain->setFrame(false);
     for (QWidget* editor : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_plain)}) {
         editor->installEventFilter(this);
         for (QObject* child : editor->children())
@@ -94,8 +100,12 @@ void EntryBar::place(const EditorFill& fill, const QRect& cell, const QFont& fon
 
 void EntryBar::moveTo(const QRect& cell)
 {
-    const int height = std::max(cell.height(), m_current ? m_current->sizeHint().height() : 0);
-    const int width = std::max(cell.width(), 40);
+    // The text area matches the cell; a combo's drop-down button and a taller editor reach a little
+    // over the neighbouring cells rather than squeezing the text.
+    const bool combo = qobject_cast<QComboBox*>(m_current) != nullptr;
+    const int button = combo || m_current == m_date ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    const int width = std::max(cell.width() + button, 40);
+    const int height = std::max(cell.height(), m_current ? m_current->minimumSizeHint().height() : 0);
     setGeometry(cell.x(), cell.y() - (height - cell.height()) / 2, width, height);
     if (m_current)
         m_current->setGeometry(0, 0, width, height);
@@ -119,6 +129,9 @@ void EntryBar::fillEditor(const EditorFill& fill)
         break;
     default:
         m_plain->setMaxLength(BookColumns::maxChars(fill.columnId));
+        m_plain->setAlignment(fill.columnId == BookColumns::Debit || fill.columnId == BookColumns::Credit
+                                  ? Qt::AlignRight | Qt::AlignVCenter
+                                  : Qt::AlignLeft | Qt::AlignVCenter);
         m_plain->setText(QString::fromStdString(fill.text));
         m_plain->selectAll();
         break;
