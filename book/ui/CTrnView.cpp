@@ -270,7 +270,11 @@ void CTrnView::printAccountHeader(QPainter& painter, const PrintInfo& info)
     painter.setFont(bold);
     const QFontMetrics fm(bold, painter.device());
     const int lineHeight = fm.height();
-    const int charWidth = std::max(fm.horizontalAdvance(QStringLiteral("17-Sep-95")) / 9, 1);
+    // Character columns count in the row font's average character, like the rows below.
+    const QFont normal = printFont();
+    const QFontMetrics normalMetrics(normal, painter.device());
+    const int normalHeight = normalMetrics.height();
+    const int charWidth = std::max(normalMetrics.horizontalAdvance(QStringLiteral("17-Sep-95")) / 9, 1);
     const PrintHeader header = PrintHeader::build(m_formats, m_ledger.database().range, m_book.currentAccount());
     const int width = info.printableWidth;
     painter.drawText(QRect(0, 0, width, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
@@ -289,10 +293,8 @@ void CTrnView::printAccountHeader(QPainter& painter, const PrintInfo& info)
     rightAt(77, 0, header.toText, bold, lineHeight);
     painter.drawText(QRect(0, lineHeight, width, lineHeight), Qt::AlignHCenter | Qt::AlignVCenter,
                      QString::fromStdString(header.typeLine));
-    const QFont normal = printFont();
-    const int normalHeight = QFontMetrics(normal, painter.device()).height();
     const int figuresTop = 2 * lineHeight + normalHeight / 2;
-    const int normalChar = std::max(charWidth * normalHeight / std::max(lineHeight, 1), 1);
+    const int normalChar = charWidth;
     for (const PrintHeader::Figure& f : header.figures) {
         const int y = figuresTop + f.line * normalHeight;
         painter.setPen(Qt::black);
