@@ -310,7 +310,9 @@ TEST_F(CTrnViewTest, PrintsTheAccountHeaderToPdf)
     openView();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString path = QDir::temp().filePath("kestrava-book-print.pdf");
+    const QByteArray shots = qgetenv("KESTRAVA_SHOT_DIR");
+    const QString path = shots.isEmpty() ? QDir::temp().filePath("kestrava-book-print.pdf")
+                                         : QDir(QString::fromLocal8Bit(shots)).filePath("book-print.pdf");
     printer.setOutputFileName(path);
     ASSERT_TRUE(view->print(printer));
     EXPECT_EQ(view->lastPageCount(), 1);
