@@ -21,44 +21,54 @@ namespace kestrava {
 
 namespace {
 
-/// Sort commands and the keys they sort by.
-constexpr std::array<std::pair<int, int>, 9> kSortCommands{{
-    {bookcmd::SortDate, 1},
-    {bookcmd::SortAccount, 2},
-    {bookcmd::SortDebit, 3},
-    {bookcmd::SortCredit, 4},
-    {bookcmd::SortCheckNumber, 5},
-    {bookcmd::SortReconciled, 6},
-    {bookcmd::SortItem, 7},
-    {bookcmd::SortFlag, 9},
-    {bookcmd::SortSubCategory, 10},
-}};
+    /// Sort commands and the keys they sort by.
+    constexpr std::array<std::pair<int, int>, 9> kSortCommands { {
+        { bookcmd::SortDate, 1 },
+        { bookcmd::SortAccount, 2 },
+        { bookcmd::SortDebit, 3 },
+        { bookcmd::SortCredit, 4 },
+        { bookcmd::SortCheckNumber, 5 },
+        { bookcmd::SortReconciled, 6 },
+        { bookcmd::SortItem, 7 },
+        { bookcmd::SortFlag, 9 },
+        { bookcmd::SortSubCategory, 10 },
+    } };
 
-int sortKeyOfCommand(int command)
-{
-    for (auto [id, key] : kSortCommands) {
-        if (id == command)
-            return key;
+    int sortKeyOfCommand(int command)
+    {
+        for (auto [id, key] : kSortCommands) {
+            if (id == command)
+                return key;
+        }
+        return 0;
     }
-    return 0;
-}
 
-/// The key a column title sorts by; 0 for the Balance title.
-int sortKeyOfColumn(int columnId)
-{
-    switch (columnId) {
-    case BookColumns::Date: return 1;
-    case BookColumns::Item: return 7;
-    case BookColumns::Account: return 2;
-    case BookColumns::SubCat: return 10;
-    case BookColumns::Num: return 5;
-    case BookColumns::Flag: return 9;
-    case BookColumns::Debit: return 3;
-    case BookColumns::Credit: return 4;
-    case BookColumns::Reconciled: return 6;
-    default: return 0;
+    /// The key a column title sorts by; 0 for the Balance title.
+    int sortKeyOfColumn(int columnId)
+    {
+        switch (columnId) {
+        case BookColumns::Date:
+            return 1;
+        case BookColumns::Item:
+            return 7;
+        case BookColumns::Account:
+            return 2;
+        case BookColumns::SubCat:
+            return 10;
+        case BookColumns::Num:
+            return 5;
+        case BookColumns::Flag:
+            return 9;
+        case BookColumns::Debit:
+            return 3;
+        case BookColumns::Credit:
+            return 4;
+        case BookColumns::Reconciled:
+            return 6;
+        default:
+            return 0;
+        }
     }
-}
 
 } // namespace
 
@@ -83,21 +93,28 @@ bool BookCommands::enabled(int command, int markedCount) const
     if (sortKeyOfCommand(command) != 0 || command == bookcmd::DescendingSort)
         return rows();
     switch (command) {
-    case bookcmd::Add: return m_book.canAdd();
+    case bookcmd::Add:
+        return m_book.canAdd();
     case bookcmd::Delete:
     case bookcmd::UnReconcile:
     case bookcmd::Find:
-    case bookcmd::FindNext: return rows();
+    case bookcmd::FindNext:
+        return rows();
     case bookcmd::Move:
     case bookcmd::Reconcile:
-    case bookcmd::HighLight: return rows() && !adding();
-    case bookcmd::ModifySelected: return markedCount > 1;
-    case bookcmd::Split: return rows() && !adding() && markedCount == 0;
+    case bookcmd::HighLight:
+        return rows() && !adding();
+    case bookcmd::ModifySelected:
+        return markedCount > 1;
+    case bookcmd::Split:
+        return rows() && !adding() && markedCount == 0;
     case bookcmd::NextAccount:
-    case bookcmd::PreviousAccount: return m_book.m_current != nullptr;
+    case bookcmd::PreviousAccount:
+        return m_book.m_current != nullptr;
     case bookcmd::GotoAccount:
     case bookcmd::DateRange:
-    case bookcmd::FlagField: return true;
+    case bookcmd::FlagField:
+        return true;
     case bookcmd::OtherAccount: {
         const TransactionRecord* t = m_book.currentTransaction();
         return t && t->src_acc > 0;
@@ -105,8 +122,10 @@ bool BookCommands::enabled(int command, int markedCount) const
     case bookcmd::Undo:
         return m_book.m_undoKind != AccountBook::UndoKind::None && m_book.m_current
             && m_book.m_current->acc_no == m_book.m_undoAccount;
-    case bookcmd::SelectAll: return m_book.m_current && !adding() && m_book.rowCount() > 1;
-    default: return false;
+    case bookcmd::SelectAll:
+        return m_book.m_current && !adding() && m_book.rowCount() > 1;
+    default:
+        return false;
     }
 }
 
@@ -125,9 +144,12 @@ std::string BookCommands::menuText(int command) const
 {
     if (command == bookcmd::Undo) {
         switch (m_book.m_undoKind) {
-        case AccountBook::UndoKind::Modify: return "&Undo Modify Transaction\tCtrl+Z";
-        case AccountBook::UndoKind::Delete: return "&Undo Delete Transaction\tCtrl+Z";
-        default: return "&Undo\tCtrl+Z";
+        case AccountBook::UndoKind::Modify:
+            return "&Undo Modify Transaction\tCtrl+Z";
+        case AccountBook::UndoKind::Delete:
+            return "&Undo Delete Transaction\tCtrl+Z";
+        default:
+            return "&Undo\tCtrl+Z";
         }
     }
     if (command == bookcmd::OtherAccount) {
@@ -144,21 +166,50 @@ bool BookCommands::run(int command, const std::vector<int>& marked)
         return true;
     }
     switch (command) {
-    case bookcmd::Delete: deleteCommand(marked); return true;
-    case bookcmd::Move: moveCommand(marked); return true;
-    case bookcmd::ModifySelected: modifySelected(marked); return true;
-    case bookcmd::Reconcile: reconcile(marked, true); return true;
-    case bookcmd::UnReconcile: reconcile(marked, false); return true;
-    case bookcmd::HighLight: highlight(marked); return true;
-    case bookcmd::Find: find(); return true;
-    case bookcmd::FindNext: findNext(); return true;
-    case bookcmd::DescendingSort: toggleDescending(); return true;
-    case bookcmd::NextAccount: stepAccount(1); return true;
-    case bookcmd::PreviousAccount: stepAccount(-1); return true;
-    case bookcmd::OtherAccount: gotoOtherAccount(); return true;
-    case bookcmd::Undo: undo(); return true;
-    case bookcmd::FlagField: toggleFlagField(); return true;
-    default: return false;
+    case bookcmd::Delete:
+        deleteCommand(marked);
+        return true;
+    case bookcmd::Move:
+        moveCommand(marked);
+        return true;
+    case bookcmd::ModifySelected:
+        modifySelected(marked);
+        return true;
+    case bookcmd::Reconcile:
+        reconcile(marked, true);
+        return true;
+    case bookcmd::UnReconcile:
+        reconcile(marked, false);
+        return true;
+    case bookcmd::HighLight:
+        highlight(marked);
+        return true;
+    case bookcmd::Find:
+        find();
+        return true;
+    case bookcmd::FindNext:
+        findNext();
+        return true;
+    case bookcmd::DescendingSort:
+        toggleDescending();
+        return true;
+    case bookcmd::NextAccount:
+        stepAccount(1);
+        return true;
+    case bookcmd::PreviousAccount:
+        stepAccount(-1);
+        return true;
+    case bookcmd::OtherAccount:
+        gotoOtherAccount();
+        return true;
+    case bookcmd::Undo:
+        undo();
+        return true;
+    case bookcmd::FlagField:
+        toggleFlagField();
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -197,7 +248,7 @@ void BookCommands::resort(int key)
     m_book.m_ledger.sortAccountLists(key, m_book.m_descending);
     if (!m_book.m_current)
         return;
-    m_book.onUpdate(CKvHint{CKvHint::hintAccountSwitched, -1, m_book.m_current->acc_no});
+    m_book.onUpdate(CKvHint { CKvHint::hintAccountSwitched, -1, m_book.m_current->acc_no });
     if (trnNo != 0)
         m_book.goToTransaction(trnNo);
 }
@@ -219,7 +270,7 @@ void BookCommands::headerClick(int columnId)
 void BookCommands::switchAccount(int accountNo)
 {
     m_book.m_document.setCurrentAccount(accountNo);
-    m_book.onUpdate(CKvHint{CKvHint::hintAccountSwitched, -1, std::int16_t(accountNo)});
+    m_book.onUpdate(CKvHint { CKvHint::hintAccountSwitched, -1, std::int16_t(accountNo) });
     m_book.m_document.updateOtherViews(accountNo, -1, CKvHint::hintAccountSwitched);
 }
 

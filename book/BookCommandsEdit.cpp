@@ -17,15 +17,15 @@ namespace kestrava {
 
 namespace {
 
-std::int16_t checkNumberFrom(std::string_view text)
-{
-    text = trim(text);
-    long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || value < 0 || value > 32767)
-        return 0;
-    return std::int16_t(value);
-}
+    std::int16_t checkNumberFrom(std::string_view text)
+    {
+        text = trim(text);
+        long value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || value < 0 || value > 32767)
+            return 0;
+        return std::int16_t(value);
+    }
 
 } // namespace
 
@@ -61,7 +61,8 @@ void BookCommands::deleteCommand(const std::vector<int>& marked)
     if (mode == EntryMode::Editing && current)
         m_book.abort(*current);
     const bool many = !marked.empty();
-    if (!m_book.m_ui.askOkCancel(many ? "Are you sure want to delete the selected Transactions?" : "Delete Transaction?"))
+    if (!m_book.m_ui.askOkCancel(many ? "Are you sure want to delete the selected Transactions?"
+                                      : "Delete Transaction?"))
         return;
     const std::vector<TransactionRecord*> list = chosen(marked);
     if (many)
@@ -87,7 +88,7 @@ void BookCommands::deleteRow(TransactionRecord& t)
     const int row = account ? m_book.rowOf(t) : -1;
     if (row < 0)
         return;
-    std::vector<int> gone{row};
+    std::vector<int> gone { row };
     if (t.file_pos != 0 && !t.isSplitMember() && !t.is_split) {
         m_book.m_undoRecord = t;
         m_book.m_undoKind = AccountBook::UndoKind::Delete;
@@ -221,6 +222,8 @@ void BookCommands::modifySelected(const std::vector<int>& marked)
         applyModify(*t, *fields, accountNo);
     m_book.m_undoKind = AccountBook::UndoKind::None;
     if (m_book.m_current) {
+        // Split fix-ups may have turned members towards their owner's account.
+        m_book.m_ledger.rehomeList(*m_book.m_current);
         m_book.m_ledger.runningBalances(*m_book.m_current, 0);
         m_book.m_surface->redrawFrom(0);
     }

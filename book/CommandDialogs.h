@@ -28,7 +28,8 @@ public:
     /// The Move Transaction dialog over the account names. `accept` is asked on OK and keeps the
     /// dialog open when it says no. Nothing on Cancel.
     virtual std::optional<std::string> askMoveTarget(const std::vector<std::string>& names,
-                                                     const std::function<bool(const std::string&)>& accept) = 0;
+                                                     const std::function<bool(const std::string&)>& accept)
+        = 0;
     /// The Modify Selected Transactions dialog for `count` marked rows; the account list is disabled
     /// when `accounts` is empty. Nothing on Cancel.
     virtual std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts) = 0;
