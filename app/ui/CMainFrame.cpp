@@ -88,10 +88,12 @@ CMainFrame::CMainFrame(CKvApp& app)
 
 CMainFrame::~CMainFrame()
 {
-    for (const auto& frame : std::as_const(m_children)) {
-        if (frame)
-            frame->savePlacement();
-    }
+    // The child windows go first, while this window's members still exist for their last signals.
+    // Closed ones waiting for deletion are no longer listed by the area, but are still its children.
+    const auto windows = m_mdi->findChildren<CPersistentFrame*>();
+    for (CPersistentFrame* window : windows)
+        disconnect(window, nullptr, this, nullptr);
+    qDeleteAll(windows);
 }
 
 void CMainFrame::buildStatusBar()
@@ -507,7 +509,9 @@ void CMainFrame::showHelp(int topic)
 void CMainFrame::restorePlacement()
 {
     const WindowPlacement placement = readMainPlacement(m_app.settings());
-    setGeometry(placement.left, placement.top, placement.width(), placement.height());
+    // The rectangle is the window's outer position with the size of its inside.
+    resize(placement.width(), placement.height());
+    move(placement.left, placement.top);
     m_toolBar->setVisible(placement.toolbar);
     statusBar()->setVisible(placement.statusBar);
     if (placement.maximized)
@@ -516,7 +520,8 @@ void CMainFrame::restorePlacement()
 
 void CMainFrame::savePlacement()
 {
-    const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    const bool normalState = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    const QRect normal = normalState || !normalGeometry().isValid() ? QRect(pos(), size()) : normalGeometry();
     WindowPlacement placement{normal.left(), normal.top(), normal.left() + normal.width(),
                               normal.top() + normal.height()};
     placement.maximized = isMaximized() && !isMinimized();
