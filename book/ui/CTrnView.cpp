@@ -197,6 +197,12 @@ void CTrnView::fillSubCategoryList(const std::vector<std::string>& names)
     m_bar->fillSubCategories(names);
 }
 
+void CTrnView::selectInAccountsBar()
+{
+    if (const AccountRecord* account = m_book.currentAccount())
+        emit accountsBarSelect(account->acc_no);
+}
+
 // --- Drawing ---
 
 void CTrnView::drawRow(QPainter& painter, int row, int y, bool selected)

@@ -71,6 +71,15 @@ public:
     void clearMarks() override { CRowView::clearMarks(); }
     void fillAccountList(const std::vector<std::string>& names) override;
     void fillSubCategoryList(const std::vector<std::string>& names) override;
+    void selectInAccountsBar() override;
+    void rebuildAccountsBar() override { emit accountsBarRebuild(); }
+    void refreshAccountInBar(int accountNo) override { emit accountsBarRefresh(accountNo); }
+
+signals:
+    /// For the accounts bar beside the view: select the account shown, rebuild the tree, refresh one entry.
+    void accountsBarSelect(int accountNo);
+    void accountsBarRebuild();
+    void accountsBarRefresh(int accountNo);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
