@@ -4,23 +4,93 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace kestrava {
 
+static_assert(std::is_trivially_copyable_v<TransactionRecord> && std::is_trivially_destructible_v<TransactionRecord>,
+              "records are copied into and released from raw blocks");
+
+void TransactionList::Block::Release::operator()(TransactionRecord* records) const
+{
+    ::operator delete(static_cast<void*>(records));
+}
+
+TransactionList::TransactionList() = default;
+
+TransactionList::~TransactionList() = default;
+
+bool TransactionList::addBlock(std::size_t capacity)
+{
+    try {
+        m_blocks.reserve(m_blocks.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    void* memory = ::operator new(capacity * sizeof(TransactionRecord), std::nothrow);
+    if (!memory)
+        return false;
+    m_blocks.push_back(
+        Block { std::unique_ptr<TransactionRecord, Block::Release>(static_cast<TransactionRecord*>(memory)), capacity, 0 });
+    return true;
+}
+
+bool TransactionList::reserve(std::size_t more)
+{
+    try {
+        m_records.reserve(m_records.size() + more);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    if (!m_blocks.empty() && m_blocks.back().capacity - m_blocks.back().used >= more)
+        return true;
+    return addBlock(more);
+}
+
 bool TransactionList::makeRoom(UserInterface& ui)
 {
-    if (m_records.size() + 1 < m_records.capacity())
-        return true;
     const std::size_t capacity = m_records.capacity();
     const bool first = capacity == 0;
-    try {
-        // Growing by a share of the size keeps loading a million records linear.
-        m_records.reserve(capacity + std::max<std::size_t>(kGrowStep, capacity / 2));
-    } catch (const std::bad_alloc&) {
-        ui.showMessage(first ? "Out of memory initializing transactions" : "Out of memory extending transactions");
+    if (m_records.size() + 1 >= capacity) {
+        try {
+            // Growing by a share of the size keeps loading a million records linear.
+            m_records.reserve(capacity + std::max<std::size_t>(kGrowStep, capacity / 2));
+        } catch (const std::bad_alloc&) {
+            ui.showMessage(first ? "Out of memory initializing transactions" : "Out of memory extending transactions");
+            return false;
+        }
+    }
+    if (!m_released.empty() || (!m_blocks.empty() && m_blocks.back().used < m_blocks.back().capacity))
+        return true;
+    std::size_t total = 0;
+    for (const Block& block : m_blocks)
+        total += block.capacity;
+    if (!addBlock(std::max<std::size_t>(kGrowStep, total / 2))) {
+        ui.showMessage("Out of memory creating transaction");
         return false;
     }
     return true;
+}
+
+TransactionRecord* TransactionList::takeSlot()
+{
+    if (!m_released.empty()) {
+        TransactionRecord* slot = m_released.back();
+        m_released.pop_back();
+        return slot;
+    }
+    Block& block = m_blocks.back();
+    return block.records.get() + block.used++;
+}
+
+void TransactionList::release(TransactionRecord* record)
+{
+    // The place is reused by the next new record.
+    try {
+        m_released.push_back(record);
+    } catch (const std::bad_alloc&) {
+        // Without memory to remember it the place is lost until the list is cleared.
+    }
 }
 
 TransactionRecord* TransactionList::newTransaction(UserInterface& ui, DateValue now)
@@ -34,20 +104,16 @@ TransactionRecord* TransactionList::adopt(UserInterface& ui, const TransactionRe
 {
     if (!makeRoom(ui))
         return nullptr;
-    std::unique_ptr<TransactionRecord> record(new (std::nothrow) TransactionRecord(loaded));
-    if (!record) {
-        ui.showMessage("Out of memory creating transaction");
-        return nullptr;
-    }
-    m_records.push_back(std::move(record));
-    return m_records.back().get();
+    TransactionRecord* record = new (takeSlot()) TransactionRecord(loaded);
+    m_records.push_back(record);
+    return record;
 }
 
 TransactionRecord* TransactionList::findQuiet(int trnNo) const
 {
     for (auto it = m_records.rbegin(); it != m_records.rend(); ++it) {
         if ((*it)->trn_no == trnNo)
-            return it->get();
+            return *it;
     }
     return nullptr;
 }
@@ -92,11 +158,13 @@ DateValue TransactionList::lastDate(int accountNo) const
 
 void TransactionList::removeAt(int position)
 {
+    release(m_records[std::size_t(position)]);
     m_records.erase(m_records.begin() + position);
 }
 
 void TransactionList::removeLast()
 {
+    release(m_records.back());
     m_records.pop_back();
 }
 
@@ -104,6 +172,10 @@ void TransactionList::clear()
 {
     m_records.clear();
     m_records.shrink_to_fit();
+    m_released.clear();
+    m_released.shrink_to_fit();
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
 }
 
 } // namespace kestrava

@@ -3,6 +3,7 @@
 #include "DatabaseFiles.h"
 #include "DatabaseRewrite.h"
 #include "PasswordVerifier.h"
+#include "TransactionFile.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
@@ -20,6 +21,8 @@ namespace {
     {
         Database& db = c.ledger.database();
         UserInterface& ui = c.files.ui();
+        // One block for every record the file can hold; without that much memory the list grows as it goes.
+        db.transactions.reserve(std::size_t(c.files.transactionFile().recordCapacity()));
         bool loaded = c.files.loadTransactions([&](const TransactionRecord& t) {
             return db.transactions.adopt(ui, t) != nullptr;
         }) && c.files.loadAccounts([&](const AccountRecord& a) {
@@ -58,11 +61,7 @@ namespace {
     {
         Database& db = c.ledger.database();
         c.ledger.sortTransactionList();
-        std::vector<TransactionRecord*> transactions;
-        transactions.reserve(db.transactions.records().size());
-        for (const auto& record : db.transactions.records())
-            transactions.push_back(record.get());
-        return rewriteDatabase(c.files, transactions, db.accounts.all(), c.schedule);
+        return rewriteDatabase(c.files, db.transactions.records(), db.accounts.all(), c.schedule);
     }
 
     void setDefaultRange(OpenContext& c)

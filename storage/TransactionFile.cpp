@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace kestrava {
 
@@ -79,6 +80,29 @@ bool TransactionFile::readHeader(FileHandle& file, TransactionFileHeader& header
     return true;
 }
 
+bool TransactionFile::keepRecord(TransactionRecord& t, long long offset, ReadState& state, const AddTransaction& add)
+{
+    if (state.reversed)
+        swapRecord(t);
+    if (t.trn_no > state.counter) {
+        state.counter = t.trn_no;
+    } else if (t.trn_no == 0 || t.acc == 0 || t.src_acc == 0) {
+        ++state.corrupted;
+        return true;
+    }
+    if (t.deleted != 0)
+        return true;
+    t.file_pos = std::int32_t(offset);
+    // Texts from a damaged file still end inside their fields.
+    t.item[sizeof(t.item) - 1] = 0;
+    t.sub_cat[sizeof(t.sub_cat) - 1] = 0;
+    t.fitid[sizeof(t.fitid) - 1] = 0;
+    if (add(t))
+        return true;
+    m_ui.showMessage("Out of memory reading transactions.");
+    return false;
+}
+
 bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddTransaction& add)
 {
     m_ui.setStatus(state.reversed ? "Reading Transactions...Rev. Byte Order. Optimize?" : "Reading Transactions...");
@@ -89,34 +113,27 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
     long long step = std::max(1LL, expected / 100);
     long long read = 0;
     bool complete = true;
-    for (long long offset = TransactionFileHeader::kSize;; offset += (long long)state.recordSize) {
-        TransactionRecord t;
-        if (file.read(offset, &t, state.recordSize) != (long long)state.recordSize || offset > INT32_MAX)
-            break;
-        if (++read % step == 0) {
-            m_ui.setProgress(read, expected);
-            m_ui.processEvents();
-        }
-        if (state.reversed)
-            swapRecord(t);
-        if (t.trn_no > state.counter) {
-            state.counter = t.trn_no;
-        } else if (t.trn_no == 0 || t.acc == 0 || t.src_acc == 0) {
-            if (++state.corrupted == kCorruptedLimit)
+    // Large reads: one call per record would cost more than the copying itself.
+    const std::size_t chunkBytes = kChunkRecords * state.recordSize;
+    std::vector<char> chunk(chunkBytes);
+    long long offset = TransactionFileHeader::kSize;
+    bool atEnd = false;
+    while (!atEnd && complete && state.corrupted < kCorruptedLimit) {
+        const long long got = file.read(offset, chunk.data(), chunkBytes);
+        atEnd = got < (long long)chunkBytes;
+        for (long long used = 0; complete && used + (long long)state.recordSize <= got;
+             used += (long long)state.recordSize, offset += (long long)state.recordSize) {
+            if (offset > INT32_MAX || state.corrupted == kCorruptedLimit) {
+                atEnd = true;
                 break;
-            continue;
-        }
-        if (t.deleted != 0)
-            continue;
-        t.file_pos = std::int32_t(offset);
-        // Texts from a damaged file still end inside their fields.
-        t.item[sizeof(t.item) - 1] = 0;
-        t.sub_cat[sizeof(t.sub_cat) - 1] = 0;
-        t.fitid[sizeof(t.fitid) - 1] = 0;
-        if (!add(t)) {
-            m_ui.showMessage("Out of memory reading transactions.");
-            complete = false;
-            break;
+            }
+            if (++read % step == 0) {
+                m_ui.setProgress(read, expected);
+                m_ui.processEvents();
+            }
+            TransactionRecord t;
+            std::memcpy(&t, chunk.data() + used, state.recordSize);
+            complete = keepRecord(t, offset, state, add);
         }
     }
     m_ui.setProgress(expected, expected);
@@ -124,6 +141,14 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
         m_ui.showMessage("Warning: " + std::to_string(state.corrupted)
                          + " corrupted transactions were not loaded. Choose File->Optimize to cleanup data file.");
     return complete;
+}
+
+long long TransactionFile::recordCapacity() const
+{
+    const long long size = m_file ? m_file->size() : -1;
+    return size > (long long)TransactionFileHeader::kSize
+        ? (size - (long long)TransactionFileHeader::kSize) / (long long)TransactionRecord::kImageSize
+        : 0;
 }
 
 bool TransactionFile::load(const AddTransaction& add)

@@ -22,6 +22,8 @@ public:
     using AddTransaction = std::function<bool(const TransactionRecord&)>;
     /// Loading stops at this many damaged records.
     static constexpr int kCorruptedLimit = 101;
+    /// Records read by one call to the file (about 750 KB).
+    static constexpr std::size_t kChunkRecords = 4096;
 
     TransactionFile(FileSystem& fileSystem, UserInterface& ui);
     ~TransactionFile();
@@ -38,6 +40,8 @@ public:
     bool needsConversion() const { return m_needsConversion; }
     /// Damaged records met by the last load.
     int corruptedCount() const { return m_corrupted; }
+    /// How many records of the current layout the open file can hold (0 when none is open).
+    long long recordCapacity() const;
 
     /// Opens the file for update (closing any handle first).
     bool open();
@@ -61,6 +65,8 @@ private:
     bool readHeader(FileHandle& file, TransactionFileHeader& header, bool& reversed, std::size_t& recordSize,
                     bool& old);
     bool readRecords(FileHandle& file, ReadState& state, const AddTransaction& add);
+    /// Checks one record read at the offset and passes it on when live; false when it could not be kept.
+    bool keepRecord(TransactionRecord& t, long long offset, ReadState& state, const AddTransaction& add);
     void checkSize();
 
     FileSystem& m_fs;

@@ -145,7 +145,7 @@ namespace {
             }
             std::vector<TransactionRecord*> expected;
             for (const auto& t : db.transactions.records())
-                expected.push_back(t.get());
+                expected.push_back(t);
             std::stable_sort(expected.begin(), expected.end(),
                              [](const TransactionRecord* x, const TransactionRecord* y) {
                                  return x->date != y->date ? x->date < y->date : x->trn_no < y->trn_no;
@@ -154,7 +154,7 @@ namespace {
             ledger.sortTransactionList();
             std::vector<TransactionRecord*> sorted;
             for (const auto& t : db.transactions.records())
-                sorted.push_back(t.get());
+                sorted.push_back(t);
             EXPECT_EQ(sorted, expected);
             EXPECT_GT(ui.eventsProcessed, events);
         }

@@ -1,0 +1,77 @@
+#include "BenchDatabases.h"
+
+#include "cli/demo/DemoDatabase.h"
+#include "storage/DatabaseSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kestrava::bench {
+
+namespace {
+
+    namespace fs = std::filesystem;
+
+    fs::path cacheFolder()
+    {
+        const char* env = std::getenv("KESTRAVA_BENCH_DIR");
+        fs::path folder = env && *env ? fs::path(env) : fs::path(KESTRAVA_BENCH_CACHE);
+        fs::create_directories(folder);
+        return folder;
+    }
+
+    bool buildDemo(const std::string& base, long long transactions)
+    {
+        BenchEnvironment env;
+        DatabaseSession session(env.ui, env.locale, env.clock, env.views);
+        if (!session.create(base))
+            return false;
+        DemoOptions options;
+        options.transactions = transactions;
+        options.years = 40;
+        options.seed = 1;
+        options.today = DateValue(env.clock.now());
+        const bool built = buildDemoDatabase(session.ledger(), session.files(), env.ui, options);
+        session.close();
+        return built;
+    }
+
+} // namespace
+
+std::string demoDatabase(long long transactions)
+{
+    const fs::path base = cacheFolder() / ("demo-" + std::to_string(transactions));
+    const fs::path ready = base.string() + ".ready";
+    if (fs::exists(ready))
+        return base.string();
+    std::fprintf(stderr, "Building the demo database of %lld transactions in %s...\n", transactions,
+                 base.string().c_str());
+    if (!buildDemo(base.string(), transactions)) {
+        std::fprintf(stderr, "Could not build %s\n", base.string().c_str());
+        std::abort();
+    }
+    std::FILE* marker = std::fopen(ready.c_str(), "w");
+    if (marker)
+        std::fclose(marker);
+    return base.string();
+}
+
+std::string demoDatabaseCopy(long long transactions, const std::string& name)
+{
+    const fs::path from = demoDatabase(transactions);
+    const fs::path to = from.parent_path() / name;
+    for (const char* extension : { ".trn", ".acc", ".atp" }) {
+        const fs::path source = from.string() + extension;
+        if (fs::exists(source))
+            fs::copy_file(source, to.string() + extension, fs::copy_options::overwrite_existing);
+    }
+    return to.string();
+}
+
+long long databaseFileSize(const std::string& base)
+{
+    return (long long)(fs::file_size(base + ".trn") + fs::file_size(base + ".acc"));
+}
+
+} // namespace kestrava::bench

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Hint.h"
+#include "core/LocaleFacilities.h"
+#include "core/UserInterface.h"
+
+#include <string>
+
+namespace kestrava::bench {
+
+/// Says nothing and answers every question with OK, so a benchmark never waits.
+class QuietUserInterface final : public UserInterface
+{
+public:
+    void showMessage(const std::string& text) override { lastMessage = text; }
+    bool askOkCancel(const std::string&) override { return true; }
+    bool askYesNo(const std::string&) override { return true; }
+    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
+    void setStatus(const std::string&) override {}
+    void setProgress(long long, long long) override {}
+    void processEvents() override {}
+
+    std::string lastMessage;
+};
+
+/// What a database session needs besides the files, with a fixed clock so that demo databases
+/// come out the same in every run.
+struct BenchEnvironment
+{
+    QuietUserInterface ui;
+    StaticLocale locale = StaticLocale::enUS();
+    FixedClock clock { kBenchNow };
+    NullViewObserver views;
+
+    /// 2024-06-30 12:00 UTC.
+    static constexpr std::int64_t kBenchNow = 1719748800;
+};
+
+/// The base path of the cached demo database of about `transactions` transactions over 40
+/// years, built by the demo generator on first use (seed 1). The folder is KESTRAVA_BENCH_DIR
+/// when set, else a folder of the build tree.
+std::string demoDatabase(long long transactions);
+
+/// A fresh copy of a cached demo database (for benchmarks that change it).
+std::string demoDatabaseCopy(long long transactions, const std::string& name);
+
+/// Sizes in bytes of the database's transaction and account files.
+long long databaseFileSize(const std::string& base);
+
+} // namespace kestrava::bench
