@@ -6,6 +6,7 @@
 #include "UserInterface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 namespace kestrava {
@@ -22,6 +23,29 @@ namespace {
         if (int c = compareValues(a.date, b.date))
             return c;
         return compareValues(a.trn_no, b.trn_no);
+    }
+
+    // Orders the records by (date, trn_no), keeping equal ones in their order. The keys are copied
+    // out beside the pointers first, so that the sort compares plain numbers in one contiguous array
+    // instead of following a pointer for every comparison.
+    void sortByDateNumber(std::vector<TransactionRecord*>& records)
+    {
+        struct Entry
+        {
+            std::uint64_t key;
+            TransactionRecord* record;
+        };
+        std::vector<Entry> entries;
+        entries.reserve(records.size());
+        for (TransactionRecord* t : records) {
+            // Flipping the sign bits makes signed order the order of the unsigned key.
+            const std::uint64_t date = std::uint32_t(t->date) ^ 0x80000000u;
+            const std::uint64_t number = std::uint32_t(t->trn_no) ^ 0x80000000u;
+            entries.push_back({ (date << 32) | number, t });
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            records[i] = entries[i].record;
     }
 
     // Account names by number for one sort; an unknown account sorts as an empty name.
@@ -120,8 +144,6 @@ bool Ledger::sortAccountLists(int key, bool descending)
 
 void Ledger::sortTransactionList()
 {
-    constexpr int kWindow = 200;
-    constexpr int kStep = 180;
     WaitCursor wait(m_ui);
     m_db.sort_descending = false;
     m_ui.setStatus("Sorting...");
@@ -130,30 +152,11 @@ void Ledger::sortTransactionList()
         return compareDateNumber(*a, *b) < 0;
     };
     // A list loaded from an optimized file is already in order: one look at each pair settles it.
-    if (std::is_sorted(records.begin(), records.end(), less)) {
-        m_ui.resetStatus();
-        return;
-    }
-    const auto sortWindow = [&](int begin, int end) {
+    if (!std::is_sorted(records.begin(), records.end(), less)) {
         m_ui.processEvents();
-        std::stable_sort(records.begin() + begin, records.begin() + end, less);
-    };
-    // A file written in order is nearly sorted: small overlapping windows carry stray records home
-    // cheaply and keep the window responsive; the final pass then finds little to do.
-    const int count = int(records.size());
-    int end = count;
-    while (end > kWindow) {
-        sortWindow(end - kWindow, end);
-        end -= kStep;
+        sortByDateNumber(records);
     }
-    int start = 0;
-    while (start + kWindow < count) {
-        sortWindow(start, start + kWindow);
-        start += kStep;
-    }
-    sortWindow(std::min(start, count), count);
     m_ui.processEvents();
-    std::stable_sort(records.begin(), records.end(), less);
     m_ui.resetStatus();
 }
 

@@ -2,11 +2,13 @@
 
 #include "DatabaseFiles.h"
 #include "FileSystem.h"
+#include "TransactionFile.h"
 #include "core/AccountRecord.h"
 #include "core/DateValue.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -95,16 +97,27 @@ void checkSplits(const Loaded& db, DatabaseCheckReport& r)
 
 void checkNumbers(const Loaded& db, int counter, DatabaseCheckReport& r)
 {
-    std::set<int> seen;
-    for (const TransactionRecord& t : db.transactions) {
-        if (!seen.insert(t.trn_no).second)
+    // Numbers sorted beside their positions find the repeats without a tree of a million nodes;
+    // the messages still come in file order.
+    std::vector<std::pair<int, std::size_t>> numbers;
+    numbers.reserve(db.transactions.size());
+    for (std::size_t i = 0; i < db.transactions.size(); ++i)
+        numbers.emplace_back(db.transactions[i].trn_no, i);
+    std::sort(numbers.begin(), numbers.end());
+    std::vector<bool> repeated(db.transactions.size());
+    for (std::size_t i = 1; i < numbers.size(); ++i)
+        if (numbers[i].first == numbers[i - 1].first)
+            repeated[numbers[i].second] = true;
+    for (std::size_t i = 0; i < db.transactions.size(); ++i) {
+        const TransactionRecord& t = db.transactions[i];
+        if (repeated[i])
             r.problems.push_back("transaction number " + std::to_string(t.trn_no) + " is used twice");
         if (t.trn_no <= 0)
             r.problems.push_back(describe(t) + " has no valid number");
     }
-    if (!seen.empty() && counter != 0 && *seen.rbegin() >= counter)
+    if (!numbers.empty() && counter != 0 && numbers.back().first >= counter)
         r.notes.push_back("the stored transaction counter " + std::to_string(counter)
-                          + " is behind the largest number " + std::to_string(*seen.rbegin())
+                          + " is behind the largest number " + std::to_string(numbers.back().first)
                           + " (corrected when the database is opened)");
 }
 
@@ -137,6 +150,7 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     if (!files.openAndLock())
         return false;
     Loaded db;
+    db.transactions.reserve(std::size_t(files.transactionFile().recordCapacity()));
     const bool loaded = files.loadTransactions([&](const TransactionRecord& t) {
         db.transactions.push_back(t);
         return true;
