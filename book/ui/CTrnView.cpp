@@ -329,4 +329,18 @@ void CTrnView::printColumnTitles(QPainter& painter, const PrintInfo& info)
     painter.restore();
 }
 
+void CTrnView::headerClick(int column)
+{
+    emit titleClicked(BookColumns::idOf(column, m_book.hideFlag()));
+}
+
+void CTrnView::doubleClickCell(int row, int column)
+{
+    if (BookColumns::idOf(column, m_book.hideFlag()) == BookColumns::Reconciled) {
+        emit reconciledCellDoubleClicked(row);
+        return;
+    }
+    CRowView::doubleClickCell(row, column);
+}
+
 } // namespace kestrava

@@ -74,8 +74,14 @@ public:
     void selectInAccountsBar() override;
     void rebuildAccountsBar() override { emit accountsBarRebuild(); }
     void refreshAccountInBar(int accountNo) override { emit accountsBarRefresh(accountNo); }
+    // Column titles sort and the R cell toggles: both belong to the book's commands.
+    void headerClick(int column) override;
+    void doubleClickCell(int row, int column) override;
 
 signals:
+    /// A column title was clicked (column id) / the R cell of a row was double-clicked.
+    void titleClicked(int columnId);
+    void reconciledCellDoubleClicked(int row);
     /// For the accounts bar beside the view: select the account shown, rebuild the tree, refresh one entry.
     void accountsBarSelect(int accountNo);
     void accountsBarRebuild();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "book/CommandDialogs.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+
+namespace kestrava {
+
+/// Modify Selected Transactions: new contents for the fields to change in every marked transaction;
+/// empty fields keep their values. Also used by the search results.
+class CModifySel : public QDialog
+{
+    Q_OBJECT
+
+public:
+    /// The account list is disabled when `accounts` is empty (no current account).
+    CModifySel(int count, const std::vector<std::string>& accounts, QWidget* parent = nullptr);
+    ModifyFields fields() const;
+
+    QLineEdit* itemEdit() const { return m_item; }
+    QComboBox* accountCombo() const { return m_account; }
+    QLineEdit* flagEdit() const { return m_flag; }
+
+private:
+    QLineEdit* m_item;
+    QComboBox* m_account;
+    QLineEdit* m_subCat;
+    QLineEdit* m_checkNo;
+    QLineEdit* m_flag;
+    QLineEdit* m_debit;
+    QLineEdit* m_credit;
+};
+
+} // namespace kestrava

@@ -1,0 +1,65 @@
+#include "CTrnTopPane.h"
+
+#include "book/AccountSummaryPage.h"
+
+#include "core/AccountRecord.h"
+
+#include <QFontMetrics>
+
+namespace kestrava {
+
+CTrnTopPane::CTrnTopPane(UserInterface& ui, const Formats& formats, QWidget* parent)
+    : CDocHostHtmlView(ui, parent)
+    , m_formats(formats)
+{
+    // The page turns scroll bars off: three lines always fit.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The pane never takes the keyboard: keys and commands keep reaching the account book below.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CTrnTopPane::initialUpdate()
+{
+    loadTemplate(QString::fromLatin1(AccountSummaryPage::kTemplate));
+}
+
+int CTrnTopPane::preferredHeight(const QFont& viewFont)
+{
+    return 3 * QFontMetrics(viewFont).height() + 7;
+}
+
+void CTrnTopPane::fill()
+{
+    const AccountRecord* account = m_source ? m_source() : nullptr;
+    std::vector<std::pair<std::string, std::string>> elements;
+    for (const PageElement& e : AccountSummaryPage::elements(account, m_formats))
+        elements.emplace_back(e.id, e.html);
+    setElementContents(elements);
+}
+
+void CTrnTopPane::viewUpdate(const CKvHint* hint)
+{
+    if (hint) {
+        if (hint->flags == CKvHint::hintRowChanged)
+            return;
+        if (hint->flags == CKvHint::hintAccountChanged) {
+            const AccountRecord* account = m_source ? m_source() : nullptr;
+            if (!account || account->acc_no != hint->account)
+                return;
+        }
+        if (hint->flags == CKvHint::hintFontChanged)
+            emit fontChanged();
+    }
+    if (isLoaded())
+        fill();
+}
+
+void CTrnTopPane::appCommand(const QString& command)
+{
+    const AccountRecord* account = m_source ? m_source() : nullptr;
+    if (account)
+        emit chartRequested(command, account->acc_no);
+}
+
+} // namespace kestrava
