@@ -1,31 +1,21 @@
 #include "EntryBar.h"
 #include "AutoCompleteCombo.h"
+#include "DatePicker.h"
 
 #include "book/BookColumns.h"
 #include "core/Formats.h"
 
 #include <QAbstractItemView>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
-#include <QTimeZone>
 
 namespace kestrava {
-
-namespace {
-
-QDate dateOf(int value)
-{
-    return QDateTime::fromSecsSinceEpoch(value, QTimeZone::utc()).date();
-}
-
-} // namespace
 
 EntryBar::EntryBar(SettingsStore& settings, const Formats& formats, bool completion, QWidget* parent)
     : QWidget(parent)
     , m_formats(formats)
-    , m_date(new QDateEdit(this))
+    , m_date(new DatePicker(formats, this))
     , m_item(new AutoCompleteCombo(settings, "SavedItems", completion, this))
     , m_account(new AutoCompleteCombo(settings, "", completion, this))
     , m_subCat(new AutoCompleteCombo(settings, "", completion, this))
@@ -37,21 +27,14 @@ EntryBar::EntryBar(SettingsStore& settings, const Formats& formats, bool complet
     m_account->setObjectName("accountCombo");
     m_subCat->setObjectName("subCategoryCombo");
     m_plain->setObjectName("plainEdit");
-    m_date->setDisplayFormat(formats.fixedMode() ? "dd-MMM-yy" : QLocale::system().dateFormat(QLocale::ShortFormat));
-    m_date->setCalendarPopup(true);
-    m_date->setButtonSymbols(QAbstractSpinBox::NoButtons);
     for (AutoCompleteCombo* combo : {m_item, m_account, m_subCat}) {
         connect(combo, &AutoCompleteCombo::editorKey, this, &EntryBar::editorKey);
         combo->setFrame(false);
     }
     // Frameless editors fit the row exactly instead of covering the rows around it.
-    m_date->setFrame(false);
     m_plain->setFrame(false);
-    for (QWidget* editor : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_plain)}) {
-        editor->installEventFilter(this);
-        for (QObject* child : editor->children())
-            child->installEventFilter(this);
-    }
+    m_date->lineEdit()->installEventFilter(this);
+    m_plain->installEventFilter(this);
     for (QWidget* editor : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_item),
                             static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_subCat),
                             static_cast<QWidget*>(m_plain)})
@@ -115,8 +98,7 @@ void EntryBar::fillEditor(const EditorFill& fill)
 {
     switch (fill.columnId) {
     case BookColumns::Date:
-        m_date->setDate(dateOf(fill.dateValue));
-        m_date->setSelectedSection(QDateTimeEdit::DaySection);
+        m_date->setDateValue(fill.dateValue);
         break;
     case BookColumns::Item:
         m_item->showText(QString::fromStdString(fill.text));
@@ -142,9 +124,8 @@ std::string EntryBar::text(int columnId) const
 {
     QWidget* editor = editorFor(columnId);
     if (editor == m_date) {
-        // The picker completes the part being typed; the text is then read by the program's own parser.
-        m_date->interpretText();
-        return m_date->text().toStdString();
+        // Read by the program's own parser, which owns the century of two-digit years.
+        return m_date->text().toUtf8().toStdString();
     }
     if (auto* combo = qobject_cast<QComboBox*>(editor))
         return combo->currentText().toUtf8().toStdString();

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-class QDateEdit;
 class QLineEdit;
 
 namespace kestrava {
 
 class AutoCompleteCombo;
+class DatePicker;
 class Formats;
 class SettingsStore;
 
@@ -38,7 +38,7 @@ public:
     QWidget* currentEditor() const { return m_current; }
     int columnId() const { return m_columnId; }
 
-    QDateEdit* dateEditor() const { return m_date; }
+    DatePicker* dateEditor() const { return m_date; }
     AutoCompleteCombo* itemCombo() const { return m_item; }
     AutoCompleteCombo* accountCombo() const { return m_account; }
     AutoCompleteCombo* subCategoryCombo() const { return m_subCat; }
@@ -55,7 +55,7 @@ private:
     void fillEditor(const EditorFill& fill);
 
     const Formats& m_formats;
-    QDateEdit* m_date;
+    DatePicker* m_date;
     AutoCompleteCombo* m_item;
     AutoCompleteCombo* m_account;
     AutoCompleteCombo* m_subCat;

@@ -1,10 +1,10 @@
 #include "book/ui/AutoCompleteCombo.h"
 #include "book/ui/CTrnView.h"
+#include "book/ui/DatePicker.h"
 #include "book/ui/EntryBar.h"
 #include "tests/book/BookFixture.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrinter>
@@ -80,19 +80,6 @@ protected:
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
     void typeText(const QString& text) { QTest::keyClicks(focus(), text); }
 
-    /// Types a date into the date picker: its day, month and year sections one after the other.
-    void typeDate(const QString& day, const QString& month, const QString& year)
-    {
-        QDateEdit* edit = bar().dateEditor();
-        ASSERT_TRUE(focusIn(edit));
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(focus(), day);
-        edit->setSelectedSection(QDateTimeEdit::MonthSection);
-        QTest::keyClicks(focus(), month);
-        edit->setSelectedSection(QDateTimeEdit::YearSection);
-        QTest::keyClicks(focus(), year);
-    }
-
     void expectBalancesConsistent()
     {
         ASSERT_EQ(view->book().entryMode(), EntryMode::Idle);
@@ -129,7 +116,9 @@ TEST_F(CTrnViewTest, APaymentTypedWithKeysIsStoredWithCheckNumberAndCompletedAcc
     load(checking, groceries.acc_no, bookDay(2005, 6, 1), 12.5, "Bakery");
     openView();
     ASSERT_TRUE(view->addTransaction());
-    typeDate("15", "Jun", "05");
+    // Typed in one go, as a user would: the separators move on to the next part of the date.
+    typeText("15-Jun-05");
+    EXPECT_EQ(bar().dateEditor()->text(), "15-Jun-05");
     key(Qt::Key_Tab);
     ASSERT_TRUE(focusIn(bar().itemCombo()));
     typeText("Corner shop");
@@ -288,6 +277,20 @@ TEST_F(CTrnViewTest, ANewSplitIsEnteredWithKeysUntilItBalances)
     EXPECT_NEAR(checking.balance, 950, 0.001);
     EXPECT_NEAR(groceries.balance, -30, 0.001);
     EXPECT_NEAR(rent.balance, -20, 0.001);
+    expectBalancesConsistent();
+}
+
+TEST_F(CTrnViewTest, ATwoDigitYearTypedOverAnOldDateTakesTheProgramsCentury)
+{
+    TransactionRecord& t = load(checking, groceries.acc_no, bookDay(1998, 3, 2), 12.5, "Old");
+    openView();
+    view->setFocus();
+    key(Qt::Key_Return);
+    ASSERT_TRUE(focusIn(bar().dateEditor()));
+    typeText("15-Jun-03");
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->book().entryMode(), EntryMode::Idle);
+    EXPECT_EQ(DateValue(t.date / 86400 * 86400), bookDay(2003, 6, 15, 0));
     expectBalancesConsistent();
 }
 
