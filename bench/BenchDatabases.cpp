@@ -69,6 +69,27 @@ std::string demoDatabaseCopy(long long transactions, const std::string& name)
     return to.string();
 }
 
+std::string optimizedDemoDatabase(long long transactions)
+{
+    const std::string name = "optimized-" + std::to_string(transactions);
+    const fs::path ready = fs::path(demoDatabase(transactions)).parent_path() / (name + ".ready");
+    const std::string base = (ready.parent_path() / name).string();
+    if (fs::exists(ready))
+        return base;
+    demoDatabaseCopy(transactions, name);
+    BenchEnvironment env;
+    DatabaseSession session(env.ui, env.locale, env.clock, env.views);
+    if (!session.open(base) || !session.optimize()) {
+        std::fprintf(stderr, "Could not optimize %s: %s\n", base.c_str(), env.ui.lastMessage.c_str());
+        std::abort();
+    }
+    session.close();
+    std::FILE* marker = std::fopen(ready.string().c_str(), "w");
+    if (marker)
+        std::fclose(marker);
+    return base;
+}
+
 long long databaseFileSize(const std::string& base)
 {
     return (long long)(fs::file_size(base + ".trn") + fs::file_size(base + ".acc"));

@@ -45,6 +45,10 @@ std::string demoDatabase(long long transactions);
 /// A fresh copy of a cached demo database (for benchmarks that change it).
 std::string demoDatabaseCopy(long long transactions, const std::string& name);
 
+/// The demo database after an Optimize: the same transactions rewritten in (date, number) order,
+/// as a database is after the user optimizes it. Cached beside the demo databases.
+std::string optimizedDemoDatabase(long long transactions);
+
 /// Sizes in bytes of the database's transaction and account files.
 long long databaseFileSize(const std::string& base);
 

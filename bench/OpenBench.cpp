@@ -79,11 +79,9 @@ namespace {
         state.SetBytesProcessed(state.iterations() * databaseFileSize(base));
     }
 
-    /// The floor: the database's two files read into a freshly allocated buffer, as a load that
-    /// copies the bytes once into new memory must at least do.
-    void BM_ReadFiles(benchmark::State& state)
+    /// Reads the database's two files, each into a freshly allocated buffer.
+    void readFresh(benchmark::State& state, const std::string& base)
     {
-        const std::string base = demoDatabase(state.range(0));
         for (auto _ : state) {
             for (const char* extension : { ".trn", ".acc" }) {
                 const std::string path = base + extension;
@@ -94,6 +92,13 @@ namespace {
             }
         }
         setFileCounters(state, base);
+    }
+
+    /// The floor: the database's files read into new memory, as a load that copies the bytes once
+    /// into memory of its own must at least do.
+    void BM_ReadFiles(benchmark::State& state)
+    {
+        readFresh(state, demoDatabase(state.range(0)));
     }
     BENCHMARK(BM_ReadFiles)->Apply(sizes);
 
@@ -113,11 +118,10 @@ namespace {
     }
     BENCHMARK(BM_ReadFilesWarmBuffer)->Apply(sizes);
 
-    /// The database opened as the program opens it (load, sort, recalculate), and closed again
-    /// outside the measured time. Reports the memory the open database holds against its files.
-    void BM_Open(benchmark::State& state)
+    /// Opens the database again and again, closing it outside the measured time. Reports the memory
+    /// the open database holds against the size of its files.
+    void measureOpen(benchmark::State& state, const std::string& base)
     {
-        const std::string base = demoDatabase(state.range(0));
         BenchEnvironment env;
         DatabaseSession session(env.ui, env.locale, env.clock, env.views);
         double heapRatio = 0, residentRatio = 0;
@@ -146,7 +150,28 @@ namespace {
         state.counters["transactions"] = transactions;
         setFileCounters(state, base);
     }
+
+    /// The database as the demo generator wrote it (within each month in the order of entry, so the
+    /// open has to sort it), opened as the program opens it: load, sort, recalculate.
+    void BM_Open(benchmark::State& state)
+    {
+        measureOpen(state, demoDatabase(state.range(0)));
+    }
     BENCHMARK(BM_Open)->Apply(sizes);
+
+    /// The same database after an Optimize, stored in order: the open finds nothing to sort.
+    void BM_OpenOptimized(benchmark::State& state)
+    {
+        measureOpen(state, optimizedDemoDatabase(state.range(0)));
+    }
+    BENCHMARK(BM_OpenOptimized)->Apply(sizes);
+
+    /// The floor for the optimized database (its files are a little smaller: no deleted records).
+    void BM_ReadOptimizedFiles(benchmark::State& state)
+    {
+        readFresh(state, optimizedDemoDatabase(state.range(0)));
+    }
+    BENCHMARK(BM_ReadOptimizedFiles)->Apply(sizes);
 
     /// The integrity check of the 1M database (reads the files, changes nothing).
     void BM_Check(benchmark::State& state)
