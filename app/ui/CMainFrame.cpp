@@ -17,6 +17,10 @@
 #include "app/WindowPlacement.h"
 #include "core/AccountRecord.h"
 
+#ifdef KESTRAVA_WITH_SETUP_UI
+#include "setup/ui/CAccountsDlg.h"
+#endif
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -261,6 +265,11 @@ CommandState CMainFrame::commandState(int id)
     case cmd::DateRange:
         state.enabled = open;
         break;
+#ifdef KESTRAVA_WITH_SETUP_UI
+    case cmd::Accounts:
+        state.enabled = open;
+        break;
+#endif
     case cmd::NextAccount:
     case cmd::PreviousAccount:
         state.enabled = open && doc.currentAccount() != 0;
@@ -362,6 +371,9 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::DateRange:
         changeDateRange();
         return true;
+    case cmd::Accounts:
+        editAccounts();
+        return true;
     case cmd::NextAccount:
         m_app.doc().nextAccount();
         return true;
@@ -402,6 +414,18 @@ void CMainFrame::changeDateRange()
     DateRangeDialog dialog(doc, this);
     if (dialog.exec() == QDialog::Accepted)
         doc.setDateRange(dialog.range());
+}
+
+void CMainFrame::editAccounts()
+{
+#ifdef KESTRAVA_WITH_SETUP_UI
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    CAccountsDlg dialog(doc.ledger(), doc.session().files(), doc.ui(), doc.formats(), doc, this);
+    connect(&dialog, &CAccountsDlg::helpRequested, this, &CMainFrame::showHelp);
+    dialog.exec();
+#endif
 }
 
 void CMainFrame::gotoAccount()

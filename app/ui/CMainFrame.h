@@ -85,6 +85,7 @@ private:
     void chooseFont();
     void changeDateRange();
     void gotoAccount();
+    void editAccounts();
     void importPendingStatement();
 
     CKvApp& m_app;

@@ -1,5 +1,7 @@
 #include "CPersistentFrame.h"
 
+#include "AppIcon.h"
+
 #include "app/ClosingRules.h"
 #include "app/CommandHandler.h"
 
@@ -16,6 +18,7 @@ CPersistentFrame::CPersistentFrame(ChildKind kind, SettingsStore& settings, QWid
 {
     setObjectName(QString::fromStdString(frameName(kind)));
     setWindowTitle(QString::fromStdString(childTitle(kind)));
+    setWindowIcon(appIcon());
     setAttribute(Qt::WA_DeleteOnClose);
 }
 

@@ -1,3 +1,4 @@
+#include "AppIcon.h"
 #include "CKvApp.h"
 #include "QtLocale.h"
 #include "QtSettingsStore.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setOrganizationName(kestrava::QtSettingsStore::kOrganisation);
     QApplication::setApplicationName(kestrava::QtSettingsStore::kApplication);
+    QApplication::setWindowIcon(kestrava::appIcon());
 
     kestrava::QtSettingsStore::moveLegacySettings();
     kestrava::QtSettingsStore settings;
