@@ -16,35 +16,35 @@ namespace kestrava {
 
 namespace {
 
-const char* const kBookSection = "Account Book";
+    const char* const kBookSection = "Account Book";
 
-/// Stands in until the window attaches itself, so the logic never checks for a window.
-class NoSurface final : public BookSurface
-{
-public:
-    std::string editorText(int) override { return {}; }
-    void rememberItem(const std::string&) override {}
-    void showEditor(const EditorFill&) override {}
-    void focusEditor() override {}
-    void hideEntryBar() override {}
-    void updateRow(int) override {}
-    void redrawRow(int) override {}
-    void redrawFrom(int) override {}
-    void repaint() override {}
-    void rowInserted(int) override {}
-    void rowDeleted(int) override {}
-    void rowsReset() override {}
-    int markedCount() const override { return 0; }
-    void clearMarks() override {}
-    void fillAccountList(const std::vector<std::string>&) override {}
-    void fillSubCategoryList(const std::vector<std::string>&) override {}
-};
+    /// Stands in until the window attaches itself, so the logic never checks for a window.
+    class NoSurface final : public BookSurface
+    {
+    public:
+        std::string editorText(int) override { return {}; }
+        void rememberItem(const std::string&) override { }
+        void showEditor(const EditorFill&) override { }
+        void focusEditor() override { }
+        void hideEntryBar() override { }
+        void updateRow(int) override { }
+        void redrawRow(int) override { }
+        void redrawFrom(int) override { }
+        void repaint() override { }
+        void rowInserted(int) override { }
+        void rowDeleted(int) override { }
+        void rowsReset() override { }
+        int markedCount() const override { return 0; }
+        void clearMarks() override { }
+        void fillAccountList(const std::vector<std::string>&) override { }
+        void fillSubCategoryList(const std::vector<std::string>&) override { }
+    };
 
-NoSurface& noSurface()
-{
-    static NoSurface surface;
-    return surface;
-}
+    NoSurface& noSurface()
+    {
+        static NoSurface surface;
+        return surface;
+    }
 
 } // namespace
 

@@ -28,7 +28,12 @@ struct EditorFill;
 class AccountBook
 {
 public:
-    enum class UndoKind { None, Modify, Delete };
+    enum class UndoKind
+    {
+        None,
+        Modify,
+        Delete
+    };
 
     AccountBook(Ledger& ledger, UserInterface& ui, const Formats& formats, SettingsStore& settings,
                 BookDocument& document);

@@ -18,18 +18,18 @@ namespace kestrava {
 
 namespace {
 
-/// The editor keeps at most this many characters before the column's own limit applies.
-constexpr std::size_t kEditorLimit = 80;
+    /// The editor keeps at most this many characters before the column's own limit applies.
+    constexpr std::size_t kEditorLimit = 80;
 
-std::int16_t checkNumberOf(std::string_view text)
-{
-    text = skipSpaces(text);
-    long value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || value < 0 || value > 32767)
-        return 0;
-    return std::int16_t(value);
-}
+    std::int16_t checkNumberOf(std::string_view text)
+    {
+        text = skipSpaces(text);
+        long value = 0;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (result.ec != std::errc() || value < 0 || value > 32767)
+            return 0;
+        return std::int16_t(value);
+    }
 
 } // namespace
 

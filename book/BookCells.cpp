@@ -10,17 +10,17 @@ namespace kestrava {
 
 namespace {
 
-std::string amountText(const Formats& formats, double value)
-{
-    return formats.formatAmount(value, true, false, false);
-}
+    std::string amountText(const Formats& formats, double value)
+    {
+        return formats.formatAmount(value, true, false, false);
+    }
 
-std::string numText(const TransactionRecord& t)
-{
-    if (t.check_no != 0)
-        return std::to_string(t.check_no);
-    return t.isSplitMember() ? " S " : "";
-}
+    std::string numText(const TransactionRecord& t)
+    {
+        if (t.check_no != 0)
+            return std::to_string(t.check_no);
+        return t.isSplitMember() ? " S " : "";
+    }
 
 } // namespace
 
@@ -56,12 +56,12 @@ std::string BookCells::text(AccountTable& table, const Formats& formats, const A
 RowColours BookCells::colours(int row, bool selected, bool editing, bool highlighted)
 {
     if (selected && editing)
-        return {{255, 255, 255}, {0, 0, 0}};
+        return { { 255, 255, 255 }, { 0, 0, 0 } };
     if (selected)
-        return {highlighted ? Rgb{250, 245, 180} : Rgb{200, 200, 200}, {0, 0, 45}};
+        return { highlighted ? Rgb { 250, 245, 180 } : Rgb { 200, 200, 200 }, { 0, 0, 45 } };
     if (highlighted)
-        return {{247, 240, 208}, {0, 0, 0}};
-    return {row % 2 ? Rgb{224, 239, 224} : Rgb{241, 250, 241}, {0, 0, 0}};
+        return { { 247, 240, 208 }, { 0, 0, 0 } };
+    return { row % 2 ? Rgb { 224, 239, 224 } : Rgb { 241, 250, 241 }, { 0, 0, 0 } };
 }
 
 bool BookCells::balanceShown(const AccountRecord& current)

@@ -27,7 +27,7 @@ struct RowColours
 class BookCells
 {
 public:
-    static constexpr Rgb kRed{255, 0, 0};
+    static constexpr Rgb kRed { 255, 0, 0 };
 
     /// The text of a cell by column id; rows are re-homed to the current account beforehand.
     static std::string text(AccountTable& table, const Formats& formats, const AccountRecord& current,

@@ -4,16 +4,16 @@ namespace kestrava {
 
 namespace {
 
-ColumnSpec column(int id, const char* title, int width, int maxChars, int align)
-{
-    ColumnSpec spec;
-    spec.id = id;
-    spec.title = title;
-    spec.width = width;
-    spec.max_chars = maxChars;
-    spec.align = align;
-    return spec;
-}
+    ColumnSpec column(int id, const char* title, int width, int maxChars, int align)
+    {
+        ColumnSpec spec;
+        spec.id = id;
+        spec.title = title;
+        spec.width = width;
+        spec.max_chars = maxChars;
+        spec.align = align;
+        return spec;
+    }
 
 } // namespace
 

@@ -11,7 +11,8 @@ namespace kestrava {
 class BookColumns
 {
 public:
-    enum Id {
+    enum Id
+    {
         Date = 0,
         Item = 1,
         Account = 2,

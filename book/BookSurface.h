@@ -46,8 +46,8 @@ public:
     virtual void fillSubCategoryList(const std::vector<std::string>& names) = 0;
 
     /// The accounts bar: select the current account, rebuild the tree, refresh one account.
-    virtual void selectInAccountsBar() {}
-    virtual void rebuildAccountsBar() {}
+    virtual void selectInAccountsBar() { }
+    virtual void rebuildAccountsBar() { }
     virtual void refreshAccountInBar(int accountNo) { (void)accountNo; }
 };
 

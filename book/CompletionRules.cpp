@@ -4,8 +4,8 @@
 
 namespace kestrava {
 
-Completion CompletionRules::complete(const std::vector<std::string>& entries, std::string_view typed,
-                                     bool caretAtEnd, std::size_t typedLength, std::size_t previousLength)
+Completion CompletionRules::complete(const std::vector<std::string>& entries, std::string_view typed, bool caretAtEnd,
+                                     std::size_t typedLength, std::size_t previousLength)
 {
     Completion result;
     if (!caretAtEnd || typedLength <= previousLength || typed.empty())

@@ -11,22 +11,22 @@ namespace kestrava {
 
 namespace {
 
-bool leftOut(char current, char other)
-{
-    if (current == 'I' || current == 'A')
-        return other == 'V' || other == 'E';
-    if (current == 'E' || current == 'V')
-        return other == 'A';
-    return false;
-}
+    bool leftOut(char current, char other)
+    {
+        if (current == 'I' || current == 'A')
+            return other == 'V' || other == 'E';
+        if (current == 'E' || current == 'V')
+            return other == 'A';
+        return false;
+    }
 
-std::string folded(std::string_view text)
-{
-    std::string result(text);
-    for (char& c : result)
-        c = foldCase(c);
-    return result;
-}
+    std::string folded(std::string_view text)
+    {
+        std::string result(text);
+        for (char& c : result)
+            c = foldCase(c);
+        return result;
+    }
 
 } // namespace
 

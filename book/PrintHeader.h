@@ -22,15 +22,15 @@ struct PrintHeader
         bool red = false;
         int labelEnd = 0; ///< character column where the label ends
         int valueEnd = 0; ///< character column where the value ends (right-aligned)
-        int line = 0;     ///< 0 or 1
+        int line = 0; ///< 0 or 1
     };
 
     static constexpr int kBlockChars = 81;
 
     bool noAccount = true;
-    std::string name;     ///< centred; "NO ACCOUNT SELECTED" without an account
+    std::string name; ///< centred; "NO ACCOUNT SELECTED" without an account
     std::string fromText; ///< right-aligned, ending at character column 9
-    std::string toText;   ///< right-aligned, ending at character column 77
+    std::string toText; ///< right-aligned, ending at character column 77
     std::string typeLine; ///< "(Checking Account)" or "(Special account)"
     std::vector<Figure> figures;
 

@@ -9,10 +9,10 @@ namespace kestrava {
 
 namespace {
 
-std::string keyOf(int number)
-{
-    return "Item" + std::to_string(number);
-}
+    std::string keyOf(int number)
+    {
+        return "Item" + std::to_string(number);
+    }
 
 } // namespace
 

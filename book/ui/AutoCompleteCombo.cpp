@@ -12,10 +12,10 @@ int AutoCompleteCombo::s_lastLength = 0;
 
 namespace {
 
-std::string utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+    std::string utf8(const QString& text)
+    {
+        return text.toUtf8().toStdString();
+    }
 
 } // namespace
 
@@ -152,8 +152,7 @@ bool AutoCompleteCombo::eventFilter(QObject* watched, QEvent* event)
             if ((key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter) && !m_saved.section().empty())
                 remember(currentText());
             emit editorKey(key == Qt::Key_Backtab ? int(Qt::Key_Tab) : key,
-                           key == Qt::Key_Backtab ? keyEvent->modifiers() | Qt::ShiftModifier
-                                                  : keyEvent->modifiers());
+                           key == Qt::Key_Backtab ? keyEvent->modifiers() | Qt::ShiftModifier : keyEvent->modifiers());
             return true;
         }
         if (completionKey(key))

@@ -17,12 +17,12 @@ namespace kestrava {
 
 namespace {
 
-const QString kTooWide = QStringLiteral("**************");
+    const QString kTooWide = QStringLiteral("**************");
 
-QColor colour(const Rgb& rgb)
-{
-    return QColor(rgb.r, rgb.g, rgb.b);
-}
+    QColor colour(const Rgb& rgb)
+    {
+        return QColor(rgb.r, rgb.g, rgb.b);
+    }
 
 } // namespace
 
@@ -79,7 +79,7 @@ void CTrnView::onUpdate(const CKvHint* hint)
         start();
         return;
     }
-    m_book.onUpdate(hint ? *hint : CKvHint{});
+    m_book.onUpdate(hint ? *hint : CKvHint {});
     syncState();
 }
 

@@ -24,8 +24,8 @@ class CTrnView : public CRowView, public BookSurface, public ViewObserver
 
 public:
     /// `completion` is the "AutoComplete" setting.
-    CTrnView(Ledger& ledger, UserInterface& ui, const Formats& formats, SettingsStore& settings,
-             BookDocument& document, bool completion, QWidget* parent = nullptr);
+    CTrnView(Ledger& ledger, UserInterface& ui, const Formats& formats, SettingsStore& settings, BookDocument& document,
+             bool completion, QWidget* parent = nullptr);
     ~CTrnView() override;
 
     AccountBook& book() { return m_book; }

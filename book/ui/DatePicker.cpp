@@ -12,12 +12,12 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kDay = 86400;
+    constexpr int kDay = 86400;
 
-QDate dateOf(int value)
-{
-    return QDateTime::fromSecsSinceEpoch(value, QTimeZone::utc()).date();
-}
+    QDate dateOf(int value)
+    {
+        return QDateTime::fromSecsSinceEpoch(value, QTimeZone::utc()).date();
+    }
 
 } // namespace
 

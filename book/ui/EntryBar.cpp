@@ -27,7 +27,7 @@ EntryBar::EntryBar(SettingsStore& settings, const Formats& formats, bool complet
     m_account->setObjectName("accountCombo");
     m_subCat->setObjectName("subCategoryCombo");
     m_plain->setObjectName("plainEdit");
-    for (AutoCompleteCombo* combo : {m_item, m_account, m_subCat}) {
+    for (AutoCompleteCombo* combo : { m_item, m_account, m_subCat }) {
         connect(combo, &AutoCompleteCombo::editorKey, this, &EntryBar::editorKey);
         combo->setFrame(false);
     }
@@ -35,9 +35,9 @@ EntryBar::EntryBar(SettingsStore& settings, const Formats& formats, bool complet
     m_plain->setFrame(false);
     m_date->lineEdit()->installEventFilter(this);
     m_plain->installEventFilter(this);
-    for (QWidget* editor : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_item),
-                            static_cast<QWidget*>(m_account), static_cast<QWidget*>(m_subCat),
-                            static_cast<QWidget*>(m_plain)})
+    for (QWidget* editor :
+         { static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_item), static_cast<QWidget*>(m_account),
+           static_cast<QWidget*>(m_subCat), static_cast<QWidget*>(m_plain) })
         editor->hide();
     hide();
 }
@@ -162,8 +162,7 @@ bool EntryBar::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter
             || key == Qt::Key_Escape || (plain && (key == Qt::Key_Up || key == Qt::Key_Down))) {
             emit editorKey(key == Qt::Key_Backtab ? int(Qt::Key_Tab) : key,
-                           key == Qt::Key_Backtab ? keyEvent->modifiers() | Qt::ShiftModifier
-                                                  : keyEvent->modifiers());
+                           key == Qt::Key_Backtab ? keyEvent->modifiers() | Qt::ShiftModifier : keyEvent->modifiers());
             return true;
         }
     }

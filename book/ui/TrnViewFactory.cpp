@@ -9,52 +9,52 @@ namespace kestrava {
 
 namespace {
 
-/// Ties one account book view to the document; lives and dies with the view.
-class DocumentLink final : public QObject, public BookDocument, public AccountBookHook
-{
-public:
-    DocumentLink(CKvDoc& doc, QObject* parent)
-        : QObject(parent)
-        , m_doc(doc)
+    /// Ties one account book view to the document; lives and dies with the view.
+    class DocumentLink final : public QObject, public BookDocument, public AccountBookHook
     {
-    }
-    ~DocumentLink() override
-    {
-        if (m_observer)
-            m_doc.removeView(*m_observer);
-        if (m_doc.accountBookHook() == this)
-            m_doc.setAccountBookHook(nullptr);
-    }
-    void attach(CTrnView* view)
-    {
-        m_view = view;
-        m_observer = view;
-        m_doc.addView(*view);
-        m_doc.setAccountBookHook(this);
-    }
+    public:
+        DocumentLink(CKvDoc& doc, QObject* parent)
+            : QObject(parent)
+            , m_doc(doc)
+        {
+        }
+        ~DocumentLink() override
+        {
+            if (m_observer)
+                m_doc.removeView(*m_observer);
+            if (m_doc.accountBookHook() == this)
+                m_doc.setAccountBookHook(nullptr);
+        }
+        void attach(CTrnView* view)
+        {
+            m_view = view;
+            m_observer = view;
+            m_doc.addView(*view);
+            m_doc.setAccountBookHook(this);
+        }
 
-    TransactionRecord* newTransactionAt(AccountRecord& account, int row) override
-    {
-        return m_doc.newTransactionAt(account, row);
-    }
-    void removeTransaction(AccountRecord& account, TransactionRecord& t, int row) override
-    {
-        m_doc.removeTransaction(account, t, row);
-    }
-    int currentAccount() const override { return m_doc.currentAccount(); }
-    void setCurrentAccount(int accountNo) override { m_doc.setCurrentAccount(accountNo); }
-    void updateOtherViews(int accountNo, int row, unsigned flags) override
-    {
-        m_doc.updateViews(m_view, accountNo, row, flags);
-    }
-    bool completePendingEntry() override { return !m_view || m_view->completePendingEntry(); }
+        TransactionRecord* newTransactionAt(AccountRecord& account, int row) override
+        {
+            return m_doc.newTransactionAt(account, row);
+        }
+        void removeTransaction(AccountRecord& account, TransactionRecord& t, int row) override
+        {
+            m_doc.removeTransaction(account, t, row);
+        }
+        int currentAccount() const override { return m_doc.currentAccount(); }
+        void setCurrentAccount(int accountNo) override { m_doc.setCurrentAccount(accountNo); }
+        void updateOtherViews(int accountNo, int row, unsigned flags) override
+        {
+            m_doc.updateViews(m_view, accountNo, row, flags);
+        }
+        bool completePendingEntry() override { return !m_view || m_view->completePendingEntry(); }
 
-private:
-    CKvDoc& m_doc;
-    CTrnView* m_view = nullptr;
-    // Kept as the document knows it: the view is already half gone when the link is destroyed.
-    ViewObserver* m_observer = nullptr;
-};
+    private:
+        CKvDoc& m_doc;
+        CTrnView* m_view = nullptr;
+        // Kept as the document knows it: the view is already half gone when the link is destroyed.
+        ViewObserver* m_observer = nullptr;
+    };
 
 } // namespace
 

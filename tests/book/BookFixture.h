@@ -63,7 +63,7 @@ public:
     {
         m_ledger->deleteTransaction(&account, t);
         m_ledger->runningBalances(account, std::max(row, 0));
-        updateViews(CKvHint{CKvHint::hintAccountChanged, row, account.acc_no});
+        updateViews(CKvHint { CKvHint::hintAccountChanged, row, account.acc_no });
     }
     int currentAccount() const override { return m_current; }
     void setCurrentAccount(int accountNo) override
@@ -73,7 +73,7 @@ public:
     }
     void updateOtherViews(int accountNo, int row, unsigned flags) override
     {
-        others.push_back(CKvHint{flags, row, std::int16_t(accountNo)});
+        others.push_back(CKvHint { flags, row, std::int16_t(accountNo) });
     }
     void updateViews(const CKvHint& hint) override
     {
@@ -109,13 +109,13 @@ public:
     }
     void focusEditor() override { ++focusReturns; }
     void hideEntryBar() override { visible = false; }
-    void updateRow(int) override {}
-    void redrawRow(int) override {}
-    void redrawFrom(int) override {}
-    void repaint() override {}
+    void updateRow(int) override { }
+    void redrawRow(int) override { }
+    void redrawFrom(int) override { }
+    void repaint() override { }
     void rowInserted(int row) override { inserted.push_back(row); }
     void rowDeleted(int row) override { deleted.push_back(row); }
-    void rowsReset() override {}
+    void rowsReset() override { }
     int markedCount() const override { return marked; }
     void clearMarks() override { marked = 0; }
     void fillAccountList(const std::vector<std::string>& names) override { accounts = names; }
@@ -179,7 +179,7 @@ protected:
     {
         ledger.recalculate(true);
         document.setCurrentAccount(account.acc_no);
-        book.onUpdate(CKvHint{CKvHint::hintAccountSwitched, -1, account.acc_no});
+        book.onUpdate(CKvHint { CKvHint::hintAccountSwitched, -1, account.acc_no });
     }
 
     /// Types into the editor of the current cell and ends it with the key.
@@ -199,7 +199,7 @@ protected:
         };
         std::vector<Figures> before;
         for (const AccountRecord* a : db.accounts.all())
-            before.push_back({a->balance, a->range_debits, a->range_credits, a->range_start_bal});
+            before.push_back({ a->balance, a->range_debits, a->range_credits, a->range_start_bal });
         ledger.recalculate(true);
         for (std::size_t i = 0; i < before.size(); ++i) {
             const AccountRecord* a = db.accounts.all()[i];
