@@ -1,5 +1,7 @@
 // The account book with one account of 100,000 transactions: how long switching to it takes, and
 // (with the windows built) how long one screen of rows takes to paint.
+// Measured on the shared two-core build machine (RelWithDebInfo, offscreen platform): switching
+// about 12 ms wall (5 ms CPU), one screen of 48 rows about 7 ms wall (3 ms CPU).
 #include "book/AccountBook.h"
 #include "book/BookDocument.h"
 
