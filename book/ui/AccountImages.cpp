@@ -9,8 +9,8 @@ namespace kestrava {
 
 QIcon accountImage(int index)
 {
-    static const std::array<QColor, 5> colours{QColor(40, 100, 180), QColor(40, 150, 60), QColor(200, 120, 30),
-                                               QColor(170, 40, 60), QColor(110, 80, 160)};
+    static const std::array<QColor, 5> colours { QColor(40, 100, 180), QColor(40, 150, 60), QColor(200, 120, 30),
+                                                 QColor(170, 40, 60), QColor(110, 80, 160) };
     const QColor colour = colours[std::size_t(std::clamp(index / 2, 0, 4))];
     QPixmap pixmap(18, 18);
     pixmap.fill(Qt::transparent);

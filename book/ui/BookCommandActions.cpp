@@ -21,20 +21,20 @@ BookCommandActions::BookCommandActions(CTrnView& view, BookCommands& commands, Q
     , m_commands(commands)
     , m_context(new QMenu(&view))
 {
-    make(Undo, "&Undo\tCtrl+Z", {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)});
-    make(Copy, "&Copy\tCtrl+C", {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    make(Paste, "&Paste\tCtrl+V", {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
+    make(Undo, "&Undo\tCtrl+Z", { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace) });
+    make(Copy, "&Copy\tCtrl+C", { QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert) });
+    make(Paste, "&Paste\tCtrl+V", { QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert) });
     make(SelectAll, "&Select all");
-    make(Add, "&Add\tCtrl+A", {QKeySequence(Qt::CTRL | Qt::Key_A)});
-    make(Delete, "&Delete\tDel", {QKeySequence(Qt::Key_Delete)});
-    make(Move, "&Move\tCtrl+M", {QKeySequence(Qt::CTRL | Qt::Key_M)});
+    make(Add, "&Add\tCtrl+A", { QKeySequence(Qt::CTRL | Qt::Key_A) });
+    make(Delete, "&Delete\tDel", { QKeySequence(Qt::Key_Delete) });
+    make(Move, "&Move\tCtrl+M", { QKeySequence(Qt::CTRL | Qt::Key_M) });
     make(ModifySelected, "Modify Selected");
     make(Split, "&Split");
-    make(Reconcile, "&Reconcile\tCtrl+R", {QKeySequence(Qt::CTRL | Qt::Key_R)});
-    make(UnReconcile, "&UnReconcile\tCtrl+U", {QKeySequence(Qt::CTRL | Qt::Key_U)});
-    make(HighLight, "&HighLight\tCtrl+H", {QKeySequence(Qt::CTRL | Qt::Key_H)});
-    make(Find, "&Find \tCtrl+F", {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_F3)});
-    make(FindNext, "Find &Next\tF3", {QKeySequence(Qt::Key_F3)});
+    make(Reconcile, "&Reconcile\tCtrl+R", { QKeySequence(Qt::CTRL | Qt::Key_R) });
+    make(UnReconcile, "&UnReconcile\tCtrl+U", { QKeySequence(Qt::CTRL | Qt::Key_U) });
+    make(HighLight, "&HighLight\tCtrl+H", { QKeySequence(Qt::CTRL | Qt::Key_H) });
+    make(Find, "&Find \tCtrl+F", { QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_F3) });
+    make(FindNext, "Find &Next\tF3", { QKeySequence(Qt::Key_F3) });
     make(SortDate, "Date");
     make(SortItem, "Item description");
     make(SortAccount, "Account");
@@ -45,14 +45,14 @@ BookCommandActions::BookCommandActions(CTrnView& view, BookCommands& commands, Q
     make(SortReconciled, "Reconciled ");
     make(SortFlag, "Flag field");
     make(DescendingSort, "Descending sort");
-    make(NextAccount, "&Next\tShift+Right", {QKeySequence(Qt::SHIFT | Qt::Key_Right)});
-    make(PreviousAccount, "&Previous\tShift+Left", {QKeySequence(Qt::SHIFT | Qt::Key_Left)});
-    make(GotoAccount, "&Goto Account... \tCtrl+G", {QKeySequence(Qt::CTRL | Qt::Key_G)});
+    make(NextAccount, "&Next\tShift+Right", { QKeySequence(Qt::SHIFT | Qt::Key_Right) });
+    make(PreviousAccount, "&Previous\tShift+Left", { QKeySequence(Qt::SHIFT | Qt::Key_Left) });
+    make(GotoAccount, "&Goto Account... \tCtrl+G", { QKeySequence(Qt::CTRL | Qt::Key_G) });
     make(OtherAccount, "Account");
-    make(bookcmd::DateRange, "&Date Range...   \tCtrl+D", {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    make(bookcmd::DateRange, "&Date Range...   \tCtrl+D", { QKeySequence(Qt::CTRL | Qt::Key_D) });
     make(FlagField, "Flag Field");
-    for (int id : {SortDate, SortItem, SortAccount, SortSubCategory, SortCheckNumber, SortDebit, SortCredit,
-                   SortReconciled, SortFlag, DescendingSort, FlagField})
+    for (int id : { SortDate, SortItem, SortAccount, SortSubCategory, SortCheckNumber, SortDebit, SortCredit,
+                    SortReconciled, SortFlag, DescendingSort, FlagField })
         action(id)->setCheckable(true);
 
     // Menu 214.
@@ -62,7 +62,7 @@ BookCommandActions::BookCommandActions(CTrnView& view, BookCommands& commands, Q
     gotoMenu->addAction(action(OtherAccount));
     QAction* other = gotoMenu->addAction(QStringLiteral("Other...\tCtrl+G"));
     connect(other, &QAction::triggered, this, [this] { run(GotoAccount); });
-    for (int id : {Move, ModifySelected, Split, HighLight, Reconcile, UnReconcile})
+    for (int id : { Move, ModifySelected, Split, HighLight, Reconcile, UnReconcile })
         m_context->addAction(action(id));
     m_context->addMenu(sortMenu(m_context, false));
     m_context->addAction(action(DescendingSort));
@@ -80,9 +80,15 @@ QAction* BookCommandActions::make(int command, const char* text, std::initialize
     auto* a = new QAction(QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0), this);
     a->setData(command);
     if (keys.size() > 0) {
+        // The menu entry shows the keys; a twin that is always enabled takes them in the view, since
+        // menu states are only brought up to date when a menu opens. run() checks the rules.
         a->setShortcuts(QList<QKeySequence>(keys));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        m_view.addAction(a);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        auto* key = new QAction(this);
+        key->setShortcuts(QList<QKeySequence>(keys));
+        key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_view.addAction(key);
+        connect(key, &QAction::triggered, this, [this, command] { run(command); });
     }
     connect(a, &QAction::triggered, this, [this, command] { run(command); });
     m_actions[command] = a;
@@ -98,8 +104,8 @@ QAction* BookCommandActions::action(int command) const
 QMenu* BookCommandActions::sortMenu(QWidget* parent, bool full)
 {
     auto* menu = new QMenu(QStringLiteral("Sort By..."), parent);
-    for (int id : {SortDate, SortItem, SortAccount, SortSubCategory, SortCheckNumber, SortDebit, SortCredit,
-                   SortReconciled, SortFlag}) {
+    for (int id : { SortDate, SortItem, SortAccount, SortSubCategory, SortCheckNumber, SortDebit, SortCredit,
+                    SortReconciled, SortFlag }) {
         if (!full && (id == SortSubCategory || id == SortFlag))
             continue;
         menu->addAction(action(id));
@@ -110,17 +116,17 @@ QMenu* BookCommandActions::sortMenu(QWidget* parent, bool full)
 void BookCommandActions::addMenus(QMenuBar& bar)
 {
     QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
-    for (int id : {Undo, Copy, Paste, SelectAll})
+    for (int id : { Undo, Copy, Paste, SelectAll })
         edit->addAction(action(id));
     QMenu* transaction = bar.addMenu(QStringLiteral("&Transaction"));
-    for (int id : {Add, Delete, Move, ModifySelected, Split, Reconcile, UnReconcile, HighLight, Find, FindNext})
+    for (int id : { Add, Delete, Move, ModifySelected, Split, Reconcile, UnReconcile, HighLight, Find, FindNext })
         transaction->addAction(action(id));
     transaction->addMenu(sortMenu(transaction, true));
     transaction->addAction(action(DescendingSort));
     QMenu* account = bar.addMenu(QStringLiteral("&Account"));
-    for (int id : {NextAccount, PreviousAccount, GotoAccount, bookcmd::DateRange})
+    for (int id : { NextAccount, PreviousAccount, GotoAccount, bookcmd::DateRange })
         account->addAction(action(id));
-    for (QMenu* menu : {edit, transaction, account})
+    for (QMenu* menu : { edit, transaction, account })
         connect(menu, &QMenu::aboutToShow, this, &BookCommandActions::updateStates);
 }
 
@@ -141,8 +147,8 @@ void BookCommandActions::updateStates()
         if (id == Copy || id == Paste) {
             auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
             const bool inView = edit && m_view.isAncestorOf(edit);
-            a->setEnabled(inView && (id == Copy ? edit->hasSelectedText()
-                                                : !QApplication::clipboard()->text().isEmpty()));
+            a->setEnabled(inView
+                          && (id == Copy ? edit->hasSelectedText() : !QApplication::clipboard()->text().isEmpty()));
             continue;
         }
         a->setEnabled(m_commands.enabled(id, marked));
@@ -171,18 +177,32 @@ void BookCommandActions::run(int command)
     if (QAction* a = action(command); a && !a->isEnabled() && command != GotoAccount)
         return;
     switch (command) {
-    case Add: m_view.addTransaction(); break;
-    case Split: m_view.splitTransaction(); break;
+    case Add:
+        m_view.addTransaction();
+        break;
+    case Split:
+        m_view.splitTransaction();
+        break;
     case SelectAll:
         m_view.clearMarks();
         m_view.markAll();
         break;
-    case Copy: copyOrPaste(false); break;
-    case Paste: copyOrPaste(true); break;
-    case FlagField: m_view.setHideFlag(m_commands.toggleFlagField()); break;
+    case Copy:
+        copyOrPaste(false);
+        break;
+    case Paste:
+        copyOrPaste(true);
+        break;
+    case FlagField:
+        m_view.setHideFlag(m_commands.toggleFlagField());
+        break;
     case GotoAccount:
-    case bookcmd::DateRange: emit documentCommand(command); break;
-    default: m_commands.run(command, markedRows()); break;
+    case bookcmd::DateRange:
+        emit documentCommand(command);
+        break;
+    default:
+        m_commands.run(command, markedRows());
+        break;
     }
     m_view.viewport()->update();
     updateStates();

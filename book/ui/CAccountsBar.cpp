@@ -13,10 +13,10 @@
 namespace kestrava {
 
 namespace {
-constexpr int kAccountRole = Qt::UserRole;
-constexpr int kProperties = 32778;
-constexpr int kBudgetAmount = 32844;
-constexpr int kAddAccount = 32851;
+    constexpr int kAccountRole = Qt::UserRole;
+    constexpr int kProperties = 32778;
+    constexpr int kBudgetAmount = 32844;
+    constexpr int kAddAccount = 32851;
 } // namespace
 
 CAccountsBar::CAccountsBar(AccountTable& accounts, const Formats& formats, QWidget* parent)
@@ -51,11 +51,11 @@ void CAccountsBar::rebuild()
     m_filling = true;
     m_tree->clear();
     for (const AccountsTreeItem& group : AccountsTree::build(m_accounts, m_formats)) {
-        auto* groupItem = new QTreeWidgetItem(m_tree, {QString::fromStdString(group.text)});
+        auto* groupItem = new QTreeWidgetItem(m_tree, { QString::fromStdString(group.text) });
         groupItem->setIcon(0, accountImage(group.image));
         groupItem->setData(0, kAccountRole, 0);
         for (const AccountsTreeItem& account : group.children) {
-            auto* item = new QTreeWidgetItem(groupItem, {QString::fromStdString(account.text)});
+            auto* item = new QTreeWidgetItem(groupItem, { QString::fromStdString(account.text) });
             item->setIcon(0, accountImage(account.image));
             item->setData(0, kAccountRole, account.accountNo);
         }
@@ -159,14 +159,14 @@ void CAccountsBar::writeEnabled(SettingsStore& settings, bool on)
 void CAccountsBar::restorePlacement(QMainWindow& frame, const SettingsStore& settings)
 {
     const int area = settings.getInt(kSection, "Area", Qt::LeftDockWidgetArea);
-    const Qt::DockWidgetArea side = area == Qt::RightDockWidgetArea || area == Qt::TopDockWidgetArea
-            || area == Qt::BottomDockWidgetArea
+    const Qt::DockWidgetArea side
+        = area == Qt::RightDockWidgetArea || area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea
         ? Qt::DockWidgetArea(area)
         : Qt::LeftDockWidgetArea;
     frame.addDockWidget(side, this);
     const bool across = side == Qt::LeftDockWidgetArea || side == Qt::RightDockWidgetArea;
     const int size = settings.getInt(kSection, across ? "Width" : "Height", across ? 200 : 120);
-    frame.resizeDocks({this}, {std::max(size, 40)}, across ? Qt::Horizontal : Qt::Vertical);
+    frame.resizeDocks({ this }, { std::max(size, 40) }, across ? Qt::Horizontal : Qt::Vertical);
 }
 
 void CAccountsBar::savePlacement(const QMainWindow& frame, SettingsStore& settings) const

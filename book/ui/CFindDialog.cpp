@@ -17,7 +17,8 @@ CFindDialog::CFindDialog(const QString& text, QWidget* parent)
     m_edit->setMinimumWidth(m_edit->fontMetrics().averageCharWidth() * 28);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Find:"), m_edit);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -12,13 +12,13 @@
 namespace kestrava {
 
 namespace {
-QLineEdit* limitedEdit(int maxLength, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
-}
+    QLineEdit* limitedEdit(int maxLength, QWidget* parent)
+    {
+        auto* edit = new QLineEdit(parent);
+        if (maxLength > 0)
+            edit->setMaxLength(maxLength);
+        return edit;
+    }
 } // namespace
 
 CModifySel::CModifySel(int count, const std::vector<std::string>& accounts, QWidget* parent)

@@ -20,10 +20,11 @@ CMoveDialog::CMoveDialog(const std::vector<std::string>& names, std::function<bo
         m_combo->addItem(QString::fromStdString(name));
     m_combo->setCurrentIndex(-1);
     m_combo->setMinimumContentsLength(25);
-    auto* text = new QLabel(QStringLiteral("Choose the account that you wish to move this transaction or transactions to."),
-                            this);
+    auto* text = new QLabel(
+        QStringLiteral("Choose the account that you wish to move this transaction or transactions to."), this);
     text->setWordWrap(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CMoveDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

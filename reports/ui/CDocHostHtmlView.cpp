@@ -19,7 +19,7 @@ static void initHtmlResources()
 namespace kestrava {
 
 namespace {
-const char* const kResourceFolder = ":/html";
+    const char* const kResourceFolder = ":/html";
 }
 
 CDocHostHtmlView::CDocHostHtmlView(UserInterface& ui, QWidget* parent)
@@ -30,7 +30,7 @@ CDocHostHtmlView::CDocHostHtmlView(UserInterface& ui, QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    setSearchPaths({QString::fromLatin1(kResourceFolder)});
+    setSearchPaths({ QString::fromLatin1(kResourceFolder) });
     connect(this, &QTextBrowser::anchorClicked, this, &CDocHostHtmlView::onAnchorClicked);
 }
 

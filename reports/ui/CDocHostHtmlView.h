@@ -45,9 +45,9 @@ public:
     bool printWithDialog();
 
     // Operations of the derived views.
-    virtual void initialUpdate() {}
+    virtual void initialUpdate() { }
     virtual void viewUpdate(const CKvHint* hint) { (void)hint; }
-    virtual void documentComplete() {}
+    virtual void documentComplete() { }
     /// A clicked "app:" link; the base shows its command text.
     virtual void appCommand(const QString& command);
 
