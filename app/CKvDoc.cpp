@@ -44,6 +44,18 @@ bool CKvDoc::open(const std::string& path)
     return true;
 }
 
+bool CKvDoc::create(const std::string& path)
+{
+    close();
+    if (!m_session.create(path))
+        return false;
+    m_path = path;
+    m_settings.setString("Most Recent Budget File", "File", path);
+    if (m_host)
+        m_host->dateRangeChanged();
+    return true;
+}
+
 void CKvDoc::close()
 {
     m_session.close();

@@ -40,6 +40,9 @@ public:
     /// Loads the database named by the path (any of its three files, or the base name). On success
     /// the path becomes the most recent database. A failure leaves nothing open.
     bool open(const std::string& path);
+    /// Creates the files of a new, empty database at the path (a schedule file of that name is removed)
+    /// and keeps it open; on success the path becomes the most recent database.
+    bool create(const std::string& path);
     /// False when the pending entry cannot complete; otherwise the backup on exit runs when the database
     /// changed and asks for it, and the modified flag is cleared.
     bool canClose();

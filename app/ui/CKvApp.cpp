@@ -140,15 +140,40 @@ bool CKvApp::openDatabase(const QString& path)
         opened = m_doc.open(absolute.toStdString());
     }
     m_frame->databaseChanged();
-    if (!opened)
-        return done(false);
-    m_recent.add(absolute.toStdString());
+    return done(opened && showWindows(absolute));
+}
+
+bool CKvApp::newDatabase(const QString& path)
+{
+    if (m_opening || !closeDatabase())
+        return false;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    bool created = false;
+    {
+        WaitCursor wait(m_ui);
+        created = m_doc.create(absolute.toStdString());
+        if (created) {
+            // The new-database wizard fills the database here once it is part of the program.
+            m_doc.database().accounts.sortAllByName();
+            m_doc.ledger().recalculate();
+        }
+    }
+    m_frame->databaseChanged();
+    if (!created || !showWindows(absolute))
+        return false;
+    m_doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
+    return true;
+}
+
+bool CKvApp::showWindows(const QString& path)
+{
+    m_recent.add(path.toStdString());
     m_recent.save(m_settings);
     for (ChildKind kind : {ChildKind::AccountSummaries, ChildKind::Graphs, ChildKind::NetWorth, ChildKind::AccountBook})
         m_frame->showChild(kind);
     m_frame->activateChild(ChildKind::AccountBook);
-    emit databaseOpened(absolute);
-    return done(true);
+    emit databaseOpened(path);
+    return true;
 }
 
 bool CKvApp::closeDatabase()

@@ -57,6 +57,8 @@ public:
 
     /// Closes the open database (after asking it) and opens the one at the path with its windows.
     bool openDatabase(const QString& path);
+    /// File New: creates a database at the path and opens it with its windows.
+    bool newDatabase(const QString& path);
     /// Asks the document whether it may close, then closes it and its windows.
     bool closeDatabase();
 
@@ -96,6 +98,8 @@ private:
     FontSetting m_viewFont;
     QString m_pendingStatement;
     std::unique_ptr<QPrinter> m_printer;
+    bool showWindows(const QString& path);
+
     bool m_opening = false;
     bool m_demoWhenEmpty = false;
 };

@@ -257,6 +257,7 @@ CommandState CMainFrame::commandState(int id)
         return state;
     }
     switch (id) {
+    case cmd::FileNew:
     case cmd::FileOpen:
         state.enabled = !busy;
         break;
@@ -325,6 +326,9 @@ bool CMainFrame::runFrameCommand(int id)
         return true;
     }
     switch (id) {
+    case cmd::FileNew:
+        newFile();
+        return true;
     case cmd::FileOpen:
         openFile();
         return true;
@@ -394,6 +398,16 @@ void CMainFrame::openFile()
         QFileDialog::getOpenFileName(this, "Open", QString(), "KV Budget Files (*.trn);;All Files (*)");
     if (!path.isEmpty())
         m_app.openDatabase(path);
+}
+
+void CMainFrame::newFile()
+{
+    // The dialog asks before it overwrites a file.
+    const QString path =
+        QFileDialog::getSaveFileName(this, "Create new Kestrava Database", QString(), "KV Budget Files (*.trn)");
+    if (path.isEmpty())
+        return;
+    m_app.newDatabase(QFileInfo(path).suffix().isEmpty() ? path + ".trn" : path);
 }
 
 void CMainFrame::chooseFont()

@@ -82,6 +82,7 @@ private:
     void fillRecentFiles(QMenu* fileMenu);
     bool runFrameCommand(int id);
     void openFile();
+    void newFile();
     void chooseFont();
     void changeDateRange();
     void gotoAccount();

@@ -118,9 +118,10 @@ namespace {
 
     Item windowMenu()
     {
-        return sub("&Window", {check(cmd::WindowAccountBook, "&Account Book\tCtrl+B"),
-                               check(cmd::WindowNetWorth, "&Net Worth Summary\tCtrl+Y"),
-                               check(cmd::WindowAccountSummaries, "Account  &Summaries\tCtl+W"),
+        return sub("&Window", {{cmd::WindowAccountBook, "&Account Book\tCtrl+B", QKeySequence("Ctrl+B"), {}, true},
+                               {cmd::WindowNetWorth, "&Net Worth Summary\tCtrl+Y", QKeySequence("Ctrl+Y"), {}, true},
+                               {cmd::WindowAccountSummaries, "Account  &Summaries\tCtl+W", QKeySequence("Ctrl+W"), {},
+                                true},
                                check(cmd::WindowGraphs, "&Graphs"), check(cmd::WindowSearchResults, "&Search Results"),
                                sep(), {cmd::Calculator, "Calculator"}, sep(), {cmd::WindowCascade, "&Cascade"},
                                {cmd::WindowTile, "&Tile"}, {cmd::WindowArrange, "&Arrange Icons"}});

@@ -80,6 +80,7 @@ DateRangeDialog::DateRangeDialog(CKvDoc& doc, QWidget* parent)
     connect(box, &QDialogButtonBox::accepted, this, &DateRangeDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
+    setMinimumWidth(320);
 }
 
 QDateEdit* DateRangeDialog::makePicker(DateValue value, DateValue fallback)

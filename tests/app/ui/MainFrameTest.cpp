@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/ui/MainToolBar.h"
 
+#include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -83,6 +84,18 @@ namespace {
         // The first database is free again: it opens once more.
         ASSERT_TRUE(app->openDatabase(QString::fromStdString(first)));
         EXPECT_EQ(app->recentFiles().paths(), (std::vector<std::string>{first, second}));
+    }
+
+    TEST_F(MainFrameTest, NewDatabaseIsCreatedAndOpened)
+    {
+        startApp();
+        const std::string path = dir.file("fresh.trn");
+        ASSERT_TRUE(app->newDatabase(QString::fromStdString(path)));
+        EXPECT_TRUE(app->doc().isOpen());
+        EXPECT_EQ(app->doc().path(), path);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(dir.file("fresh.acc"))));
+        EXPECT_EQ(frame().mdiArea()->subWindowList().size(), 4);
+        EXPECT_EQ(settings->getString("Most Recent Budget File", "File", ""), path);
     }
 
     TEST_F(MainFrameTest, ClosingTheDatabaseRestoresTheEmptyWindow)
