@@ -17,9 +17,9 @@ public:
     bool askOkCancel(const std::string&) override { return true; }
     bool askYesNo(const std::string&) override { return true; }
     std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    void setStatus(const std::string&) override {}
-    void setProgress(long long, long long) override {}
-    void processEvents() override {}
+    void setStatus(const std::string&) override { }
+    void setProgress(long long, long long) override { }
+    void processEvents() override { }
 
     std::string lastMessage;
 };

@@ -73,10 +73,11 @@ namespace {
         return resident * ::sysconf(_SC_PAGESIZE);
     }
 
-    void setFileCounters(benchmark::State& state, const std::string& base)
+    void setFileCounters(benchmark::State& state, const std::string& base, bool throughput = true)
     {
         state.counters["file_MB"] = double(databaseFileSize(base)) / 1e6;
-        state.SetBytesProcessed(state.iterations() * databaseFileSize(base));
+        if (throughput)
+            state.SetBytesProcessed(state.iterations() * databaseFileSize(base));
     }
 
     /// Reads the database's two files, each into a freshly allocated buffer.
@@ -186,7 +187,7 @@ namespace {
             }
             benchmark::DoNotOptimize(report.transactions);
         }
-        setFileCounters(state, base);
+        setFileCounters(state, base, false);
     }
     BENCHMARK(BM_Check)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 
@@ -229,7 +230,7 @@ namespace {
             }
             session.close();
         }
-        setFileCounters(state, base);
+        setFileCounters(state, base, false);
     }
     BENCHMARK(BM_Add)->Arg(kMillion)->Unit(benchmark::kMillisecond);
 

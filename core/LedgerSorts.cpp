@@ -148,9 +148,8 @@ void Ledger::sortTransactionList()
     m_db.sort_descending = false;
     m_ui.setStatus("Sorting...");
     auto& records = m_db.transactions.records();
-    const auto less = [](const TransactionRecord* a, const TransactionRecord* b) {
-        return compareDateNumber(*a, *b) < 0;
-    };
+    const auto less
+        = [](const TransactionRecord* a, const TransactionRecord* b) { return compareDateNumber(*a, *b) < 0; };
     // A list loaded from an optimized file is already in order: one look at each pair settles it.
     if (!std::is_sorted(records.begin(), records.end(), less)) {
         m_ui.processEvents();

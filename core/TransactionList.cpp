@@ -30,8 +30,8 @@ bool TransactionList::addBlock(std::size_t capacity)
     void* memory = ::operator new(capacity * sizeof(TransactionRecord), std::nothrow);
     if (!memory)
         return false;
-    m_blocks.push_back(
-        Block { std::unique_ptr<TransactionRecord, Block::Release>(static_cast<TransactionRecord*>(memory)), capacity, 0 });
+    m_blocks.push_back(Block {
+        std::unique_ptr<TransactionRecord, Block::Release>(static_cast<TransactionRecord*>(memory)), capacity, 0 });
     return true;
 }
 
