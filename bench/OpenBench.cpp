@@ -127,10 +127,13 @@ namespace {
         DatabaseSession session(env.ui, env.locale, env.clock, env.views);
         double heapRatio = 0, residentRatio = 0;
         int transactions = 0;
+        bool first = true;
         for (auto _ : state) {
             state.PauseTiming();
             session.close();
-            ::malloc_trim(0);
+            // Resident memory only says something the first time; later opens reuse freed pages.
+            if (first)
+                ::malloc_trim(0);
             const long long heapBefore = heapInUse();
             const long long residentBefore = residentBytes();
             state.ResumeTiming();
@@ -141,7 +144,9 @@ namespace {
             state.PauseTiming();
             const double files = double(databaseFileSize(base));
             heapRatio = double(heapInUse() - heapBefore) / files;
-            residentRatio = double(residentBytes() - residentBefore) / files;
+            if (first)
+                residentRatio = double(residentBytes() - residentBefore) / files;
+            first = false;
             transactions = session.db().transactions.size();
             state.ResumeTiming();
         }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <new>
 
 namespace kestrava {
 
@@ -114,12 +114,17 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
     long long read = 0;
     bool complete = true;
     // Large reads: one call per record would cost more than the copying itself.
-    const std::size_t chunkBytes = kChunkRecords * state.recordSize;
-    std::vector<char> chunk(chunkBytes);
+    const std::size_t chunkBytes
+        = std::size_t(std::min<long long>((long long)kChunkRecords, expected + 1)) * state.recordSize;
+    const std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunkBytes]);
+    if (!chunk) {
+        m_ui.showMessage("Out of memory reading transactions.");
+        return false;
+    }
     long long offset = TransactionFileHeader::kSize;
     bool atEnd = false;
     while (!atEnd && complete && state.corrupted < kCorruptedLimit) {
-        const long long got = file.read(offset, chunk.data(), chunkBytes);
+        const long long got = file.read(offset, chunk.get(), chunkBytes);
         atEnd = got < (long long)chunkBytes;
         for (long long used = 0; complete && used + (long long)state.recordSize <= got;
              used += (long long)state.recordSize, offset += (long long)state.recordSize) {
@@ -132,7 +137,7 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
                 m_ui.processEvents();
             }
             TransactionRecord t;
-            std::memcpy(&t, chunk.data() + used, state.recordSize);
+            std::memcpy(&t, chunk.get() + used, state.recordSize);
             complete = keepRecord(t, offset, state, add);
         }
     }
