@@ -9,7 +9,9 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QSessionManager>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -29,6 +31,11 @@ CKvApp::CKvApp(SettingsStore& settings, QtUserInterface& ui, const LocaleFacilit
     m_frame = std::make_unique<CMainFrame>(*this);
     m_ui.setMainFrame(m_frame.get());
     m_doc.setHost(m_frame.get());
+    // The desktop session does not end while a long operation is under way.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (m_ui.busy() && manager.allowsInteraction())
+            manager.cancel();
+    });
 }
 
 CKvApp::~CKvApp()

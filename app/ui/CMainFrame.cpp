@@ -16,6 +16,7 @@
 #include "app/CommandIds.h"
 #include "app/WindowPlacement.h"
 #include "core/AccountRecord.h"
+#include "core/Ledger.h"
 
 #ifdef KESTRAVA_WITH_SETUP_UI
 #include "setup/ui/CAccountsDlg.h"
@@ -168,10 +169,12 @@ CPersistentFrame* CMainFrame::activeChild() const
 
 void CMainFrame::closeChildren()
 {
-    const auto frames = m_children.values();
-    for (const auto& frame : frames) {
-        if (frame)
-            frame->closeForGood();
+    // The views go at once, while the database they show is still open: they save what they show.
+    const auto frames = m_mdi->findChildren<CPersistentFrame*>();
+    for (CPersistentFrame* frame : frames) {
+        frame->closeForGood();
+        disconnect(frame, nullptr, this, nullptr);
+        delete frame;
     }
     m_children.clear();
     updateMenuBar();
@@ -460,6 +463,11 @@ void CMainFrame::importPendingStatement()
     raise();
     activateWindow();
     emit m_app.statementImportRequested(m_app.pendingStatement());
+    CKvDoc& doc = m_app.doc();
+    if (doc.isOpen()) {
+        doc.ledger().recalculate();
+        doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
+    }
 }
 
 // Status bar ------------------------------------------------------------------------------------------
