@@ -4,6 +4,7 @@
 #include "app/ui/MainToolBar.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -212,6 +213,46 @@ namespace {
         EXPECT_TRUE(frame().isVisible());
         ui.endWait();
         EXPECT_TRUE(frame().commandState(cmd::FileOpen).enabled);
+    }
+
+    TEST_F(MainFrameTest, NewViewFontIsSavedAndAnnounced)
+    {
+        startApp();
+        struct FontWatcher : ViewObserver
+        {
+            void updateViews(const CKvHint& hint) override { flags.push_back(hint.flags); }
+            std::vector<unsigned> flags;
+        } watcher;
+        app->doc().addView(watcher);
+        FontSetting bigger = FontSetting::defaultViewFont();
+        bigger.height = -15;
+        bigger.weight = 700;
+        app->setViewFont(bigger);
+        EXPECT_EQ(settings->getInt("Font", "Height", 0), -15);
+        EXPECT_EQ(settings->getInt("Font", "Weight", 0), 700);
+        EXPECT_EQ(settings->getString("Font", "FaceName", ""), "Arial");
+        EXPECT_EQ(app->doc().viewFont(), bigger);
+        EXPECT_EQ(watcher.flags, std::vector<unsigned>{CKvHint::hintFontChanged});
+        app->doc().removeView(watcher);
+    }
+
+    TEST_F(MainFrameTest, RecentFilesAppearInTheFileMenu)
+    {
+        const std::string first = makeDatabase("first.trn");
+        const std::string second = makeDatabase("second.trn");
+        startApp({QString::fromStdString(first), {}});
+        ASSERT_TRUE(app->openDatabase(QString::fromStdString(second)));
+        QMenu* file = frame().menuBar()->actions().front()->menu();
+        ASSERT_NE(file, nullptr);
+        emit file->aboutToShow();
+        QStringList recent;
+        for (QAction* action : file->actions()) {
+            const int id = action->data().toInt();
+            if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 4 && action->isVisible())
+                recent << action->text();
+        }
+        EXPECT_EQ(recent, QStringList({"&1 " + QString::fromStdString(second), "&2 " + QString::fromStdString(first)}));
+        EXPECT_EQ(settings->getString("Recent File List", "File1", ""), second);
     }
 
     TEST_F(MainFrameTest, MenuBarFollowsTheActiveWindow)
