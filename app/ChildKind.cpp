@@ -1,6 +1,6 @@
 #include "ChildKind.h"
 
-#include "CommandIds.h"
+#include "resources/CommandIds.h"
 
 namespace kestrava {
 

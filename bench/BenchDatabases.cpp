@@ -1,6 +1,6 @@
 #include "BenchDatabases.h"
 
-#include "cli/demo/DemoDatabase.h"
+#include "setup/DemoDatabase.h"
 #include "storage/DatabaseSession.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "CliContext.h"
 #include "Commands.h"
-#include "demo/DemoDatabase.h"
+#include "setup/DemoDatabase.h"
 #include "storage/Backup.h"
 #include "storage/DatabaseStatistics.h"
 #include "storage/FileSystem.h"

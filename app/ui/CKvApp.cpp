@@ -4,8 +4,8 @@
 #include "CPersistentFrame.h"
 #include "QtUserInterface.h"
 #include "StatementHandoff.h"
-#include "app/CommandIds.h"
-#include "cli/demo/DemoDatabase.h"
+#include "resources/CommandIds.h"
+#include "setup/DemoDatabase.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 

@@ -13,7 +13,7 @@
 #include "QtUserInterface.h"
 #include "SelectAccountDialog.h"
 #include "SystemCalculator.h"
-#include "app/CommandIds.h"
+#include "resources/CommandIds.h"
 #include "app/WindowPlacement.h"
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"

@@ -1,6 +1,6 @@
 #include "CommandMenus.h"
 
-#include "app/CommandIds.h"
+#include "resources/CommandIds.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "MainToolBar.h"
 
 #include "CommandMenus.h"
-#include "app/CommandIds.h"
+#include "resources/CommandIds.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CKvDoc.h"
-#include "cli/demo/DemoDatabase.h"
+#include "setup/DemoDatabase.h"
 #include "core/Clock.h"
 #include "core/LocaleFacilities.h"
 #include "core/SettingsStore.h"

@@ -1,6 +1,6 @@
 #include "AppUiFixture.h"
 
-#include "app/CommandIds.h"
+#include "resources/CommandIds.h"
 #include "app/ui/MainToolBar.h"
 
 #include <QFile>
