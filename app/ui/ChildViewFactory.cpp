@@ -1,10 +1,11 @@
 #include "ChildViewFactory.h"
 
+#include "CMainFrame.h"
+
 #include "app/CKvDoc.h"
 
 #ifdef KESTRAVA_WITH_BOOK_UI
-#include "book/ui/CTrnView.h"
-#include "book/ui/TrnViewFactory.h"
+#include "book/ui/CTrnFrame.h"
 #endif
 
 #include <QWidget>
@@ -31,9 +32,14 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
 {
 #ifdef KESTRAVA_WITH_BOOK_UI
     if (kind == ChildKind::AccountBook) {
-        CTrnView* view = createTrnView(doc, parent);
-        view->start();
-        return view;
+        auto* frame = new CTrnFrame(doc, parent);
+        // Goto Account, Date Range and the accounts bar's menu are the main window's commands.
+        QObject::connect(frame, &CTrnFrame::mainCommand, frame, [frame](int id) {
+            if (auto* main = qobject_cast<CMainFrame*>(frame->window()))
+                main->runCommand(id);
+        });
+        frame->start();
+        return frame;
     }
 #else
     (void)doc;

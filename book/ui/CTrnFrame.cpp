@@ -22,12 +22,6 @@
 
 namespace kestrava {
 
-namespace {
-
-    constexpr int kAccountList = 32853;
-
-} // namespace
-
 /// Passes the document's hints to the summary pane. It registers after the view, so the pane reads
 /// the account the view has just switched to.
 class CTrnFrame::PaneLink final : public ViewObserver
@@ -221,7 +215,7 @@ bool CTrnFrame::ownsCommand(int id) const
 
 bool CTrnFrame::commandState(int id, CommandState& state)
 {
-    if (id == kAccountList) {
+    if (id == bookcmd::AccountList) {
         state = { true, m_bar->isVisibleTo(this) };
         return true;
     }
@@ -235,7 +229,7 @@ bool CTrnFrame::commandState(int id, CommandState& state)
 
 bool CTrnFrame::runCommand(int id)
 {
-    if (id == kAccountList) {
+    if (id == bookcmd::AccountList) {
         toggleAccountList();
         return true;
     }

@@ -28,8 +28,6 @@
 namespace kestrava::test {
 namespace {
 
-    constexpr int kAccountList = 32853;
-
     /// The account book window over a small database: Checking with one purchase, Groceries, Salary.
     class CTrnFrameTest : public ::testing::Test
     {
@@ -126,7 +124,7 @@ namespace {
     {
         openFrame();
         CommandState state;
-        ASSERT_TRUE(frame->commandState(kAccountList, state));
+        ASSERT_TRUE(frame->commandState(bookcmd::AccountList, state));
         EXPECT_TRUE(state.enabled);
         EXPECT_TRUE(state.checked);
 
@@ -137,14 +135,14 @@ namespace {
         EXPECT_TRUE(frame->accountsBar()->isVisible());
 
         // The View menu's switch is remembered.
-        ASSERT_TRUE(frame->runCommand(kAccountList));
+        ASSERT_TRUE(frame->runCommand(bookcmd::AccountList));
         EXPECT_FALSE(frame->accountsBar()->isVisible());
         EXPECT_EQ(settings.getInt("AccBar", "Enabled", 1), 0);
         openFrame();
         EXPECT_FALSE(frame->accountsBar()->isVisible());
-        ASSERT_TRUE(frame->commandState(kAccountList, state));
+        ASSERT_TRUE(frame->commandState(bookcmd::AccountList, state));
         EXPECT_FALSE(state.checked);
-        ASSERT_TRUE(frame->runCommand(kAccountList));
+        ASSERT_TRUE(frame->runCommand(bookcmd::AccountList));
         EXPECT_TRUE(frame->accountsBar()->isVisible());
         EXPECT_EQ(settings.getInt("AccBar", "Enabled", 0), 1);
     }
@@ -176,7 +174,7 @@ namespace {
         std::vector<int> asked;
         QObject::connect(frame.get(), &CTrnFrame::mainCommand, [&asked](int id) { asked.push_back(id); });
         frame->accountsBar()->contextMenu()->actions().front()->trigger();
-        EXPECT_EQ(asked, std::vector<int> { 32778 });
+        EXPECT_EQ(asked, std::vector<int> { cmd::Accounts });
     }
 
 } // namespace
