@@ -6,13 +6,13 @@ namespace {
 
     ColumnSpec column(int id, const char* title, int width, int maxChars, int align)
     {
-        ColumnSpec spec;
-        spec.id = id;
-        spec.title = title;
-        spec.width = width;
-        spec.max_chars = maxChars;
-        spec.align = align;
-        return spec;
+        ColumnSpec column;
+        column.id = id;
+        column.title = title;
+        column.width = width;
+        column.max_chars = maxChars;
+        column.align = align;
+        return column;
     }
 
 } // namespace
@@ -37,9 +37,9 @@ const std::vector<ColumnSpec>& BookColumns::all()
 std::vector<ColumnSpec> BookColumns::visible(int hideFlag)
 {
     std::vector<ColumnSpec> result;
-    for (const ColumnSpec& spec : all()) {
-        if (!(hideFlag && spec.id == Flag))
-            result.push_back(spec);
+    for (const ColumnSpec& column : all()) {
+        if (!(hideFlag && column.id == Flag))
+            result.push_back(column);
     }
     return result;
 }

@@ -88,15 +88,15 @@ struct SplitPart
 std::optional<std::vector<SplitPart>> splitParts(CliContext& c)
 {
     std::vector<SplitPart> parts;
-    for (const std::string& spec : c.args().values("split")) {
-        const auto eq = spec.find('=');
+    for (const std::string& splitText : c.args().values("split")) {
+        const auto eq = splitText.find('=');
         if (eq == std::string::npos || eq == 0) {
-            c.ui().showMessage("Invalid split, use SOURCE=AMOUNT[:ITEM]: " + spec);
+            c.ui().showMessage("Invalid split, use SOURCE=AMOUNT[:ITEM]: " + splitText);
             return std::nullopt;
         }
         SplitPart part;
-        part.source = spec.substr(0, eq);
-        std::string rest = spec.substr(eq + 1);
+        part.source = splitText.substr(0, eq);
+        std::string rest = splitText.substr(eq + 1);
         if (const auto colon = rest.find(':'); colon != std::string::npos) {
             part.item = rest.substr(colon + 1);
             rest.resize(colon);
@@ -104,7 +104,7 @@ std::optional<std::vector<SplitPart>> splitParts(CliContext& c)
         char* end = nullptr;
         part.amount = std::strtod(rest.c_str(), &end);
         if (rest.empty() || *end) {
-            c.ui().showMessage("Invalid split amount: " + spec);
+            c.ui().showMessage("Invalid split amount: " + splitText);
             return std::nullopt;
         }
         part.amount = Formats::roundToCents(part.amount);

@@ -322,9 +322,9 @@ void CTrnView::printColumnTitles(QPainter& painter, const PrintInfo& info)
     painter.drawLine(0, ruleY, info.printableWidth, ruleY);
     const int titleTop = ruleY - rowHeight() - 50;
     for (int i = 0; i < int(columns().size()); ++i) {
-        const ColumnSpec& spec = columns()[std::size_t(i)];
-        painter.drawText(QRect(spec.x, titleTop, columnWidth(i), rowHeight()), Qt::AlignHCenter | Qt::AlignVCenter,
-                         QString::fromStdString(spec.title));
+        const ColumnSpec& column = columns()[std::size_t(i)];
+        painter.drawText(QRect(column.x, titleTop, columnWidth(i), rowHeight()), Qt::AlignHCenter | Qt::AlignVCenter,
+                         QString::fromStdString(column.title));
     }
     painter.restore();
 }

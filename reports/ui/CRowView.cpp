@@ -368,8 +368,8 @@ void CRowView::beginEditColumn(int column)
         m_editCell = QRect();
         return;
     }
-    const ColumnSpec& spec = m_columns[static_cast<std::size_t>(m_editColumn)];
-    m_editCell = QRect(spec.x, 0, columnWidth(m_editColumn), m_rowHeight - m_grid);
+    const ColumnSpec& edited = m_columns[static_cast<std::size_t>(m_editColumn)];
+    m_editCell = QRect(edited.x, 0, columnWidth(m_editColumn), m_rowHeight - m_grid);
 }
 
 void CRowView::drawActiveRowExtras(QPainter& /*painter*/, int /*row*/, int /*y*/) { }
@@ -687,12 +687,12 @@ void CRowView::drawCellText(QPainter& painter, int column, int y, const QString&
     if (column < 0 || column >= static_cast<int>(m_columns.size())) {
         return;
     }
-    const ColumnSpec& spec = m_columns[static_cast<std::size_t>(column)];
+    const ColumnSpec& column = m_columns[static_cast<std::size_t>(column)];
     const int width = columnWidth(column);
-    const QRect cell(spec.x, y, width, m_rowHeight - m_grid);
+    const QRect cell(column.x, y, width, m_rowHeight - m_grid);
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= spec.align == ColumnSpec::alignRight ? Qt::AlignRight
-        : spec.align == ColumnSpec::alignCenter   ? Qt::AlignHCenter
+    flags |= column.align == ColumnSpec::alignRight ? Qt::AlignRight
+        : column.align == ColumnSpec::alignCenter   ? Qt::AlignHCenter
                                                   : Qt::AlignLeft;
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);

@@ -186,8 +186,8 @@ namespace {
         load(checking, groceries.acc_no, 3, 20, "c");
         openFrame();
         const int column = BookColumns::visibleIndexOf(BookColumns::Debit, view->book().hideFlag());
-        const ColumnSpec& spec = view->columns()[std::size_t(column)];
-        const QPoint title(spec.x + 10, view->headerHeight() / 2);
+        const ColumnSpec& titleColumn = view->columns()[std::size_t(column)];
+        const QPoint title(titleColumn.x + 10, view->headerHeight() / 2);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, title);
         EXPECT_EQ(items(), (std::vector<std::string> { "b", "c", "a" }));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, title);
