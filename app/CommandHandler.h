@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace kestrava {
 
 /// Enable and check state of a command.
@@ -19,6 +21,8 @@ public:
     virtual bool commandState(int id, CommandState& state) = 0;
     /// Runs the command; false when this handler does not own it.
     virtual bool runCommand(int id) = 0;
+    /// The account name the "Select Account" dialog opens with; empty leaves the choice to the main window.
+    virtual std::string gotoAccountPreset() { return {}; }
 };
 
 } // namespace kestrava

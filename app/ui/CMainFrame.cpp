@@ -450,8 +450,11 @@ void CMainFrame::gotoAccount()
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
+    // The account book presets the current row's other account; elsewhere the current account is proposed.
     QString preset;
-    if (AccountRecord* current = doc.currentAccountRecord())
+    if (CPersistentFrame* active = activeChild(); active && active->commandHandler())
+        preset = QString::fromStdString(active->commandHandler()->gotoAccountPreset());
+    if (AccountRecord* current = doc.currentAccountRecord(); preset.isEmpty() && current)
         preset = QString::fromUtf8(current->name);
     SelectAccountDialog dialog(doc, preset, this);
     if (dialog.exec() == QDialog::Accepted)

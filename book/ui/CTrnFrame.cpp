@@ -240,4 +240,9 @@ bool CTrnFrame::runCommand(int id)
     return true;
 }
 
+std::string CTrnFrame::gotoAccountPreset()
+{
+    return m_commands ? m_commands->gotoPreset() : std::string();
+}
+
 } // namespace kestrava

@@ -46,6 +46,8 @@ public:
     // CommandHandler: the account book's own menu items.
     bool commandState(int id, CommandState& state) override;
     bool runCommand(int id) override;
+    /// The other account of the current row.
+    std::string gotoAccountPreset() override;
 
 signals:
     /// A command that the main window carries out.

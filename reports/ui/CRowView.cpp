@@ -687,13 +687,13 @@ void CRowView::drawCellText(QPainter& painter, int column, int y, const QString&
     if (column < 0 || column >= static_cast<int>(m_columns.size())) {
         return;
     }
-    const ColumnSpec& column = m_columns[static_cast<std::size_t>(column)];
+    const ColumnSpec& shown = m_columns[static_cast<std::size_t>(column)];
     const int width = columnWidth(column);
-    const QRect cell(column.x, y, width, m_rowHeight - m_grid);
+    const QRect cell(shown.x, y, width, m_rowHeight - m_grid);
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
-    flags |= column.align == ColumnSpec::alignRight ? Qt::AlignRight
-        : column.align == ColumnSpec::alignCenter   ? Qt::AlignHCenter
-                                                  : Qt::AlignLeft;
+    flags |= shown.align == ColumnSpec::alignRight ? Qt::AlignRight
+        : shown.align == ColumnSpec::alignCenter   ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
     painter.drawText(cell, flags, text);

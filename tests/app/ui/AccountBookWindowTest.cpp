@@ -6,8 +6,12 @@
 #include "book/ui/CTrnView.h"
 #include "resources/CommandIds.h"
 #include "setup/ui/CAccountsDlg.h"
+#include "app/ui/SelectAccountDialog.h"
+#include "app/CKvDoc.h"
+#include "core/Database.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +77,28 @@ namespace {
         });
         book->accountsBar()->contextMenu()->actions().front()->trigger();
         EXPECT_TRUE(opened);
+    }
+
+    TEST_F(AccountBookWindowTest, GotoAccountOpensWithTheCurrentRowsOtherAccount)
+    {
+        CTrnFrame* book = openBook();
+        ASSERT_NE(book, nullptr);
+        ASSERT_GT(book->view()->book().rowCount(), 0);
+        book->view()->book().selectRow(0, false, 0);
+        const TransactionRecord* row = book->view()->book().currentTransaction();
+        ASSERT_NE(row, nullptr);
+        const QString expected = QString::fromStdString(app->doc().database().accounts.nameOf(row->src_acc));
+        QString preset;
+        QTimer::singleShot(0, [&preset] {
+            auto* dialog = qobject_cast<SelectAccountDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            preset = dialog->combo()->currentText();
+            dialog->reject();
+        });
+        frame().runCommand(cmd::GotoAccount);
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(preset, expected);
     }
 
 } // namespace
