@@ -28,10 +28,14 @@ kestrava_install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# kestrava_build <build-dir> <build-type> [extra cmake args...]
+# kestrava_build <build-dir> <build-type> [extra cmake args...]; KESTRAVA_TARGETS limits what is built.
 kestrava_build() {
     local dir="$1" type="$2"
     shift 2
     cmake -S "$KESTRAVA_ROOT" -B "$dir" -DCMAKE_BUILD_TYPE="$type" "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
+    local targets=()
+    for target in ${KESTRAVA_TARGETS:-}; do
+        targets+=(--target "$target")
+    done
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}"
 }

@@ -38,6 +38,9 @@ CTrnView::CTrnView(Ledger& ledger, UserInterface& ui, const Formats& formats, Se
     m_book.setSurface(this);
     setColumns(BookColumns::visible(m_book.hideFlag()));
     loadColumnPositions();
+    // The ten columns are wider than the default window beside the accounts bar: let the balances be
+    // reached by scrolling sideways instead of being cut off.
+    setHorizontalScrolling(true);
     printMargins().top = 400;
     printMargins().firstPageExtra = 1100;
     connect(m_bar, &EntryBar::editorKey, this, &CTrnView::onEditorKey);

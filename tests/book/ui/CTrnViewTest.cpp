@@ -5,6 +5,7 @@
 #include "tests/book/BookFixture.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -163,6 +164,23 @@ namespace {
         EXPECT_FALSE(bar().isVisible());
         saveShot("book-idle.png");
         expectBalancesConsistent();
+    }
+
+    TEST_F(CTrnViewTest, ANarrowBookScrollsSidewaysAndTheEntryBarStaysOnItsCell)
+    {
+        load(checking, groceries.acc_no, bookDay(2005, 6, 1), 20, "Market");
+        openView();
+        view->resize(420, 300);
+        QApplication::processEvents();
+        QScrollBar* sideways = view->horizontalScrollBar();
+        ASSERT_TRUE(sideways->isVisible());
+        ASSERT_GT(sideways->maximum(), 0);
+        sideways->setValue(60);
+        view->addTransaction();
+        ASSERT_TRUE(bar().isVisible());
+        // The bar sits over its cell as the rows are drawn: content x minus the sideways scroll.
+        EXPECT_EQ(bar().geometry().x(), view->columns()[0].x - 60);
+        key(Qt::Key_Escape);
     }
 
     TEST_F(CTrnViewTest, CompletionKeysLeftUpAndDown)
