@@ -215,6 +215,9 @@ bool AccountFile::merge(const std::string& path, const std::function<AccountReco
             m_ui.showMessage("Out of memory while merging account file. Reload Database.");
             break;
         }
+        // A history file may hold numbers this database never handed out; a new account must not reuse them.
+        if (record.acc_no >= m_header.next_acc_no)
+            m_header.next_acc_no = record.acc_no + 1;
     }
     return true;
 }

@@ -43,7 +43,8 @@ public:
     /// Appends a new record (assigning its number) or rewrites it in place after a position check.
     bool writeAccount(AccountRecord& account);
     bool writeHeader();
-    /// Adds a history file's accounts: known numbers take its opening balance, others are added.
+    /// Adds a history file's accounts: known numbers take its opening balance, others are added and
+    /// new account numbers stay above theirs.
     bool merge(const std::string& path, const std::function<AccountRecord*(int)>& findByNumber,
                const std::function<int()>& count, const AddAccount& add, DateValue& purgedBefore);
 
