@@ -35,20 +35,17 @@ bool CKvDoc::isOpen() const
 bool CKvDoc::open(const std::string& path)
 {
     close();
-    if (!m_session.open(path))
-        return false;
-    m_path = path;
-    m_settings.setString("Most Recent Budget File", "File", path);
-    if (m_host)
-        m_host->dateRangeChanged();
-    return true;
+    return m_session.open(path) && opened(path);
 }
 
 bool CKvDoc::create(const std::string& path)
 {
     close();
-    if (!m_session.create(path))
-        return false;
+    return m_session.create(path) && opened(path);
+}
+
+bool CKvDoc::opened(const std::string& path)
+{
     m_path = path;
     m_settings.setString("Most Recent Budget File", "File", path);
     if (m_host)

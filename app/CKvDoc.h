@@ -122,6 +122,9 @@ public:
     AccountBookHook* accountBookHook() const { return m_bookHook; }
 
 private:
+    /// Remembers the database just opened or created as the most recent one.
+    bool opened(const std::string& path);
+
     void stepAccount(int step);
 
     UserInterface& m_ui;

@@ -1,3 +1,4 @@
+#include "CheckNumberText.h"
 #include "AccountBook.h"
 #include "BookCells.h"
 #include "BookColumns.h"
@@ -20,16 +21,6 @@ namespace {
 
     /// The editor keeps at most this many characters before the column's own limit applies.
     constexpr std::size_t kEditorLimit = 80;
-
-    std::int16_t checkNumberOf(std::string_view text)
-    {
-        text = skipSpaces(text);
-        long value = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (result.ec != std::errc() || value < 0 || value > 32767)
-            return 0;
-        return std::int16_t(value);
-    }
 
 } // namespace
 
@@ -172,7 +163,7 @@ bool AccountBook::applyCell(int columnId, const std::string& text, TransactionRe
         setField(t.sub_cat, text);
         return true;
     case BookColumns::Num:
-        t.check_no = checkNumberOf(text);
+        t.check_no = checkNumberFromText(text);
         return true;
     case BookColumns::Flag:
         t.flag = text.empty() || text[0] == ' ' ? 0 : char(std::toupper(static_cast<unsigned char>(text[0])));

@@ -1,3 +1,4 @@
+#include "CheckNumberText.h"
 #include "AccountBook.h"
 #include "BookCommands.h"
 #include "BookDocument.h"
@@ -14,20 +15,6 @@
 #include <charconv>
 
 namespace kestrava {
-
-namespace {
-
-    std::int16_t checkNumberFrom(std::string_view text)
-    {
-        text = trim(text);
-        long value = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (result.ec != std::errc() || value < 0 || value > 32767)
-            return 0;
-        return std::int16_t(value);
-    }
-
-} // namespace
 
 std::vector<TransactionRecord*> BookCommands::chosen(const std::vector<int>& marked) const
 {
@@ -241,7 +228,7 @@ void BookCommands::applyModify(TransactionRecord& t, const ModifyFields& f, int 
     if (!f.subCategory.empty())
         setField(t.sub_cat, utf8Left(f.subCategory, 24));
     if (!f.checkNumber.empty())
-        t.check_no = checkNumberFrom(f.checkNumber);
+        t.check_no = checkNumberFromText(f.checkNumber);
     if (!f.flag.empty())
         t.flag = f.flag[0];
     if (!t.isSplitMember() || t.split_acc == accountNo) {
