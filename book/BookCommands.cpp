@@ -14,6 +14,7 @@
 #include "core/UserInterface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <utility>
 
@@ -331,6 +332,12 @@ std::string BookCommands::searchText(const std::string& typed) const
     const double value = formats.parseAmount(typed);
     if (!(value > 999.99))
         return typed;
+    if (!formats.useDecimals()) {
+        // Amounts are shown without cents: the grouped whole part, then what was typed from its point on.
+        const std::string whole = formats.formatAmount(std::trunc(value), false, false, false);
+        const std::size_t point = typed.find('.');
+        return whole + (point == std::string::npos ? std::string() : typed.substr(point));
+    }
     const std::string shown = formats.formatAmount(value, true, false, false);
     if (shown.size() < 3)
         return typed;

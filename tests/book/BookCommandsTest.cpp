@@ -269,16 +269,22 @@ namespace {
         {
             std::string typed;
             bool commas;
+            bool decimals;
             std::string searched;
         };
-        for (const Case& c : std::vector<Case> { { "1234.5", true, "1,234.5" },
-                                                 { "1234", true, "1,234" },
-                                                 { "1234567.891", true, "1,234,567.891" },
-                                                 { "999.99", true, "999.99" },
-                                                 { "1234.5", false, "1234.5" },
-                                                 { "gas 1234", true, "gas 1234" } }) {
+        for (const Case& c : std::vector<Case> { { "1234.5", true, true, "1,234.5" },
+                                                 { "1234", true, true, "1,234" },
+                                                 { "1234567.891", true, true, "1,234,567.891" },
+                                                 { "999.99", true, true, "999.99" },
+                                                 { "1234.5", false, true, "1234.5" },
+                                                 { "gas 1234", true, true, "gas 1234" },
+                                                 // Without cents on screen the whole part is never rounded up.
+                                                 { "1234.5", true, false, "1,234.5" },
+                                                 { "1234.99", true, false, "1,234.99" },
+                                                 { "98765", true, false, "98,765" } }) {
             formats.setUseCommas(c.commas);
-            EXPECT_EQ(commands.searchText(c.typed), c.searched) << c.typed;
+            formats.setUseDecimals(c.decimals);
+            EXPECT_EQ(commands.searchText(c.typed), c.searched) << c.typed << " decimals " << c.decimals;
         }
     }
 
