@@ -12,7 +12,12 @@ QtLocale::QtLocale(const QLocale& locale, const QTimeZone& realZone)
 
 std::string QtLocale::shortDatePattern() const
 {
-    return m_locale.dateFormat(QLocale::ShortFormat).toStdString();
+    QString pattern = m_locale.dateFormat(QLocale::ShortFormat);
+    // Qt gives two-digit years for some locales (en_US "M/d/yy"), with which a typed four-digit year
+    // such as 3/15/2005 would be read as 2020; a four-digit year field reads both forms.
+    if (pattern.count(QLatin1Char('y')) == 2)
+        pattern.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return pattern.toStdString();
 }
 
 std::string QtLocale::dateSeparator() const
