@@ -130,20 +130,16 @@ public:
     std::vector<int> inserted, deleted;
 };
 
-/// A small database in memory (June 2005) with an account book over it.
-class BookFixture : public ::testing::Test
+/// A small database in memory (June 2005): the ledger and what it works with, without a view.
+struct BookDatabase
 {
-protected:
-    BookFixture()
+    BookDatabase()
         : locale(StaticLocale::enUS())
         , clock(bookDay(2005, 6, 10))
         , formats(ui, locale, clock)
         , document(db)
         , ledger(db, ui, store, document, formats, clock)
-        , book(ledger, ui, formats, settings, document)
     {
-        document.attach(ledger, book);
-        book.setSurface(&surface);
     }
 
     AccountRecord& addAccount(const std::string& name, AccountType type, DateValue open = 0, DateValue close = 0)
@@ -158,6 +154,7 @@ protected:
         return *account;
     }
 
+    /// A reconciled transaction as if read from the file.
     TransactionRecord& load(const AccountRecord& owner, int source, DateValue date, double debit, double credit,
                             const std::string& item = "", const std::string& subCat = "")
     {
@@ -172,6 +169,28 @@ protected:
         setField(record.sub_cat, subCat);
         store.writeTransaction(record);
         return *db.transactions.adopt(ui, record);
+    }
+
+    Database db;
+    FakeUserInterface ui;
+    MemoryRecordStore store;
+    MemorySettingsStore settings;
+    StaticLocale locale;
+    FixedClock clock;
+    Formats formats;
+    TestBookDocument document;
+    Ledger ledger;
+};
+
+/// The same database with an account book over it.
+class BookFixture : public ::testing::Test, protected BookDatabase
+{
+protected:
+    BookFixture()
+        : book(ledger, ui, formats, settings, document)
+    {
+        document.attach(ledger, book);
+        book.setSurface(&surface);
     }
 
     /// Recalculates and shows the account, as opening the database would.
@@ -210,15 +229,6 @@ protected:
         }
     }
 
-    Database db;
-    FakeUserInterface ui;
-    MemoryRecordStore store;
-    MemorySettingsStore settings;
-    StaticLocale locale;
-    FixedClock clock;
-    Formats formats;
-    TestBookDocument document;
-    Ledger ledger;
     AccountBook book;
     ScriptedSurface surface;
 };

@@ -26,16 +26,11 @@ namespace kestrava::test {
 namespace {
 
     /// The account book frame as the program builds it: summary pane over the view, accounts bar beside.
-    class BookWindowsTest : public ::testing::Test
+    class BookWindowsTest : public ::testing::Test, protected BookDatabase
     {
     protected:
         BookWindowsTest()
-            : locale(StaticLocale::enUS())
-            , clock(bookDay(2005, 6, 10))
-            , formats(ui, locale, clock)
-            , document(db)
-            , ledger(db, ui, store, document, formats, clock)
-            , checking(addAccount("Checking", 'C'))
+            : checking(addAccount("Checking", 'C'))
             , groceries(addAccount("Groceries", 'E'))
             , rent(addAccount("Rent", 'E'))
             , salary(addAccount("Salary", 'I'))
@@ -44,28 +39,9 @@ namespace {
             document.attachLedger(ledger);
         }
 
-        AccountRecord& addAccount(const std::string& name, AccountType type)
-        {
-            AccountRecord* account = db.accounts.createAccount(ui);
-            setField(account->name, name);
-            account->type = type;
-            account->real_funds = realFundsOf(type);
-            account->open_date = bookDay(1971, 1, 1, 0);
-            store.writeAccount(*account);
-            return *account;
-        }
-
         TransactionRecord& load(const AccountRecord& owner, int source, int day, double debit, const std::string& item)
         {
-            TransactionRecord record;
-            record.acc = owner.acc_no;
-            record.src_acc = std::int16_t(source);
-            record.date = bookDay(2005, 6, day);
-            record.debit = debit;
-            record.reconciled = 1;
-            setField(record.item, item);
-            store.writeTransaction(record);
-            return *db.transactions.adopt(ui, record);
+            return BookDatabase::load(owner, source, bookDay(2005, 6, day), debit, 0, item);
         }
 
         void openFrame(const std::string& account = "Checking")
@@ -136,15 +112,6 @@ namespace {
         }
         QString plainPane() const { return pane->document()->toPlainText(); }
 
-        Database db;
-        FakeUserInterface ui;
-        MemoryRecordStore store;
-        MemorySettingsStore settings;
-        StaticLocale locale;
-        FixedClock clock;
-        Formats formats;
-        TestBookDocument document;
-        Ledger ledger;
         AccountRecord &checking, &groceries, &rent, &salary;
         std::unique_ptr<QMainWindow> frame;
         CTrnView* view = nullptr;

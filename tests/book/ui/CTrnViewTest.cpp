@@ -16,16 +16,11 @@ namespace kestrava::test {
 namespace {
 
     /// A small database with the account book window over it, shown and active.
-    class CTrnViewTest : public ::testing::Test
+    class CTrnViewTest : public ::testing::Test, protected BookDatabase
     {
     protected:
         CTrnViewTest()
-            : locale(StaticLocale::enUS())
-            , clock(bookDay(2005, 6, 10))
-            , formats(ui, locale, clock)
-            , document(db)
-            , ledger(db, ui, store, document, formats, clock)
-            , checking(addAccount("Checking", 'C'))
+            : checking(addAccount("Checking", 'C'))
             , groceries(addAccount("Groceries", 'E'))
             , gas(addAccount("Gas", 'E'))
             , gifts(addAccount("Gifts", 'E'))
@@ -36,29 +31,10 @@ namespace {
             document.attachLedger(ledger);
         }
 
-        AccountRecord& addAccount(const std::string& name, AccountType type)
-        {
-            AccountRecord* account = db.accounts.createAccount(ui);
-            setField(account->name, name);
-            account->type = type;
-            account->real_funds = realFundsOf(type);
-            account->open_date = bookDay(1971, 1, 1, 0);
-            store.writeAccount(*account);
-            return *account;
-        }
-
         TransactionRecord& load(const AccountRecord& owner, int source, DateValue date, double debit,
                                 const std::string& item)
         {
-            TransactionRecord record;
-            record.acc = owner.acc_no;
-            record.src_acc = std::int16_t(source);
-            record.date = date;
-            record.debit = debit;
-            record.reconciled = 1;
-            setField(record.item, item);
-            store.writeTransaction(record);
-            return *db.transactions.adopt(ui, record);
+            return BookDatabase::load(owner, source, date, debit, 0, item);
         }
 
         void openView()
@@ -100,15 +76,6 @@ namespace {
                 view->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
         }
 
-        Database db;
-        FakeUserInterface ui;
-        MemoryRecordStore store;
-        MemorySettingsStore settings;
-        StaticLocale locale;
-        FixedClock clock;
-        Formats formats;
-        TestBookDocument document;
-        Ledger ledger;
         AccountRecord &checking, &groceries, &gas, &gifts, &rent;
         std::unique_ptr<CTrnView> view;
     };
