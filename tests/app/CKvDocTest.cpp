@@ -2,6 +2,7 @@
 
 #include "core/AccountRecord.h"
 #include "core/TransactionRecord.h"
+#include "tests/support/RecordingObserver.h"
 #include "tests/support/TempDir.h"
 
 #include <cstring>
@@ -9,12 +10,7 @@
 namespace kestrava::test {
 namespace {
 
-    /// Records every hint it gets.
-    struct RecordingView : ViewObserver
-    {
-        void updateViews(const CKvHint& hint) override { hints.push_back(hint); }
-        std::vector<CKvHint> hints;
-    };
+    using RecordingView = kestrava::test::RecordingObserver;
 
     struct RecordingHost : DocumentHost
     {

@@ -10,6 +10,7 @@
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 #include "tests/support/FakeUserInterface.h"
+#include "tests/support/RecordingObserver.h"
 #include "tests/support/MemoryRecordStore.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,6 @@
 #include <vector>
 
 namespace kestrava::test {
-
-/// Remembers every hint the ledger sends.
-class RecordingObserver : public ViewObserver
-{
-public:
-    void updateViews(const CKvHint& hint) override { hints.push_back(hint); }
-    std::vector<CKvHint> hints;
-};
 
 inline DateValue day(int year, int month, int d, int hour = 12)
 {

@@ -10,6 +10,8 @@
 #include "core/TextUtil.h"
 #include "tests/support/FakeUserInterface.h"
 
+#include "tests/support/RecordingObserver.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,12 +58,7 @@ private:
     int m_transactions = 0;
 };
 
-class HintLog : public ViewObserver
-{
-public:
-    void updateViews(const CKvHint& hint) override { hints.push_back(hint); }
-    std::vector<CKvHint> hints;
-};
+using HintLog = kestrava::test::RecordingObserver;
 
 class AccountsEditorTest : public ::testing::Test
 {

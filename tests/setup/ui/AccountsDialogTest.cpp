@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/support/RecordingObserver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,12 +31,7 @@ using namespace kestrava;
 
 namespace {
 
-class HintLog : public ViewObserver
-{
-public:
-    void updateViews(const CKvHint& hint) override { hints.push_back(hint); }
-    std::vector<CKvHint> hints;
-};
+using HintLog = kestrava::test::RecordingObserver;
 
 class AccountsDialogTest : public ::testing::Test
 {
