@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/ScheduledRecord.h"
+
+namespace kestrava {
+
+class DatabaseSession;
+class TransactionConfirmer;
+
+/// The scheduled transactions list while it is open: a run shows the record it works on.
+class ScheduledSelection
+{
+public:
+    virtual ~ScheduledSelection() = default;
+    virtual void selectScheduled(const ScheduledRecord& record) = 0;
+    virtual void selectFirstScheduled() = 0;
+};
+
+/// Decides when a scheduled transaction is due, creates its occurrences and steps it to its next
+/// date. Works on the schedule table, the ledger and the files of the open database.
+class ScheduledEngine
+{
+public:
+    explicit ScheduledEngine(DatabaseSession& session);
+
+    /// A default record at the end of the table (not written yet); none after telling the user.
+    ScheduledRecord* newScheduledRecord();
+    /// Due from 00:00 local time on its date; a disabled record (date 0) never is.
+    bool isScheduledDue(const ScheduledRecord& record) const;
+    int countDueScheduled() const;
+    /// Creates one occurrence and steps the record; false leaves the record due.
+    bool executeScheduled(ScheduledRecord& record);
+    /// Creates every due occurrence, asking the confirmer where the record or confirmAll says so,
+    /// and reports the count. Returns the number created.
+    int runDueScheduled(bool confirmAll, TransactionConfirmer& confirmer, ScheduledSelection* list = nullptr);
+
+    /// Moves next_date on by the record's step ("M": months with day roll-over, else days).
+    static void stepNextDate(ScheduledRecord& record);
+
+private:
+    bool confirmOccurrence(ScheduledRecord& record, TransactionConfirmer& confirmer, bool& cancelled);
+
+    DatabaseSession& m_session;
+};
+
+} // namespace kestrava
