@@ -135,6 +135,9 @@ public:
 
     /// Average net spending per budget period, stored in the account's budget_avg.
     double budgetAverage(AccountRecord& account, int weeksPerPeriod, int years, bool sinceFirstActivity);
+    /// The same for several accounts in one walk over the transactions (each gets its budget_avg).
+    void budgetAverages(const std::vector<AccountRecord*>& accounts, int weeksPerPeriod, int years,
+                        bool sinceFirstActivity);
 
 private:
     void book(AccountRecord& a, AccountRecord& b, const TransactionRecord& t, bool beforeRange, double sign);

@@ -1,0 +1,176 @@
+#include "BudgetSetup.h"
+
+#include "BudgetAverageParams.h"
+
+#include "core/AccountTable.h"
+#include "core/Database.h"
+#include "core/Formats.h"
+#include "core/Ledger.h"
+#include "core/RecordStore.h"
+#include "core/TransactionRecord.h"
+#include "core/UserInterface.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kestrava {
+
+namespace {
+
+    constexpr std::int64_t kDay = 86400;
+
+    bool touchesBudget(const TransactionRecord& t)
+    {
+        return t.acc == kBudgetAccount || t.src_acc == kBudgetAccount;
+    }
+
+} // namespace
+
+BudgetSetup::BudgetSetup(Ledger& ledger, UserInterface& ui, RecordStore& store, const Formats& formats)
+    : m_ledger(ledger)
+    , m_db(ledger.database())
+    , m_ui(ui)
+    , m_store(store)
+    , m_formats(formats)
+{
+}
+
+std::vector<AccountRecord*> BudgetSetup::listedAccounts(const AccountTable& accounts)
+{
+    std::vector<AccountRecord*> rows;
+    for (AccountRecord* account : accounts.range())
+        if (account->type == 'E' && account->close_date == 0)
+            rows.push_back(account);
+    return rows;
+}
+
+BudgetTotals BudgetSetup::computeTotals(const BudgetAverageParams& params, bool ignoreOverexpensed)
+{
+    BudgetTotals totals;
+    std::vector<AccountRecord*> expenses;
+    double cards = 0;
+    double funds = 0;
+    for (AccountRecord* account : m_db.accounts.range()) {
+        switch (account->type) {
+        case 'E':
+            expenses.push_back(account);
+            totals.total_budgeted += account->budget_amt;
+            if (account->balance >= 0 || ignoreOverexpensed)
+                totals.expense_sum += account->balance;
+            break;
+        case 'V':
+            cards += account->balance;
+            break;
+        case 'B':
+        case 'C':
+            funds += account->balance;
+            break;
+        default:
+            break;
+        }
+    }
+    m_ledger.budgetAverages(expenses, params.weeksPerInterval(), params.yearsBack(), params.limit != 0);
+    for (const AccountRecord* account : expenses)
+        totals.average_total += account->budget_avg;
+    totals.remaining = funds - (cards + totals.expense_sum) - totals.total_budgeted;
+    return totals;
+}
+
+DateValue BudgetSetup::defaultBudgetDate() const
+{
+    const std::int64_t timeOfDay = std::int64_t(m_formats.localNow()) % kDay;
+    return DateValue(std::int64_t(m_formats.monthStart(0, 0)) + timeOfDay);
+}
+
+std::string BudgetSetup::defaultUndoText(const std::string& lastBudgetDate) const
+{
+    return lastBudgetDate.empty() ? m_formats.formatDate(m_formats.monthStart(0, 0)) : lastBudgetDate;
+}
+
+bool BudgetSetup::checkBudgetDate(DateValue date)
+{
+    const DateRange& range = m_db.range;
+    if ((range.from != 0 && date < range.from) || (range.to != 0 && date >= range.to)) {
+        m_ui.showMessage("Invalid Date for Budget Transactions");
+        return false;
+    }
+    return true;
+}
+
+int BudgetSetup::doBudget(DateValue date, const std::vector<AccountRecord*>& rows)
+{
+    int created = 0;
+    {
+        WaitCursor wait(m_ui);
+        for (AccountRecord* account : rows) {
+            if (account->budget_amt == 0)
+                continue;
+            if (!m_ledger.budgetAllocation(date, *account))
+                break;
+            ++created;
+        }
+    }
+    m_ui.showMessage(std::to_string(created) + " Budget Transactions Created");
+    return created;
+}
+
+int BudgetSetup::undoBudget(DateValue day)
+{
+    // The budget transactions the range holds, as BUDGET's own list would: none before From,
+    // none from To on. They are gathered first, since each removal changes the transaction list.
+    const DateRange& range = m_db.range;
+    const std::int64_t start = day;
+    std::vector<std::int32_t> doomed;
+    for (const TransactionRecord* t : m_db.transactions.records()) {
+        if (!touchesBudget(*t) || t->trn_no == 0 || t->date < start || t->date >= start + kDay)
+            continue;
+        if ((range.from != 0 && t->date < range.from) || (range.to != 0 && t->date >= range.to))
+            continue;
+        doomed.push_back(t->trn_no);
+    }
+    AccountRecord& budget = m_db.accounts.budget();
+    int removed = 0;
+    {
+        WaitCursor wait(m_ui);
+        for (const std::int32_t number : doomed) {
+            // A split member whose owner went first is gone already.
+            TransactionRecord* t = m_db.transactions.findQuiet(number);
+            if (!t)
+                continue;
+            m_ledger.rehome(budget, *t);
+            m_ledger.deleteTransaction(&budget, *t);
+            ++removed;
+        }
+    }
+    m_ui.showMessage(std::to_string(removed) + " Budget Transactions Removed");
+    m_ledger.recalculate();
+    return removed;
+}
+
+int BudgetSetup::undoBudget(std::string_view typedDate)
+{
+    return undoBudget(m_formats.parseUserDate(typedDate, TimeOfDay::StartOfDay));
+}
+
+bool BudgetSetup::setBudgetAmount(AccountRecord& account, double amount)
+{
+    account.budget_amt = amount;
+    return m_store.writeAccount(account);
+}
+
+std::optional<double> BudgetSetup::parseAmountField(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace kestrava
