@@ -56,13 +56,12 @@ bool DatabaseFiles::createDatabase(const std::string& path)
 {
     close();
     setNames(path);
-    if (!m_transactions->create(false))
-        return false;
-    if (!m_transactions->lock()) {
-        m_transactions->close();
+    // The lock comes before any write: a database open in another program must stay untouched.
+    const TransactionFile::LockedCreate created = m_transactions->createLocked();
+    if (created == TransactionFile::LockedCreate::HeldElsewhere)
         m_ui.showMessage(kLockedMessage);
+    if (created != TransactionFile::LockedCreate::Created)
         return false;
-    }
     if (!m_accounts->create(false)) {
         m_transactions->close();
         return false;

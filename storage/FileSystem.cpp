@@ -65,6 +65,7 @@ namespace {
 
         bool sync() override { return ::fsync(m_fd) == 0; }
         bool tryLock() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
+        bool truncate(long long size) override { return ::ftruncate(m_fd, off_t(size)) == 0; }
 
     private:
         int m_fd;

@@ -21,6 +21,8 @@ public:
     virtual bool sync() = 0;
     /// Takes an exclusive advisory lock without waiting; held until the handle closes.
     virtual bool tryLock() = 0;
+    /// Cuts the file to the size (or extends it with zeros).
+    virtual bool truncate(long long size) = 0;
 };
 
 /// Every file access of the database code goes through here, so tests can make any step fail.

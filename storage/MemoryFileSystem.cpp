@@ -39,6 +39,13 @@ namespace {
         long long size() override { return (long long)m_bytes->size(); }
         bool sync() override { return true; }
         bool tryLock() override { return true; }
+        bool truncate(long long size) override
+        {
+            if (size < 0)
+                return false;
+            m_bytes->resize(std::size_t(size));
+            return true;
+        }
 
     private:
         std::shared_ptr<MemoryFileSystem::Bytes> m_bytes;

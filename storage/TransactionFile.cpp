@@ -40,9 +40,8 @@ bool TransactionFile::lock()
     return m_file && m_file->tryLock();
 }
 
-bool TransactionFile::create(bool keepCounter)
+void TransactionFile::resetHeader(std::int32_t counter)
 {
-    std::int32_t counter = keepCounter ? m_header.next_trn_no : 0;
     m_header = TransactionFileHeader {};
     m_header.magic = TransactionFileHeader::kMagic;
     m_header.version = kVersion104;
@@ -52,13 +51,37 @@ bool TransactionFile::create(bool keepCounter)
     m_needsConversion = false;
     m_recordSize = TransactionRecord::kImageSize;
     m_rememberedSize = 0;
-    m_file = m_fs.open(m_path, FileSystem::Mode::Create);
+}
+
+bool TransactionFile::writeNewHeader()
+{
     if (!m_file || !m_file->write(0, &m_header, sizeof(m_header))) {
         m_file.reset();
         m_ui.showMessage("Unable to create transaction file: " + m_path);
         return false;
     }
     return true;
+}
+
+bool TransactionFile::create(bool keepCounter)
+{
+    resetHeader(keepCounter ? m_header.next_trn_no : 0);
+    m_file = m_fs.open(m_path, FileSystem::Mode::Create);
+    return writeNewHeader();
+}
+
+TransactionFile::LockedCreate TransactionFile::createLocked()
+{
+    resetHeader(0);
+    // Opening an existing file for update leaves its records alone until the lock is ours.
+    m_file = m_fs.open(m_path, m_fs.exists(m_path) ? FileSystem::Mode::Update : FileSystem::Mode::Create);
+    if (m_file && !m_file->tryLock()) {
+        m_file.reset();
+        return LockedCreate::HeldElsewhere;
+    }
+    if (m_file && !m_file->truncate(0))
+        m_file.reset();
+    return writeNewHeader() ? LockedCreate::Created : LockedCreate::Failed;
 }
 
 bool TransactionFile::readHeader(FileHandle& file, TransactionFileHeader& header, bool& reversed,

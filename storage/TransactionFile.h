@@ -49,6 +49,16 @@ public:
     bool lock();
     /// Creates the file with a zero counter, or with the counter in memory when keepCounter. Stays open.
     bool create(bool keepCounter);
+    enum class LockedCreate
+    {
+        Created,
+        /// Another program holds the file; nothing was written.
+        HeldElsewhere,
+        Failed,
+    };
+    /// Takes the lock on the file (creating it when missing) before emptying it and writing a new
+    /// header with a zero counter, so that a database open elsewhere is never touched. Stays open.
+    LockedCreate createLocked();
     /// Reads every live record of the file into `add`, opening it when needed.
     bool load(const AddTransaction& add);
     /// Adds the records of another transaction file (a history file); the counter stays above them.
@@ -68,6 +78,9 @@ private:
     /// Checks one record read at the offset and passes it on when live; false when it could not be kept.
     bool keepRecord(TransactionRecord& t, long long offset, ReadState& state, const AddTransaction& add);
     void checkSize();
+    /// A fresh header of this version with the counter.
+    void resetHeader(std::int32_t counter);
+    bool writeNewHeader();
 
     FileSystem& m_fs;
     UserInterface& m_ui;

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace kestrava::test;
 
 namespace {
@@ -100,4 +105,23 @@ TEST_F(CliRefusal, ExistingDatabaseIsNotReplacedWithoutYes)
 {
     EXPECT_EQ(cli.run({"new", db}).exitCode, 1);
     EXPECT_NE(cli.run({"accounts", db}).out.find("Checking"), std::string::npos);
+}
+
+TEST_F(CliRefusal, NewOverADatabaseOpenElsewhereWritesNothing)
+{
+    // This test process plays the other program: it holds the transaction file's lock.
+    const std::string trn = db + ".trn";
+    const auto sizeBefore = std::filesystem::file_size(trn);
+    const int fd = ::open(trn.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const CliResult r = cli.run({"new", db, "--yes"});
+    ::close(fd);
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string locked = "This database is already open in another program. It was not opened.\n";
+    ASSERT_GE(r.err.size(), locked.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - locked.size()), locked) << r.err;
+    EXPECT_EQ(std::filesystem::file_size(trn), sizeBefore);
+    EXPECT_NE(cli.run({"accounts", db}).out.find("Checking"), std::string::npos);
+    EXPECT_NE(cli.run({"book", db, "Checking"}).out.find("x"), std::string::npos);
 }

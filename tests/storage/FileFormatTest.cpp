@@ -293,6 +293,30 @@ namespace {
         EXPECT_TRUE(other.openAndLock());
     }
 
+    TEST_F(FileFormatTest, CreatingOverADatabaseOpenElsewhereWritesNothing)
+    {
+        ASSERT_TRUE(files.createDatabase(base() + ".trn"));
+        AccountRecord a = account(0, "One");
+        ASSERT_TRUE(files.writeAccount(a));
+        TransactionRecord t = transaction(0, 1, 2, 1000, 1);
+        ASSERT_TRUE(files.writeTransaction(t));
+        ASSERT_TRUE(files.sync());
+        const Bytes transactions = readBytes(base() + ".trn");
+        const Bytes accounts = readBytes(base() + ".acc");
+        FakeUserInterface otherUi;
+        DatabaseFiles other(otherUi);
+        EXPECT_FALSE(other.createDatabase(base() + ".trn"));
+        EXPECT_EQ(otherUi.messages,
+                  std::vector<std::string> { "This database is already open in another program. It was not opened." });
+        EXPECT_FALSE(other.isOpen());
+        EXPECT_EQ(readBytes(base() + ".trn"), transactions);
+        EXPECT_EQ(readBytes(base() + ".acc"), accounts);
+        // Once it is closed there, the database may be replaced: the new files hold nothing.
+        files.close();
+        ASSERT_TRUE(other.createDatabase(base() + ".trn"));
+        EXPECT_EQ(readBytes(base() + ".trn").size(), sizeof(TransactionFileHeader));
+    }
+
     TEST(DatabasePathsTest, ExtensionComesOnlyFromTheFileName)
     {
         EXPECT_EQ(DatabasePaths::fromPath("/home/u/money.trn").base, "/home/u/money");

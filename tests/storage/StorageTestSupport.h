@@ -146,6 +146,7 @@ private:
         long long size() override { return m_inner->size(); }
         bool sync() override { return m_inner->sync(); }
         bool tryLock() override { return m_inner->tryLock(); }
+        bool truncate(long long size) override { return m_inner->truncate(size); }
 
     private:
         std::unique_ptr<FileHandle> m_inner;
