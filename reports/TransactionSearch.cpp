@@ -1,0 +1,112 @@
+#include "reports/TransactionSearch.h"
+
+#include "core/Database.h"
+#include "core/Formats.h"
+#include "core/Ledger.h"
+#include "core/TextUtil.h"
+#include "core/UserInterface.h"
+
+#include <cctype>
+#include <unordered_set>
+
+namespace kestrava {
+
+TransactionSearch::TransactionSearch(Database& db, Ledger& ledger, const Formats& formats)
+    : m_db(db)
+    , m_ledger(ledger)
+    , m_formats(formats)
+{
+}
+
+bool TransactionSearch::matches(const TransactionRecord& t, const SearchCriteria& criteria, const std::string& flag,
+                                const double* from, const double* to) const
+{
+    if (criteria.hideBudget && t.src_acc == kBudgetAccount)
+        return false;
+    if (criteria.reconciled == SearchCriteria::Reconciled::Yes && t.reconciled == 0)
+        return false;
+    if (criteria.reconciled == SearchCriteria::Reconciled::No && t.reconciled != 0)
+        return false;
+    if (!flag.empty()) {
+        // A blank asks for the transactions without a flag.
+        const char wanted = flag[0] == ' ' ? 0 : flag[0];
+        const char have = t.flag == ' ' ? 0 : t.flag;
+        if (have != wanted)
+            return false;
+    }
+    if (from || to) {
+        const double debit = Formats::roundToCents(t.debit);
+        if (from && *from > debit)
+            return false;
+        if (to && *to < debit)
+            return false;
+    }
+    if (!criteria.item.empty() && findNoCase(fieldText(t.item), criteria.item) == std::string::npos)
+        return false;
+    if (!criteria.subCategory.empty() && findNoCase(fieldText(t.sub_cat), criteria.subCategory) == std::string::npos)
+        return false;
+    return true;
+}
+
+TransactionRecord TransactionSearch::totalsRow(const std::vector<TransactionRecord>& rows, std::size_t count)
+{
+    TransactionRecord totals;
+    setField(totals.item, kTotalsItem);
+    for (std::size_t i = 0; i < count && i < rows.size(); ++i) {
+        totals.debit += rows[i].debit;
+        totals.credit += rows[i].credit;
+    }
+    return totals;
+}
+
+std::vector<TransactionRecord> TransactionSearch::run(const SearchCriteria& criteria, UserInterface& ui)
+{
+    std::vector<TransactionRecord> results;
+    if (criteria.accounts.empty()) {
+        ui.showMessage(kNoAccount);
+        return results;
+    }
+    std::string flag = criteria.flag.substr(0, 1);
+    for (char& c : flag)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    double fromValue = 0;
+    double toValue = 0;
+    const double* from = nullptr;
+    const double* to = nullptr;
+    if (!criteria.amountFrom.empty()) {
+        fromValue = Formats::roundToCents(m_formats.parseAmount(criteria.amountFrom));
+        from = &fromValue;
+    }
+    if (!criteria.amountTo.empty()) {
+        toValue = Formats::roundToCents(m_formats.parseAmount(criteria.amountTo));
+        to = &toValue;
+    }
+
+    WaitCursor wait(ui);
+    results.reserve(512);
+    std::unordered_set<std::int32_t> listed;
+    for (AccountRecord* account : m_db.accounts.range()) {
+        bool selected = false;
+        for (int number : criteria.accounts)
+            selected = selected || number == account->acc_no;
+        if (!selected)
+            continue;
+        for (const TransactionRecord* live : account->trns) {
+            TransactionRecord copy = *live;
+            m_ledger.rehome(*account, copy);
+            if (!matches(copy, criteria, flag, from, to) || listed.count(copy.trn_no) != 0)
+                continue;
+            listed.insert(copy.trn_no);
+            results.push_back(copy);
+        }
+    }
+    if (results.empty()) {
+        ui.showMessage(kNothingFound);
+        return results;
+    }
+    if (results.size() > 1)
+        results.push_back(totalsRow(results, results.size()));
+    return results;
+}
+
+} // namespace kestrava
