@@ -22,5 +22,8 @@ int cmdHighlight(CliContext& c);
 int cmdAccountAdd(CliContext& c);
 int cmdAccountEdit(CliContext& c);
 int cmdAccountDelete(CliContext& c);
+int cmdNetWorth(CliContext& c);
+int cmdSummaries(CliContext& c);
+int cmdSearch(CliContext& c);
 
 } // namespace kestrava::cli

@@ -43,6 +43,11 @@ const Command kCommands[] = {
     {"stats", cmdStats, {}, {}},
     {"optimize", cmdOptimize, {}, {}},
     {"backup", cmdBackup, {}, {}},
+    {"networth", cmdNetWorth, {"from", "to", "html"}, {}},
+    {"summaries", cmdSummaries, {"from", "to", "types", "sort"}, {"desc"}},
+    {"search", cmdSearch,
+     {"from", "to", "item", "amount-from", "amount-to", "reconciled", "flag", "subcat", "account", "sort"},
+     {"hide-budget", "expense-accounts", "desc"}},
 };
 
 // Options every command takes.

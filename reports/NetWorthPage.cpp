@@ -4,6 +4,8 @@
 #include "core/Formats.h"
 #include "core/HtmlText.h"
 #include "core/TextUtil.h"
+#include "reports/HtmlTemplate.h"
+#include "reports/NetWorthTemplate.h"
 
 #include <cmath>
 
@@ -105,6 +107,13 @@ std::string NetWorthPage::html(const std::vector<AccountRecord*>& accounts, bool
     page += "<tr><td><b>Total Assets</b></td><td align=right><b>" + amount(f.totalAssets) + "</b></td></tr></table>\n";
     page += "<table><tr><th colspan=2>NetWorth</th></tr>";
     page += "<td><b>Surplus + Assets</b></td><td align=right><b>" + amount(f.netWorth) + "</b></td></tr></table>\n";
+    return page;
+}
+
+std::string NetWorthPage::document(const std::string& content)
+{
+    std::string page = kNetWorthTemplate;
+    HtmlTemplate::setInnerHtml(page, kElement, content);
     return page;
 }
 

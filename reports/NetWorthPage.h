@@ -39,6 +39,8 @@ public:
     /// Account names are escaped: they are user data and must never become markup.
     static std::string html(const std::vector<AccountRecord*>& accounts, bool ignoreOverexpensed,
                             const DateRange& range, const Formats& formats);
+    /// The whole page: the template with its element filled.
+    static std::string document(const std::string& content);
 };
 
 } // namespace kestrava
