@@ -1,0 +1,411 @@
+#include "StatementImport.h"
+
+#include "StatementText.h"
+
+#include "core/AccountTable.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/Formats.h"
+#include "core/Ledger.h"
+#include "core/TextUtil.h"
+#include "core/TransactionRecord.h"
+#include "core/UserInterface.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace kestrava {
+
+namespace {
+
+    constexpr std::size_t kRememberedIdChars = 127;
+
+    std::string name(const AccountRecord& account)
+    {
+        return std::string(fieldText(account.name));
+    }
+
+    void sortNoCase(std::vector<std::string>& names)
+    {
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
+    }
+
+    /// The check number text read as an integer; 0 when it does not fit the record's field.
+    std::int16_t checkNumber(std::string_view text)
+    {
+        text = skipSpaces(text);
+        long value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        if (value < 0 || value > std::numeric_limits<std::int16_t>::max())
+            return 0;
+        return std::int16_t(value);
+    }
+
+} // namespace
+
+StatementImport::StatementImport(Ledger& ledger, const Formats& formats, UserInterface& ui, const Clock& clock,
+                                 ImportAccountChooser chooser, RememberedStatementAccount& remembered,
+                                 StatementList& list)
+    : m_ledger(ledger)
+    , m_formats(formats)
+    , m_ui(ui)
+    , m_clock(clock)
+    , m_rules(ledger.database(), ui, formats)
+    , m_chooser(std::move(chooser))
+    , m_remembered(remembered)
+    , m_list(list)
+{
+}
+
+bool StatementImport::open()
+{
+    if (m_list.empty()) {
+        m_ui.showMessage("Emtpy Transaction List");
+        close();
+        return false;
+    }
+    for (const AccountRecord* account : m_ledger.database().accounts.range()) {
+        const AccountType type = account->type;
+        if (type == 'C' || type == 'B' || type == 'A' || type == 'V')
+            m_accountChoices.push_back(name(*account));
+        m_sourceChoices.push_back(name(*account));
+    }
+    m_sourceChoices.push_back("ASSET");
+    m_sourceChoices.push_back("BUDGET");
+    sortNoCase(m_accountChoices);
+    sortNoCase(m_sourceChoices);
+    m_index = 0;
+    showForwards();
+    return !m_closed;
+}
+
+AccountRecord* StatementImport::rememberedAccount()
+{
+    if (m_remembered.account_no == 0)
+        return nullptr;
+    return m_ledger.database().accounts.byNumberStrict(m_remembered.account_no);
+}
+
+bool StatementImport::chooseTarget(StatementTransaction& record)
+{
+    AccountTable& accounts = m_ledger.database().accounts;
+    AccountRecord* remembered = rememberedAccount();
+    // Without a remembered account (first import, or its account was deleted) the user is asked,
+    // also for a statement without an account number.
+    if (record.acct_id != m_remembered.acct_id || !remembered) {
+        if (remembered && m_remembered.shown == 0)
+            m_ui.showMessage("No new transactions to import for Account " + name(*remembered) + "\n");
+        m_remembered.shown = 0;
+        const std::string proposed = accounts.statementAccountName(record.acct_type, record.acct_id);
+        const AccountType type = record.acct_type == "CC" ? 'V' : 'B';
+        AccountRecord* chosen = m_chooser ? m_chooser(proposed, type, record.acct_id) : nullptr;
+        if (!chosen)
+            return false;
+        record.target_account = chosen;
+        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
+    } else if (!record.target_account) {
+        record.target_account = remembered;
+    }
+    m_remembered.account_no = record.target_account->acc_no;
+    return true;
+}
+
+void StatementImport::showForwards()
+{
+    while (!m_closed) {
+        if (m_index >= m_list.size()) {
+            end();
+            return;
+        }
+        StatementTransaction& record = m_list[m_index];
+        if (!chooseTarget(record)) {
+            close();
+            return;
+        }
+        AccountRecord& target = *record.target_account;
+        if (record.imported_trn) {
+            fillFromImported(record, target);
+        } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
+            if (m_passedListener)
+                m_passedListener({m_index, record.fit_id});
+            ++m_index;
+            continue;
+        } else {
+            propose(record, target);
+        }
+        finishShowing(record, target);
+        return;
+    }
+}
+
+void StatementImport::showBack()
+{
+    StatementTransaction& record = m_list[m_index];
+    if (!record.target_account) {
+        showForwards();
+        return;
+    }
+    AccountRecord& target = *record.target_account;
+    m_remembered.account_no = target.acc_no;
+    if (record.imported_trn) {
+        fillFromImported(record, target);
+    } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
+        if (m_passedListener)
+            m_passedListener({m_index, record.fit_id});
+        ++m_index;
+        showForwards();
+        return;
+    } else {
+        propose(record, target);
+    }
+    finishShowing(record, target);
+}
+
+std::string StatementImport::describe(const StatementTransaction& record)
+{
+    std::string item;
+    if (record.trn_type != "CREDIT" && record.trn_type != "DEBIT")
+        item = record.trn_type;
+    if (!item.empty())
+        item += ": ";
+    if (!record.payee_name.empty() && record.memo.starts_with(record.payee_name)) {
+        item += record.memo;
+    } else {
+        item += record.payee_name;
+        if (!item.empty() && !record.memo.empty())
+            item += " - ";
+        item += record.memo;
+    }
+    return statementTextUtf8(item);
+}
+
+void StatementImport::amounts(const StatementTransaction& record, double& debit, double& credit)
+{
+    debit = 0;
+    credit = 0;
+    const bool card = equalsNoCase(record.acct_type, "CC");
+    if (record.trn_amt.starts_with('-')) {
+        const double value = leadingNumber(std::string_view(record.trn_amt).substr(1));
+        (card ? credit : debit) = value;
+    } else {
+        const double value = leadingNumber(record.trn_amt);
+        (card ? debit : credit) = value;
+    }
+}
+
+std::string StatementImport::firstBeginningWith(const std::vector<std::string>& entries, const std::string& text)
+{
+    // An empty proposal selects nothing: the user picks the account.
+    if (text.empty())
+        return {};
+    for (const std::string& entry : entries)
+        if (startsWithNoCase(entry, text))
+            return entry;
+    return {};
+}
+
+void StatementImport::propose(StatementTransaction& record, AccountRecord& target)
+{
+    AccountTable& accounts = m_ledger.database().accounts;
+    m_form = StatementForm();
+    m_form.account_name = name(target);
+    m_form.fitid = record.fit_id;
+    DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+    if (date == 0)
+        date = DateValue(m_clock.now());
+    m_form.date = date;
+    m_form.date_text = m_formats.formatDate(date);
+    m_form.item = describe(record);
+    m_form.check_num = statementTextUtf8(record.check_num);
+    amounts(record, m_form.debit, m_form.credit);
+
+    TransactionRecord probe;
+    copyToField(probe.item, 60, m_form.item);
+    if (TransactionRecord* earlier = m_ledger.findSimilarItem(target, probe)) {
+        std::string source = accounts.nameOf(earlier->src_acc);
+        if (equalsNoCase(source, name(target)))
+            source = accounts.nameOf(earlier->acc);
+        m_form.source_name = source;
+        m_form.sub_cat = std::string(fieldText(earlier->sub_cat));
+    }
+}
+
+void StatementImport::fillFromImported(StatementTransaction& record, AccountRecord& target)
+{
+    TransactionRecord& t = *record.imported_trn;
+    AccountTable& accounts = m_ledger.database().accounts;
+    m_ledger.rehome(target, t);
+    m_form = StatementForm();
+    m_form.date = t.date;
+    m_form.date_text = m_formats.formatDate(t.date);
+    m_form.item = std::string(fieldText(t.item));
+    m_form.check_num = std::to_string(t.check_no);
+    m_form.debit = t.debit;
+    m_form.credit = t.credit;
+    m_form.fitid = std::string(fieldText(t.fitid));
+    m_form.sub_cat = std::string(fieldText(t.sub_cat));
+    m_form.account_name = accounts.nameOf(t.acc);
+    m_form.source_name = accounts.nameOf(t.src_acc);
+}
+
+void StatementImport::finishShowing(StatementTransaction& record, AccountRecord& target)
+{
+    ++m_remembered.shown;
+    m_form.target_name = name(target);
+    m_form.account_name = firstBeginningWith(m_accountChoices, m_form.account_name);
+    m_form.source_name = firstBeginningWith(m_sourceChoices, m_form.source_name);
+    m_form.message.clear();
+    m_form.message_bold = false;
+    m_form.warning = false;
+
+    const int own = record.imported_trn ? record.imported_trn->trn_no : 0;
+    AccountRecord* shown = m_ledger.database().accounts.byExactName(m_form.account_name);
+    const TransactionRecord* similar
+        = shown ? m_ledger.findLikelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
+    if (similar) {
+        m_form.warning = true;
+        m_form.similar_no = similar->trn_no;
+        m_form.similar_date = similar->date;
+        m_form.message = "A Similar Transaction (same credit/debit values) already exists in this account within a "
+                         "week of this transaction: ["
+                         + std::string(fieldText(similar->item))
+                         + "]\nPress SKIP if you wish to not import this transaction.";
+        m_form.message_bold = true;
+    } else if (!record.imported_trn) {
+        m_form.message = "Ensure the Source Account is set to the correct account and press OK";
+    }
+    m_form.position_text
+        = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
+    fillSubCategories(target);
+}
+
+void StatementImport::fillSubCategories(const AccountRecord& target)
+{
+    m_subCategories.clear();
+    for (const TransactionRecord* t : target.trns) {
+        const std::string_view text = fieldText(t->sub_cat);
+        if (text.empty())
+            continue;
+        const bool covered = std::any_of(m_subCategories.begin(), m_subCategories.end(),
+                                         [&](const std::string& entry) { return startsWithNoCase(entry, text); });
+        if (!covered)
+            m_subCategories.emplace_back(text);
+    }
+}
+
+void StatementImport::discard(StatementTransaction& record)
+{
+    TransactionRecord* t = record.imported_trn;
+    record.imported_trn = nullptr;
+    if (!t)
+        return;
+    if (t->trn_no != 0)
+        --m_imported;
+    if (record.target_account)
+        m_ledger.rehome(*record.target_account, *t);
+    m_ledger.deleteTransaction(nullptr, *t);
+}
+
+void StatementImport::ok(const StatementForm& values)
+{
+    if (m_closed || m_index >= m_list.size())
+        return;
+    StatementTransaction& record = m_list[m_index];
+    if (values.source_name.empty()) {
+        m_ui.showMessage("You must provide a Source account for this transaction");
+        return;
+    }
+    AccountRecord* account = values.account_name.empty() ? nullptr
+                                                         : m_ledger.database().accounts.byName(values.account_name);
+    if (!account || account->acc_no <= 0) {
+        m_ui.showMessage("Error locating account");
+        return;
+    }
+    const DateValue date = m_formats.parseUserDate(values.date_text, TimeOfDay::KeepTime);
+    if (date == 0)
+        return; // the date parser told the user
+    if ((account->close_date != 0 && date >= account->close_date) || date < account->open_date) {
+        m_ui.showMessage("This Account was not active during Transaction date.");
+        return;
+    }
+
+    TransactionRecord* t = record.imported_trn;
+    if (t) {
+        m_ledger.rehome(*record.target_account, *t);
+        // Moved to another account: the stored transaction is replaced by a new one.
+        if (t->acc != account->acc_no) {
+            discard(record);
+            t = nullptr;
+        }
+    }
+    const bool isNew = t == nullptr;
+    if (isNew) {
+        t = m_ledger.newTransaction();
+        if (!t)
+            return;
+        record.imported_trn = t;
+    }
+    const TransactionRecord previous = *t;
+    t->acc = account->acc_no;
+    t->credit = values.credit;
+    t->debit = values.debit;
+    t->check_no = checkNumber(values.check_num);
+    copyToField(t->item, 60, values.item);
+    copyToField(t->sub_cat, 24, values.sub_cat);
+    t->date = date;
+    copyToField(t->fitid, sizeof t->fitid, values.fitid);
+
+    if (!m_rules.chooseSourceAccount(values.source_name, *account, *t, nullptr)) {
+        if (!isNew)
+            *t = previous;
+        discard(record);
+        return;
+    }
+    const bool counted = t->trn_no == 0;
+    const bool stored = isNew ? m_ledger.rebalance(*account, *t, previous, FlagNew | FlagActiveBook)
+                              : m_ledger.rebalance(*account, *t, previous, FlagModified);
+    if (!stored)
+        return;
+    if (counted)
+        ++m_imported;
+    ++m_index;
+    showForwards();
+}
+
+void StatementImport::skip()
+{
+    if (m_closed || m_index >= m_list.size())
+        return;
+    discard(m_list[m_index]);
+    ++m_index;
+    showForwards();
+}
+
+void StatementImport::back()
+{
+    if (m_closed || m_list.empty())
+        return;
+    if (m_index > 0)
+        --m_index;
+    showBack();
+}
+
+bool StatementImport::cancel()
+{
+    if (m_closed)
+        return true;
+    if (m_ui.askOkCancel("Are you sure you want to cancel importing the remaining transactions.\n\n"
+                         + std::to_string(m_imported) + " Transactions have been imported."))
+        close();
+    return m_closed;
+}
+
+void StatementImport::end()
+{
+    m_ui.showMessage(std::to_string(m_imported) + " Transactions imported");
+    close();
+}
+
+} // namespace kestrava

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "StatementTransaction.h"
+
+#include "core/AccountRecord.h"
+#include "core/DateValue.h"
+#include "core/TransactionRules.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+class Clock;
+class Formats;
+class Ledger;
+class UserInterface;
+
+/// The statement account remembered for the whole program run: a second statement of the same bank
+/// account goes to the same database account without asking. The account is kept by number, so a
+/// deleted account is simply no longer found.
+struct RememberedStatementAccount
+{
+    std::string acct_id; ///< at most 127 characters
+    int account_no = 0;
+    int shown = 0; ///< records of that account shown so far
+
+    void clear() { *this = RememberedStatementAccount(); }
+};
+
+/// Picks or creates the target account of an import (name proposed, type letter, bank account
+/// number); none when the user cancels.
+using ImportAccountChooser
+    = std::function<AccountRecord*(const std::string& name, AccountType type, const std::string& accountNumber)>;
+
+/// What the "Confirm Transaction Import" dialog shows for the current record.
+struct StatementForm
+{
+    std::string target_name; ///< "Importing to Account:"
+    std::string date_text;
+    DateValue date = 0;
+    std::string item;
+    std::string account_name;   ///< the entry selected in the Account box ("" for none)
+    std::string source_name;    ///< the entry selected in the Source box ("" for none)
+    std::string sub_cat;
+    std::string check_num;
+    double debit = 0;
+    double credit = 0;
+    std::string fitid;
+    std::string message;
+    bool message_bold = false;
+    bool warning = false; ///< a similar transaction exists
+    int similar_no = 0;   ///< its trn_no
+    DateValue similar_date = 0;
+    std::string position_text; ///< "%d of %d Transactions."
+};
+
+/// The statement import over a statement list: shows one record at a time as a proposed transaction,
+/// skips records already imported (by their FITID), warns about similar transactions within five
+/// days, and stores what the user confirms. The dialog, the command-line tool and the tests drive it
+/// through open(), ok(), skip(), back() and cancel().
+class StatementImport
+{
+public:
+    /// Why a record was passed over without being shown.
+    struct Passed
+    {
+        std::size_t record;
+        std::string fitid;
+    };
+
+    StatementImport(Ledger& ledger, const Formats& formats, UserInterface& ui, const Clock& clock,
+                    ImportAccountChooser chooser, RememberedStatementAccount& remembered, StatementList& list);
+
+    /// Opening the dialog; false when it closes at once (empty list, chooser cancelled, nothing new).
+    bool open();
+    /// OK >> with the dialog's values.
+    void ok(const StatementForm& values);
+    void skip();
+    void back();
+    /// Asks whether to stop; true when the import closed.
+    bool cancel();
+
+    bool closed() const { return m_closed; }
+    const StatementForm& form() const { return m_form; }
+    std::size_t current() const { return m_index; }
+    int importedCount() const { return m_imported; }
+    const StatementList& list() const { return m_list; }
+
+    /// The Account box: accounts in range of type C, B, A or V, sorted.
+    const std::vector<std::string>& accountChoices() const { return m_accountChoices; }
+    /// The Source box: "ASSET", every account in range and "BUDGET", sorted.
+    const std::vector<std::string>& sourceChoices() const { return m_sourceChoices; }
+    /// The sub-category list of the target account.
+    const std::vector<std::string>& subCategories() const { return m_subCategories; }
+
+    /// Told about each record passed over as already imported.
+    void onAlreadyImported(std::function<void(const Passed&)> listener) { m_passedListener = std::move(listener); }
+
+    /// The proposed description of a record.
+    static std::string describe(const StatementTransaction& record);
+    /// The record's amount as debit and credit by its sign and the statement's kind.
+    static void amounts(const StatementTransaction& record, double& debit, double& credit);
+    /// The first entry that begins with the text (letter case ignored); "" for none or an empty text.
+    static std::string firstBeginningWith(const std::vector<std::string>& entries, const std::string& text);
+
+private:
+    void showForwards();
+    void showBack();
+    bool chooseTarget(StatementTransaction& record);
+    void propose(StatementTransaction& record, AccountRecord& target);
+    void fillFromImported(StatementTransaction& record, AccountRecord& target);
+    void finishShowing(StatementTransaction& record, AccountRecord& target);
+    void fillSubCategories(const AccountRecord& target);
+    void end();
+    void close() { m_closed = true; }
+    AccountRecord* rememberedAccount();
+    void discard(StatementTransaction& record);
+
+    Ledger& m_ledger;
+    const Formats& m_formats;
+    UserInterface& m_ui;
+    const Clock& m_clock;
+    TransactionRules m_rules;
+    ImportAccountChooser m_chooser;
+    RememberedStatementAccount& m_remembered;
+    StatementList& m_list;
+    std::function<void(const Passed&)> m_passedListener;
+
+    std::size_t m_index = 0;
+    int m_imported = 0;
+    bool m_closed = false;
+    StatementForm m_form;
+    std::vector<std::string> m_accountChoices;
+    std::vector<std::string> m_sourceChoices;
+    std::vector<std::string> m_subCategories;
+};
+
+} // namespace kestrava
