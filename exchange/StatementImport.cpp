@@ -46,14 +46,14 @@ namespace {
 } // namespace
 
 StatementImport::StatementImport(Ledger& ledger, const Formats& formats, UserInterface& ui, const Clock& clock,
-                                 ImportAccountChooser chooser, RememberedStatementAccount& remembered,
+                                 ImportAccountChooser& chooser, RememberedStatementAccount& remembered,
                                  StatementList& list)
     : m_ledger(ledger)
     , m_formats(formats)
     , m_ui(ui)
     , m_clock(clock)
     , m_rules(ledger.database(), ui, formats)
-    , m_chooser(std::move(chooser))
+    , m_chooser(chooser)
     , m_remembered(remembered)
     , m_list(list)
 {
@@ -100,7 +100,7 @@ bool StatementImport::chooseTarget(StatementTransaction& record)
         m_remembered.shown = 0;
         const std::string proposed = accounts.statementAccountName(record.acct_type, record.acct_id);
         const AccountType type = record.acct_type == "CC" ? 'V' : 'B';
-        AccountRecord* chosen = m_chooser ? m_chooser(proposed, type, record.acct_id) : nullptr;
+        AccountRecord* chosen = m_chooser.chooseAccount(proposed, type, record.acct_id);
         if (!chosen)
             return false;
         record.target_account = chosen;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportAccountChooser.h"
 #include "StatementTransaction.h"
 
 #include "core/AccountRecord.h"
@@ -28,11 +29,6 @@ struct RememberedStatementAccount
 
     void clear() { *this = RememberedStatementAccount(); }
 };
-
-/// Picks or creates the target account of an import (name proposed, type letter, bank account
-/// number); none when the user cancels.
-using ImportAccountChooser
-    = std::function<AccountRecord*(const std::string& name, AccountType type, const std::string& accountNumber)>;
 
 /// What the "Confirm Transaction Import" dialog shows for the current record.
 struct StatementForm
@@ -71,7 +67,7 @@ public:
     };
 
     StatementImport(Ledger& ledger, const Formats& formats, UserInterface& ui, const Clock& clock,
-                    ImportAccountChooser chooser, RememberedStatementAccount& remembered, StatementList& list);
+                    ImportAccountChooser& chooser, RememberedStatementAccount& remembered, StatementList& list);
 
     /// Opening the dialog; false when it closes at once (empty list, chooser cancelled, nothing new).
     bool open();
@@ -123,7 +119,7 @@ private:
     UserInterface& m_ui;
     const Clock& m_clock;
     TransactionRules m_rules;
-    ImportAccountChooser m_chooser;
+    ImportAccountChooser& m_chooser;
     RememberedStatementAccount& m_remembered;
     StatementList& m_list;
     std::function<void(const Passed&)> m_passedListener;
