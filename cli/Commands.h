@@ -22,6 +22,7 @@ int cmdHighlight(CliContext& c);
 int cmdAccountAdd(CliContext& c);
 int cmdAccountEdit(CliContext& c);
 int cmdAccountDelete(CliContext& c);
+int cmdImportOfx(CliContext& c);
 int cmdNetWorth(CliContext& c);
 int cmdSummaries(CliContext& c);
 int cmdSearch(CliContext& c);

@@ -43,6 +43,7 @@ const Command kCommands[] = {
     {"stats", cmdStats, {}, {}},
     {"optimize", cmdOptimize, {}, {}},
     {"backup", cmdBackup, {}, {}},
+    {"import-ofx", cmdImportOfx, {"account", "default-source"}, {"skip-similar"}},
     {"networth", cmdNetWorth, {"from", "to", "html"}, {}},
     {"summaries", cmdSummaries, {"from", "to", "types", "sort"}, {"desc"}},
     {"search", cmdSearch,
