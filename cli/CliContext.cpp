@@ -41,7 +41,7 @@ std::string CliContext::databasePath() const
     return m_args.positional().empty() ? std::string() : m_args.positional().front();
 }
 
-bool CliContext::openDatabase()
+bool CliContext::openDatabase(bool readOnly)
 {
     if (m_args.has("password-stdin")) {
         std::string line;
@@ -50,7 +50,7 @@ bool CliContext::openDatabase()
             line.pop_back();
         m_ui.setPresetPassword(std::move(line));
     }
-    if (!m_session->open(databasePath()))
+    if (!m_session->open(databasePath(), readOnly))
         return false;
     if (m_args.has("regional"))
         formats().setFixedMode(false);

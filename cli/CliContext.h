@@ -36,7 +36,8 @@ public:
     bool json() const { return m_args.has("json"); }
 
     /// Opens the database named by the first positional word; false after the reason was shown.
-    bool openDatabase();
+    /// Commands that only look at the database open it read-only, so read-only files can be viewed.
+    bool openDatabase(bool readOnly = false);
     /// The database path given on the command line.
     std::string databasePath() const;
 

@@ -64,7 +64,7 @@ int cmdStats(CliContext& c)
 {
     if (c.args().positional().size() != 1)
         return c.usage("stats DB");
-    if (!c.openDatabase())
+    if (!c.openDatabase(true))
         return ExitFailed;
     const DatabaseStatistics s = DatabaseStatistics::compute(
         c.session().files().paths().transaction, c.session().files().header(), c.db().transactions.size(),
@@ -93,12 +93,17 @@ int cmdBackup(CliContext& c)
     const auto& words = c.args().positional();
     if (words.size() != 2)
         return c.usage("backup DB PATH");
-    if (!c.openDatabase())
+    if (!c.openDatabase(true))
         return ExitFailed;
     const auto path = checkBackupPath(c.ui(), systemFileSystem(), words[1]);
     if (!path)
         return ExitFailed;
-    return backupFiles(c.session().files(), *path) ? ExitDone : ExitFailed;
+    if (!backupFiles(c.session().files(), *path)) {
+        c.ui().showMessage("Backup Failed");
+        return ExitFailed;
+    }
+    c.ui().setStatus("Backup Completed");
+    return ExitDone;
 }
 
 } // namespace kestrava::cli

@@ -13,7 +13,7 @@ int cmdAccounts(CliContext& c)
 {
     if (c.args().positional().size() != 1)
         return c.usage("accounts DB [--from DATE] [--to DATE] [--json]");
-    if (!c.openDatabase() || !c.applyRange())
+    if (!c.openDatabase(true) || !c.applyRange())
         return ExitFailed;
     const auto& accounts = c.db().accounts.range();
     if (c.json()) {
@@ -56,7 +56,7 @@ int cmdBook(CliContext& c)
     const auto& words = c.args().positional();
     if (words.size() != 2)
         return c.usage("book DB ACCOUNT [--from DATE] [--to DATE] [--sort KEY] [--desc] [--json]");
-    if (!c.openDatabase() || !c.applyRange())
+    if (!c.openDatabase(true) || !c.applyRange())
         return ExitFailed;
     AccountRecord* account = c.db().accounts.byName(words[1]);
     if (!account || account->acc_no < 0) {

@@ -23,7 +23,7 @@ bool AccountFile::ensureOpen()
         return true;
     m_file = m_fs.open(m_path, FileSystem::Mode::Update);
     if (!m_file)
-        m_ui.showMessage("Error opening account file: " + m_path);
+        m_ui.showMessage("Error opening account file: " + m_path + " (" + m_fs.lastError() + ")");
     return m_file != nullptr;
 }
 
@@ -36,6 +36,7 @@ bool AccountFile::create(bool keepHeader)
     m_reversed = false;
     m_needsConversion = false;
     m_headerSize = AccountFileHeader::kSize;
+    m_numbers.clear();
     m_file = m_fs.open(m_path, FileSystem::Mode::Create);
     if (!m_file || !m_file->write(0, &m_header, sizeof(m_header))) {
         m_file.reset();
@@ -78,9 +79,13 @@ bool AccountFile::load(const AddAccount& add)
 {
     close();
     m_needsConversion = false;
+    m_unread = 0;
+    m_trailing = 0;
+    m_numbers.clear();
+    m_repeated.clear();
     std::unique_ptr<FileHandle> file = m_fs.open(m_path, FileSystem::Mode::Read);
     if (!file) {
-        m_ui.showMessage("Error opening account file: " + m_path);
+        m_ui.showMessage("Error opening account file: " + m_path + " (" + m_fs.lastError() + ")");
         return false;
     }
     if (!readHeader(*file, m_header, m_reversed))
@@ -104,18 +109,60 @@ bool AccountFile::load(const AddAccount& add)
     int held = 0;
     long long offset = (long long)m_headerSize;
     AccountRecord::Image image;
-    for (; held < kMaxLoaded && readImage(*file, offset, m_reversed, image); offset += (long long)image.size()) {
+    // Every record is read for its number, so that no new account repeats one; only the first
+    // kMaxLoaded live ones are kept.
+    bool adding = true;
+    for (; readImage(*file, offset, m_reversed, image); offset += (long long)image.size()) {
         AccountRecord record = AccountRecord::fromImage(image);
+        if (!m_numbers.insert(record.acc_no).second && record.deleted == 0)
+            m_repeated.insert(record.acc_no);
         if (record.deleted != 0)
             continue;
+        if (!adding || held >= kMaxLoaded) {
+            ++m_unread;
+            continue;
+        }
         record.file_pos = std::int32_t(offset);
         if (!add(record)) {
             m_ui.showMessage("Out of memory reading account file");
-            break;
+            adding = false;
+            ++m_unread;
+            continue;
         }
         ++held;
     }
+    const long long size = file->size();
+    if (size > offset)
+        m_trailing = size - offset;
     return true;
+}
+
+std::int16_t AccountFile::takeNumber()
+{
+    constexpr int kLargest = INT16_MAX;
+    int number = m_header.next_acc_no;
+    if (number < 1 || number > kLargest || m_numbers.count(number)) {
+        // The counter ran past what a record can hold: the lowest number no record has is used.
+        number = 0;
+        for (int candidate = 1; candidate <= kLargest; ++candidate)
+            if (!m_numbers.count(candidate)) {
+                number = candidate;
+                break;
+            }
+        if (number == 0)
+            return 0;
+    }
+    m_header.next_acc_no = number + 1;
+    return std::int16_t(number);
+}
+
+long long AccountFile::appendOffset()
+{
+    const long long size = m_file->size();
+    const long long header = (long long)m_headerSize;
+    if (size < header)
+        return size < 0 ? -1 : header;
+    return header + (size - header) / (long long)AccountRecord::kImageSize * (long long)AccountRecord::kImageSize;
 }
 
 bool AccountFile::writeAccount(AccountRecord& account)
@@ -130,12 +177,15 @@ bool AccountFile::writeAccount(AccountRecord& account)
     bool isNew = account.file_pos == 0;
     if (isNew) {
         if (account.acc_no == 0) {
-            account.acc_no = std::int16_t(m_header.next_acc_no);
-            ++m_header.next_acc_no;
+            account.acc_no = takeNumber();
+            if (account.acc_no == 0) {
+                m_ui.showMessage("Error writing account: no account number is left");
+                return false;
+            }
             writeHeader();
         }
-        long long end = m_file->size();
-        if (end < 0 || end > INT32_MAX) {
+        long long end = appendOffset();
+        if (end < 0 || end > INT32_MAX - (long long)AccountRecord::kImageSize) {
             m_ui.showMessage("Error writing account: SEEK ERROR");
             return false;
         }
@@ -157,10 +207,14 @@ bool AccountFile::writeAccount(AccountRecord& account)
         swapAccountImage(image.data());
     if (!m_file->write(account.file_pos, image.data(), image.size())) {
         m_ui.showMessage("Error writing account");
-        if (isNew)
+        if (isNew) {
+            // What part of the record reached the disk goes, so that a reported failure never loads.
+            m_file->truncate(account.file_pos);
             account.file_pos = 0;
+        }
         return false;
     }
+    m_numbers.insert(account.acc_no);
     return true;
 }
 
@@ -187,7 +241,7 @@ bool AccountFile::merge(const std::string& path, const std::function<AccountReco
 {
     std::unique_ptr<FileHandle> file = m_fs.open(path, FileSystem::Mode::Read);
     if (!file) {
-        m_ui.showMessage("Error opening account file: " + path);
+        m_ui.showMessage("Error opening account file: " + path + " (" + m_fs.lastError() + ")");
         return false;
     }
     AccountFileHeader header;
@@ -211,6 +265,7 @@ bool AccountFile::merge(const std::string& path, const std::function<AccountReco
         }
         record.premerge_bal = record.balance;
         record.file_pos = 0;
+        m_numbers.insert(record.acc_no);
         if (!add(record)) {
             m_ui.showMessage("Out of memory while merging account file. Reload Database.");
             break;

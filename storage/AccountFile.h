@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace kestrava {
@@ -34,6 +35,12 @@ public:
     const AccountFileHeader& header() const { return m_header; }
     bool reversed() const { return m_reversed; }
     bool needsConversion() const { return m_needsConversion; }
+    /// Live records the last load left in the file because the table was full.
+    int unreadCount() const { return m_unread; }
+    /// Bytes after the last whole record seen by the last load (a cut or misaligned tail).
+    long long trailingBytes() const { return m_trailing; }
+    /// Account numbers that the last load met more than once.
+    const std::set<int>& repeatedNumbers() const { return m_repeated; }
 
     /// Creates the file with a new database's header, or with the header in memory when keepHeader.
     /// The file stays open.
@@ -57,6 +64,10 @@ private:
     /// Reads the header of an open file into `header`; false (after the message) when corrupted.
     bool readHeader(FileHandle& file, AccountFileHeader& header, bool& reversed);
     bool readImage(FileHandle& file, long long offset, bool reversed, AccountRecord::Image& image);
+    /// Gives a new account a number no record of the file holds; 0 when none is left.
+    std::int16_t takeNumber();
+    /// Where a new record goes: just after the last whole record, so that a torn append is overwritten.
+    long long appendOffset();
 
     FileSystem& m_fs;
     UserInterface& m_ui;
@@ -66,6 +77,11 @@ private:
     std::size_t m_headerSize = AccountFileHeader::kSize;
     bool m_reversed = false;
     bool m_needsConversion = false;
+    int m_unread = 0;
+    long long m_trailing = 0;
+    /// Every number held by a record of the file, live or deleted.
+    std::set<int> m_numbers;
+    std::set<int> m_repeated;
 };
 
 } // namespace kestrava

@@ -1,7 +1,9 @@
 #include "Backup.h"
 
 #include "DatabaseFiles.h"
+#include "DatabaseLock.h"
 #include "DatabasePaths.h"
+#include "DatabaseRewrite.h"
 #include "FileSystem.h"
 #include "core/UserInterface.h"
 
@@ -48,7 +50,7 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
     long long step = std::max(1LL, blocks / 100);
     std::unique_ptr<FileHandle> out = fileSystem.open(destination, FileSystem::Mode::Create);
     if (!out) {
-        ui.showMessage("Error creating file: " + destination);
+        ui.showMessage("Error creating file: " + destination + " (" + fileSystem.lastError() + ")");
         return false;
     }
     std::vector<char> buffer(kBlockSize);
@@ -62,7 +64,7 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
         if (got == 0)
             break;
         if (!out->write(offset, buffer.data(), std::size_t(got))) {
-            ui.showMessage("Error while writing file: " + destination);
+            ui.showMessage("Error while writing file: " + destination + " (" + fileSystem.lastError() + ")");
             return false;
         }
         offset += got;
@@ -73,7 +75,7 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
     }
     ui.setProgress(blocks, blocks);
     if (!out->sync()) {
-        ui.showMessage("Error while writing file: " + destination);
+        ui.showMessage("Error while writing file: " + destination + " (" + fileSystem.lastError() + ")");
         return false;
     }
     return true;
@@ -88,26 +90,49 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
         ? path.substr(0, path.size() - 4)
         : path;
     const DatabasePaths& paths = files.paths();
+    const DatabasePaths target = DatabasePaths::fromPath(base + ".trn");
     struct Step
     {
         const char* status;
         std::string source;
         std::string target;
     };
-    std::vector<Step> steps = { { "Backing up Transaction file", paths.transaction, base + ".trn" },
-                                { "Backing up Account file", paths.account, base + ".acc" } };
-    if (fs.exists(paths.schedule))
-        steps.push_back({ "Backing up Scheduled Transaction data file", paths.schedule, base + ".atp" });
+    std::vector<Step> steps = { { "Backing up Transaction file", paths.transaction, target.transaction },
+                                { "Backing up Account file", paths.account, target.account } };
+    const bool hasSchedule = fs.exists(paths.schedule);
+    if (hasSchedule)
+        steps.push_back({ "Backing up Scheduled Transaction data file", paths.schedule, target.schedule });
+    auto fail = [&](const std::string& message) {
+        if (!message.empty())
+            ui.showMessage(message);
+        for (const Step& step : steps)
+            if (fs.exists(RewriteNames::temporary(step.target)))
+                fs.remove(RewriteNames::temporary(step.target));
+        ui.resetStatus();
+        return false;
+    };
+    for (const Step& step : steps)
+        if (samePath(step.source, step.target))
+            return fail("The backup would be written over the database's own file: " + step.target);
     // Everything written so far must be in the files that are copied.
     files.sync();
+    // The copies go under temporary names first: a backup that fails half-way must not destroy the
+    // previous one.
     for (const Step& step : steps) {
         ui.setStatus(step.status);
-        if (samePath(step.source, step.target) || !copyFile(fs, ui, step.source, step.target)) {
-            ui.resetStatus();
-            return false;
-        }
+        if (!copyFile(fs, ui, step.source, RewriteNames::temporary(step.target)))
+            return fail(std::string());
     }
-    fs.syncFolder(DatabasePaths::fromPath(base + ".trn").folder());
+    if (!fs.syncFolder(target.folder()))
+        return fail("Error while writing file: " + target.folder() + " (" + fs.lastError() + ")");
+    for (const Step& step : steps)
+        if (!fs.rename(RewriteNames::temporary(step.target), step.target))
+            return fail("Error while writing file: " + step.target + " (" + fs.lastError() + ")");
+    // An older backup's schedule file would be taken for this database's.
+    if (!hasSchedule && fs.exists(target.schedule) && !fs.remove(target.schedule))
+        return fail("Error while writing file: " + target.schedule + " (" + fs.lastError() + ")");
+    if (!fs.syncFolder(target.folder()))
+        return fail("Error while writing file: " + target.folder() + " (" + fs.lastError() + ")");
     ui.resetStatus();
     files.setModified(false);
     return true;
@@ -131,7 +156,12 @@ std::optional<std::string> checkBackupPath(UserInterface& ui, FileSystem& fileSy
     }
     if (fileSystem.exists(path)) {
         std::unique_ptr<FileHandle> file = fileSystem.open(path, FileSystem::Mode::Update);
-        if (!file || !file->tryLock()) {
+        if (!file) {
+            // A folder, or a file that may not be written: the reason is more use than "in use".
+            ui.showMessage("Error creating file: " + path + " (" + fileSystem.lastError() + ")");
+            return std::nullopt;
+        }
+        if (!file->tryLock() || DatabaseLock::inUse(fileSystem, DatabasePaths::fromPath(path).lockFile())) {
             ui.showMessage("File already in use.");
             return std::nullopt;
         }

@@ -32,10 +32,8 @@ namespace {
 
 void swapHeader(AccountFileHeader& header)
 {
+    // Only the first seven fields; the chart favourites are kept byte for byte as they are.
     swapInt32Run(bytesOf(header), 7);
-    // The favourites' numbers were written in the file's order as well.
-    for (ChartFavorite& favorite : header.chart_favorites)
-        swapInt32Run(bytesOf(favorite.columns), 10);
 }
 
 void swapHeader(TransactionFileHeader& header)
@@ -52,8 +50,8 @@ void swapAccountImage(std::uint8_t* image)
 {
     swapFields(image, 4, { 0, 8, 12, 16, 104, 120 });
     swapFields(image, 2, { 4, 6, 96, 98, 108, 110 });
-    // budget_avg (150) is a double like the others, unaligned or not.
-    swapFields(image, 8, { 24, 32, 40, 48, 56, 64, 72, 80, 88, 112, 150 });
+    // The double at 150 (budget_avg) is stored as it is in either order.
+    swapFields(image, 8, { 24, 32, 40, 48, 56, 64, 72, 80, 88, 112 });
 }
 
 void swapRecord(TransactionRecord& record)

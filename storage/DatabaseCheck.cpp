@@ -2,6 +2,7 @@
 
 #include "DatabaseFiles.h"
 #include "FileSystem.h"
+#include "SplitCheck.h"
 #include "TransactionFile.h"
 #include "core/AccountRecord.h"
 #include "core/DateValue.h"
@@ -36,11 +37,6 @@ bool known(const Loaded& db, int number, bool source)
     return db.accounts.count(number) != 0;
 }
 
-bool cents(double a, double b)
-{
-    return std::llround(a * 100) == std::llround(b * 100);
-}
-
 void checkReferences(const Loaded& db, DatabaseCheckReport& r)
 {
     for (const TransactionRecord& t : db.transactions) {
@@ -62,37 +58,12 @@ void checkReferences(const Loaded& db, DatabaseCheckReport& r)
 
 void checkSplits(const Loaded& db, DatabaseCheckReport& r)
 {
-    struct Sums
-    {
-        int count = 0;
-        double debit = 0, credit = 0;
-    };
-    std::map<int, Sums> members;
+    std::vector<const TransactionRecord*> records;
+    records.reserve(db.transactions.size());
     for (const TransactionRecord& t : db.transactions)
-        if (t.split_owner != 0) {
-            Sums& s = members[t.split_owner];
-            ++s.count;
-            // Members may be stored from the owner's account or from their category's side.
-            const bool sameOrientation = t.acc == t.split_acc;
-            s.debit += sameOrientation ? t.debit : t.credit;
-            s.credit += sameOrientation ? t.credit : t.debit;
-        }
-    std::set<int> owners;
-    for (const TransactionRecord& t : db.transactions) {
-        if (!t.is_split)
-            continue;
-        owners.insert(t.trn_no);
-        const Sums s = members.count(t.trn_no) ? members[t.trn_no] : Sums{};
-        if (s.count != t.split_count)
-            r.problems.push_back("split " + describe(t) + " counts " + std::to_string(t.split_count)
-                                 + " members but has " + std::to_string(s.count));
-        else if (s.count > 0 && (!cents(s.debit - s.credit, t.debit - t.credit)))
-            r.problems.push_back("split " + describe(t) + ": its members do not add up to the owner's amount");
-    }
-    for (const auto& [owner, sums] : members)
-        if (!owners.count(owner))
-            r.problems.push_back(std::to_string(sums.count) + " split member(s) of a missing owner "
-                                 + std::to_string(owner));
+        records.push_back(&t);
+    for (std::string& problem : unbalancedSplits(records))
+        r.problems.push_back(std::move(problem));
 }
 
 void checkNumbers(const Loaded& db, int counter, DatabaseCheckReport& r)
@@ -141,13 +112,36 @@ void noteSpace(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r)
                       + std::to_string(std::max(0LL, trnDead) + std::max(0LL, accDead)) + " bytes");
 }
 
+void checkFileDamage(DatabaseFiles& files, DatabaseCheckReport& r)
+{
+    const TransactionFile& trn = files.transactionFile();
+    const AccountFile& acc = files.accountFile();
+    if (trn.corruptedCount() > 0)
+        r.problems.push_back(std::to_string(trn.corruptedCount())
+                             + " damaged transaction record(s) (no number or no account) were not loaded");
+    if (trn.unreadCount() > 0)
+        r.problems.push_back("loading stopped early: " + std::to_string(trn.unreadCount())
+                             + " transaction record(s) after the damage were not read");
+    if (trn.trailingBytes() > 0)
+        r.problems.push_back("the transaction file ends with " + std::to_string(trn.trailingBytes())
+                             + " bytes that are no whole record (a record cut short or out of line)");
+    if (acc.trailingBytes() > 0)
+        r.problems.push_back("the account file ends with " + std::to_string(acc.trailingBytes())
+                             + " bytes that are no whole record (a record cut short or out of line)");
+    if (acc.unreadCount() > 0)
+        r.problems.push_back(std::to_string(acc.unreadCount()) + " account(s) beyond the first "
+                             + std::to_string(AccountFile::kMaxLoaded) + " were not loaded");
+    for (int number : acc.repeatedNumbers())
+        r.problems.push_back("account number " + std::to_string(number) + " is used by more than one account");
+}
+
 } // namespace
 
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report)
 {
     DatabaseFiles files(ui);
     files.setNames(path);
-    if (!files.openAndLock())
+    if (!files.openAndLock(true))
         return false;
     Loaded db;
     db.transactions.reserve(std::size_t(files.transactionFile().recordCapacity()));
@@ -164,6 +158,7 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     }
     report.transactions = int(db.transactions.size());
     report.accounts = int(db.accounts.size());
+    checkFileDamage(files, report);
     checkReferences(db, report);
     checkSplits(db, report);
     checkNumbers(db, files.transactionFile().header().next_trn_no, report);

@@ -1,5 +1,6 @@
 #include "DatabaseFiles.h"
 
+#include "DatabaseRewrite.h"
 #include "FileSystem.h"
 #include "core/ScheduleTable.h"
 #include "core/UserInterface.h"
@@ -37,16 +38,42 @@ void DatabaseFiles::setNames(const std::string& path)
     m_schedule.setPath(m_paths.schedule);
 }
 
-bool DatabaseFiles::openAndLock()
+bool DatabaseFiles::lock(bool readOnly)
+{
+    switch (m_lock.acquire(m_fs, m_paths.lockFile())) {
+    case DatabaseLock::Result::Locked:
+        return true;
+    case DatabaseLock::Result::InUse:
+        m_ui.showMessage(kLockedMessage);
+        return false;
+    case DatabaseLock::Result::Unavailable:
+        // Nobody can write a database where no lock file can be made; a writer finds out on open.
+        return true;
+    }
+    return readOnly;
+}
+
+bool DatabaseFiles::openAndLock(bool readOnly)
 {
     close();
-    if (!m_transactions->open())
+    if (!lock(readOnly))
         return false;
-    if (!m_transactions->lock()) {
+    // Where the lock could be taken the folder can be written, and an interrupted Optimize be put right.
+    if (m_lock.held() && !recoverInterruptedRewrite(*this)) {
+        m_lock.release();
+        return false;
+    }
+    if (!m_transactions->open(readOnly)) {
+        m_lock.release();
+        return false;
+    }
+    // Where no lock file can be made, a writer locks the transaction file itself.
+    if (!readOnly && !m_lock.held() && !m_transactions->lock()) {
         m_transactions->close();
         m_ui.showMessage(kLockedMessage);
         return false;
     }
+    m_readOnly = readOnly;
     m_open = true;
     m_modified = false;
     return true;
@@ -56,21 +83,34 @@ bool DatabaseFiles::createDatabase(const std::string& path)
 {
     close();
     setNames(path);
-    // The lock comes before any write: a database open in another program must stay untouched.
+    // The lock comes first: creating truncates, and the files may belong to a database open elsewhere.
+    if (m_lock.acquire(m_fs, m_paths.lockFile()) == DatabaseLock::Result::InUse) {
+        m_ui.showMessage(kLockedMessage);
+        return false;
+    }
+    // The transaction file's own lock as well, for a program that locks only that file.
     const TransactionFile::LockedCreate created = m_transactions->createLocked();
     if (created == TransactionFile::LockedCreate::HeldElsewhere)
         m_ui.showMessage(kLockedMessage);
-    if (created != TransactionFile::LockedCreate::Created)
+    if (created != TransactionFile::LockedCreate::Created) {
+        m_lock.release();
         return false;
+    }
     if (!m_accounts->create(false)) {
         m_transactions->close();
+        m_lock.release();
         return false;
     }
     // A new database starts with the counter at 1, as a freshly loaded empty file would.
     m_transactions->setNextNumber(1);
     m_open = true;
+    m_readOnly = false;
     m_modified = false;
-    sync();
+    if (!sync() || !m_fs.syncFolder(m_paths.folder())) {
+        m_ui.showMessage("Unable to create transaction file: " + m_paths.transaction + " (" + m_fs.lastError() + ")");
+        close();
+        return false;
+    }
     return true;
 }
 
@@ -125,11 +165,13 @@ bool DatabaseFiles::sync()
 
 void DatabaseFiles::close()
 {
-    if (m_open)
+    if (m_open && !m_readOnly)
         sync();
     m_accounts->close();
     m_transactions->close();
+    m_lock.release();
     m_open = false;
+    m_readOnly = false;
 }
 
 } // namespace kestrava

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountFile.h"
+#include "DatabaseLock.h"
 #include "DatabasePaths.h"
 #include "ScheduleFile.h"
 #include "TransactionFile.h"
@@ -15,7 +16,7 @@ class FileSystem;
 class ScheduleTable;
 class UserInterface;
 
-/// The three files of the open database. Holds an advisory lock on the transaction file from
+/// The three files of the open database. Holds an advisory lock on the database's lock file from
 /// the open to the close, so that a second program cannot write the same database; every record
 /// the ledger changes is written here in place at once.
 class DatabaseFiles final : public RecordStore
@@ -31,8 +32,11 @@ public:
     void setNames(const std::string& path);
     const DatabasePaths& paths() const { return m_paths; }
 
-    /// Opens the transaction file and takes its lock; refuses a database open in another program.
-    bool openAndLock();
+    /// Takes the database's lock, completes or undoes an interrupted Optimize, and opens the
+    /// transaction file; refuses a database open in another program. Read-only opens nothing for
+    /// writing and works without a lock where no lock file can be made (a read-only folder).
+    bool openAndLock(bool readOnly = false);
+    bool readOnly() const { return m_readOnly; }
     /// Creates the files of a new, empty database at the path and keeps them open and locked.
     bool createDatabase(const std::string& path);
     /// True between a successful openAndLock()/createDatabase() and close().
@@ -77,8 +81,12 @@ private:
     std::unique_ptr<TransactionFile> m_transactions;
     std::unique_ptr<AccountFile> m_accounts;
     ScheduleFile m_schedule;
+    DatabaseLock m_lock;
     bool m_open = false;
+    bool m_readOnly = false;
     bool m_modified = false;
+
+    bool lock(bool readOnly);
 };
 
 } // namespace kestrava

@@ -3,6 +3,7 @@
 #include "DatabaseFiles.h"
 #include "DatabaseRewrite.h"
 #include "PasswordVerifier.h"
+#include "SplitCheck.h"
 #include "TransactionFile.h"
 #include "core/Database.h"
 #include "core/Formats.h"
@@ -64,6 +65,18 @@ namespace {
         return rewriteDatabase(c.files, db.transactions.records(), db.accounts.all(), c.schedule);
     }
 
+    /// A split entry cut short between its writes leaves a group that does not add up.
+    void warnUnbalancedSplits(OpenContext& c)
+    {
+        const std::vector<TransactionRecord*>& records = c.ledger.database().transactions.records();
+        const std::vector<std::string> problems
+            = unbalancedSplits(std::vector<const TransactionRecord*>(records.begin(), records.end()));
+        if (!problems.empty())
+            c.files.ui().showMessage("WARNING: " + std::to_string(problems.size())
+                                     + " split transactions do not add up to their members, for example:\n"
+                                     + problems.front() + "\nCorrect them in the account book.");
+    }
+
     void setDefaultRange(OpenContext& c)
     {
         Database& db = c.ledger.database();
@@ -78,19 +91,19 @@ namespace {
 
 } // namespace
 
-bool openDatabase(const std::string& path, OpenContext& c)
+bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
 {
     UserInterface& ui = c.files.ui();
     Database& db = c.ledger.database();
     c.files.setNames(path);
-    if (!c.files.openAndLock())
+    if (!c.files.openAndLock(readOnly))
         return false;
     WaitCursor wait(ui);
     db.clear();
     c.schedule.clear();
     // The password comes before the conversion, so that nobody rewrites files they may not open.
     bool opened = loadFiles(c) && passwordAccepted(c);
-    if (opened && c.files.needsConversion())
+    if (opened && c.files.needsConversion() && !readOnly)
         opened = ui.askOkCancel(kConvertQuestion) && rewrite(c);
     if (!opened) {
         closeDatabase(c);
@@ -106,6 +119,7 @@ bool openDatabase(const std::string& path, OpenContext& c)
                        + " Transactions were found containing references to accounts not contained in the account "
                          "file. These transactions have been placed under the .Missing1 and .Missing2 accounts. "
                          "You must choose Optimize to save these changes.");
+    warnUnbalancedSplits(c);
     c.files.setModified(false);
     ui.resetStatus();
     return true;

@@ -23,8 +23,9 @@ struct OpenContext
 
 /// Opens the database at the path: locks and loads its three files, checks the password, converts
 /// older files after asking, sets the default date range, sorts and recalculates, and warns about
-/// orphaned transactions. On failure nothing stays loaded and no file is held open.
-bool openDatabase(const std::string& path, OpenContext& context);
+/// orphaned transactions and split groups that do not add up. On failure nothing stays loaded and
+/// no file is held open. Read-only opens no file for writing and converts nothing (for viewing).
+bool openDatabase(const std::string& path, OpenContext& context, bool readOnly = false);
 
 /// Optimize: sorts the transactions and rewrites the database's files from memory.
 bool optimizeDatabase(OpenContext& context);

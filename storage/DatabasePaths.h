@@ -20,6 +20,9 @@ struct DatabasePaths
     std::string name() const;
     /// A file of the given name in the database's folder.
     std::string sibling(const std::string& fileName) const;
+    /// The file whose lock marks the database as open; it is never renamed, so the lock stays
+    /// with the database's name while Optimize replaces the data files.
+    std::string lockFile() const { return base + ".lck"; }
 };
 
 } // namespace kestrava

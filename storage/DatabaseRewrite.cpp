@@ -9,15 +9,116 @@
 
 #include <algorithm>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 
 namespace kestrava {
 
+std::string RewriteNames::marker(const DatabasePaths& paths)
+{
+    return paths.base + ".op~";
+}
+
 namespace {
 
     const char* const kAborted = "Error while optimizing. Operation Aborted.\n"
                                  "The original files are unchanged and still in use.";
+    const char* const kCompleted = "Optimize was interrupted before it finished. It has now been completed.";
+
+    /// One file of the swap: the live name, and whether a new file replaces it or it only goes aside.
+    struct Swap
+    {
+        std::string path;
+        std::string extension;
+        bool replaced = true;
+    };
+
+    std::string oldName(const DatabasePaths& paths, const Swap& swap)
+    {
+        return paths.sibling("OLD." + swap.extension);
+    }
+
+    std::string renameError(const std::string& from, const std::string& to, FileSystem& fs)
+    {
+        return "Error renaming file " + from + " to " + to + " (" + fs.lastError() + ")";
+    }
+
+    /// Moves the live file to its OLD name (replacing an older one) and the new file into its place.
+    /// Steps already done are passed over, so a swap interrupted anywhere can be run again.
+    bool swapOne(FileSystem& fs, const DatabasePaths& paths, const Swap& swap, std::string& error)
+    {
+        const std::string temporary = RewriteNames::temporary(swap.path);
+        const std::string old = oldName(paths, swap);
+        if (swap.replaced && !fs.exists(temporary))
+            return true; // done before
+        if (fs.exists(swap.path)) {
+            if (old == swap.path) {
+                error = "Error renaming file " + swap.path + " to " + old;
+                return false;
+            }
+            if (fs.exists(old) && !fs.remove(old)) {
+                error = renameError(swap.path, old, fs);
+                return false;
+            }
+            if (!fs.rename(swap.path, old)) {
+                error = renameError(swap.path, old, fs);
+                return false;
+            }
+        }
+        if (swap.replaced && !fs.rename(temporary, swap.path)) {
+            error = renameError(temporary, swap.path, fs);
+            return false;
+        }
+        return true;
+    }
+
+    std::string describe(const std::vector<Swap>& swaps)
+    {
+        std::string text;
+        for (const Swap& swap : swaps)
+            text += std::string(swap.replaced ? "replace " : "drop ") + swap.extension + "\n";
+        return text;
+    }
+
+    std::string pathOf(const DatabasePaths& paths, const std::string& extension)
+    {
+        return extension == "trn" ? paths.transaction : extension == "acc" ? paths.account : paths.schedule;
+    }
+
+    /// The swaps a marker lists; empty when it cannot be read.
+    std::vector<Swap> readMarker(FileSystem& fs, const DatabasePaths& paths)
+    {
+        std::vector<Swap> swaps;
+        std::unique_ptr<FileHandle> file = fs.open(RewriteNames::marker(paths), FileSystem::Mode::Read);
+        if (!file)
+            return swaps;
+        std::string text(std::size_t(std::clamp(file->size(), 0LL, 256LL)), '\0');
+        if (file->read(0, text.data(), text.size()) != (long long)text.size())
+            return swaps;
+        std::istringstream lines(text);
+        std::string action, extension;
+        while (lines >> action >> extension) {
+            if ((action != "replace" && action != "drop") || (extension != "trn" && extension != "acc" && extension != "atp"))
+                return {};
+            swaps.push_back({ pathOf(paths, extension), extension, action == "replace" });
+        }
+        return swaps;
+    }
+
+    bool writeMarker(FileSystem& fs, const DatabasePaths& paths, const std::vector<Swap>& swaps)
+    {
+        const std::string text = describe(swaps);
+        std::unique_ptr<FileHandle> file = fs.open(RewriteNames::marker(paths), FileSystem::Mode::Create);
+        return file && file->write(0, text.data(), text.size()) && file->sync() && fs.syncFolder(paths.folder());
+    }
+
+    void removeStaleTemporaries(FileSystem& fs, const DatabasePaths& paths)
+    {
+        for (const std::string& path : { paths.transaction, paths.account, paths.schedule })
+            if (fs.exists(RewriteNames::temporary(path)))
+                fs.remove(RewriteNames::temporary(path));
+    }
 
     /// Positions and numbers as they were, so that a failed rewrite leaves the records as it found them.
     struct SavedState
@@ -35,6 +136,7 @@ namespace {
             : m_files(files)
             , m_fs(files.fileSystem())
             , m_ui(files.ui())
+            , m_paths(files.paths())
             , m_transactions(transactions)
             , m_accounts(accounts)
             , m_schedule(schedule)
@@ -43,11 +145,13 @@ namespace {
 
         bool run()
         {
-            const DatabasePaths& paths = m_files.paths();
-            m_moves = { { paths.transaction, "trn" }, { paths.account, "acc" } };
-            if (m_fs.exists(paths.schedule))
-                m_moves.push_back({ paths.schedule, "atp" });
+            if (!mayRewrite())
+                return false;
+            m_swaps = { { m_paths.transaction, "trn", true }, { m_paths.account, "acc", true } };
+            if (!m_schedule.empty() || m_fs.exists(m_paths.schedule))
+                m_swaps.push_back({ m_paths.schedule, "atp", !m_schedule.empty() });
             save();
+            removeStaleTemporaries(m_fs, m_paths);
             bool written = writeTransactions() && writeAccounts() && writeSchedule() && syncNew();
             if (!written) {
                 abandon();
@@ -56,26 +160,36 @@ namespace {
                 return false;
             }
             if (!swapIn()) {
-                abandon();
                 m_ui.resetStatus();
                 return false;
             }
-            m_fs.syncFolder(paths.folder());
             m_files.replaceFiles(std::move(m_newTransactions), std::move(m_newAccounts));
             m_files.scheduleFile().markRewritten();
             m_ui.resetStatus();
+            if (!finish()) {
+                // The files are in place and complete; only their names may not yet be on the disk.
+                m_ui.showMessage("Optimize: the folder could not be written to the disk (" + m_fs.lastError()
+                                 + "). Close the database to make sure the new files are kept.");
+                return false;
+            }
             return true;
         }
 
     private:
-        struct Move
+        /// Records the load did not read would be lost by a rewrite from memory.
+        bool mayRewrite()
         {
-            std::string path;
-            std::string extension;
-        };
+            const long long unread
+                = m_files.transactionFile().unreadCount() + (long long)m_files.accountFile().unreadCount();
+            if (unread == 0)
+                return true;
+            m_ui.showMessage("Optimize refused: " + std::to_string(unread)
+                             + " records of the database files were not read when it was opened.\n"
+                               "Rewriting now would lose them. Keep a copy of the files and repair them first.");
+            return false;
+        }
 
-        std::string temporary(const std::string& path) const { return path + RewriteNames::kSuffix; }
-        std::string oldName(const Move& move) const { return m_files.paths().sibling("OLD." + move.extension); }
+        std::string temporary(const std::string& path) const { return RewriteNames::temporary(path); }
 
         void save()
         {
@@ -100,9 +214,9 @@ namespace {
         bool writeTransactions()
         {
             m_newTransactions = std::make_unique<TransactionFile>(m_fs, m_ui);
-            m_newTransactions->setPath(temporary(m_files.paths().transaction));
+            m_newTransactions->setPath(temporary(m_paths.transaction));
             m_newTransactions->setNextNumber(m_files.transactionFile().nextNumber());
-            if (!m_newTransactions->create(true) || !m_newTransactions->lock())
+            if (!m_newTransactions->create(true))
                 return false;
             m_ui.setStatus("Writing Transactions...");
             long long total = (long long)m_transactions.size();
@@ -125,7 +239,7 @@ namespace {
         bool writeAccounts()
         {
             m_newAccounts = std::make_unique<AccountFile>(m_fs, m_ui);
-            m_newAccounts->setPath(temporary(m_files.paths().account));
+            m_newAccounts->setPath(temporary(m_paths.account));
             m_newAccounts->header() = m_files.header();
             if (!m_newAccounts->create(true))
                 return false;
@@ -143,58 +257,69 @@ namespace {
             if (m_schedule.empty())
                 return true;
             ScheduleFile file(m_fs, m_ui);
-            std::string path = temporary(m_files.paths().schedule);
-            file.setPath(path);
-            m_fs.remove(path);
-            m_wroteSchedule = true;
+            file.setPath(temporary(m_paths.schedule));
             return file.rewrite(m_schedule);
         }
 
         bool syncNew()
         {
             ScheduleFile schedule(m_fs, m_ui);
-            schedule.setPath(temporary(m_files.paths().schedule));
-            return m_newTransactions->sync() && m_newAccounts->sync() && (!m_wroteSchedule || schedule.sync());
+            schedule.setPath(temporary(m_paths.schedule));
+            return m_newTransactions->sync() && m_newAccounts->sync() && (m_schedule.empty() || schedule.sync())
+                && m_fs.syncFolder(m_paths.folder());
         }
 
-        /// Moves the originals aside and the new files in; undoes what it did when a step fails.
+        /// Writes the marker and swaps file by file; undoes what it did when a step fails.
         bool swapIn()
         {
-            std::size_t moved = 0;
-            for (; moved < m_moves.size(); ++moved) {
-                const Move& move = m_moves[moved];
-                std::string target = oldName(move);
-                if (target == move.path || !moveAside(move.path, target)) {
-                    m_ui.showMessage("Error renaming file " + move.path + " to " + target);
-                    putBack(moved);
-                    return false;
-                }
+            if (!writeMarker(m_fs, m_paths, m_swaps)) {
+                m_ui.showMessage(std::string(kAborted) + " (" + m_fs.lastError() + ")");
+                m_fs.remove(RewriteNames::marker(m_paths));
+                abandon();
+                return false;
             }
-            std::vector<std::string> news = { m_files.paths().transaction, m_files.paths().account };
-            if (m_wroteSchedule)
-                news.push_back(m_files.paths().schedule);
-            for (const std::string& path : news) {
-                if (!m_fs.rename(temporary(path), path)) {
-                    m_ui.showMessage("Error renaming file " + temporary(path) + " to " + path);
-                    // Moving the originals back also replaces the new files already in place.
-                    putBack(moved);
+            for (std::size_t done = 0; done < m_swaps.size(); ++done) {
+                std::string error;
+                if (!swapOne(m_fs, m_paths, m_swaps[done], error)) {
+                    m_ui.showMessage(error);
+                    putBack(done);
                     return false;
                 }
             }
             return true;
         }
 
-        bool moveAside(const std::string& path, const std::string& target)
+        /// Makes the new names durable and removes the marker.
+        bool finish()
         {
-            if (m_fs.exists(target) && !m_fs.remove(target))
-                return false;
-            return m_fs.rename(path, target);
+            return m_fs.syncFolder(m_paths.folder()) && m_fs.remove(RewriteNames::marker(m_paths))
+                && m_fs.syncFolder(m_paths.folder());
         }
 
-        void putBack(std::size_t moved)
+        /// Puts the originals back after swap `failed` went wrong (the swaps before it are done).
+        void putBack(std::size_t failed)
         {
-            for (std::size_t i = 0; i < moved; ++i)
-                m_fs.rename(oldName(m_moves[i]), m_moves[i].path);
+            bool restored = true;
+            for (std::size_t i = failed + 1; i-- > 0;) {
+                const Swap& swap = m_swaps[i];
+                const std::string old = oldName(m_paths, swap);
+                // The failed swap may not have moved its original yet; the ones before it did, and
+                // their original goes back over the new file.
+                if (i == failed && m_fs.exists(swap.path))
+                    continue;
+                if (m_fs.exists(old) && !m_fs.rename(old, swap.path))
+                    restored = false;
+            }
+            if (restored) {
+                m_fs.syncFolder(m_paths.folder());
+                m_fs.remove(RewriteNames::marker(m_paths));
+                abandon();
+                return;
+            }
+            // The marker stays: the next open completes the swap. Nothing more is written now.
+            restore();
+            m_files.close();
+            m_ui.showMessage("The database was closed. Open it again to complete the Optimize.");
         }
 
         void abandon()
@@ -202,23 +327,20 @@ namespace {
             restore();
             m_newTransactions.reset();
             m_newAccounts.reset();
-            for (const std::string& path :
-                 { m_files.paths().transaction, m_files.paths().account, m_files.paths().schedule })
-                if (m_fs.exists(temporary(path)))
-                    m_fs.remove(temporary(path));
+            removeStaleTemporaries(m_fs, m_paths);
         }
 
         DatabaseFiles& m_files;
         FileSystem& m_fs;
         UserInterface& m_ui;
+        const DatabasePaths& m_paths;
         const std::vector<TransactionRecord*>& m_transactions;
         const std::vector<AccountRecord*>& m_accounts;
         ScheduleTable& m_schedule;
         SavedState m_saved;
-        std::vector<Move> m_moves;
+        std::vector<Swap> m_swaps;
         std::unique_ptr<TransactionFile> m_newTransactions;
         std::unique_ptr<AccountFile> m_newAccounts;
-        bool m_wroteSchedule = false;
     };
 
 } // namespace
@@ -228,6 +350,41 @@ bool rewriteDatabase(DatabaseFiles& files, const std::vector<TransactionRecord*>
 {
     WaitCursor wait(files.ui());
     return Rewrite(files, transactions, accounts, schedule).run();
+}
+
+bool recoverInterruptedRewrite(DatabaseFiles& files)
+{
+    FileSystem& fs = files.fileSystem();
+    const DatabasePaths& paths = files.paths();
+    const std::string marker = RewriteNames::marker(paths);
+    if (!fs.exists(marker)) {
+        // New files of a rewrite that never reached its swap are incomplete.
+        removeStaleTemporaries(fs, paths);
+        return true;
+    }
+    UserInterface& ui = files.ui();
+    // A marker is written only after the new files are complete and on the disk.
+    std::vector<Swap> swaps = readMarker(fs, paths);
+    if (swaps.empty()) {
+        // A marker cut short by the crash: its swap never started.
+        removeStaleTemporaries(fs, paths);
+        fs.remove(marker);
+        return true;
+    }
+    for (const Swap& swap : swaps) {
+        std::string error;
+        if (!swapOne(fs, paths, swap, error)) {
+            ui.showMessage(error);
+            return false;
+        }
+    }
+    if (!fs.syncFolder(paths.folder()) || !fs.remove(marker)) {
+        ui.showMessage("Error removing file " + marker + " (" + fs.lastError() + ")");
+        return false;
+    }
+    fs.syncFolder(paths.folder());
+    ui.showMessage(kCompleted);
+    return true;
 }
 
 } // namespace kestrava

@@ -6,10 +6,16 @@ namespace kestrava {
 
 DatabaseSession::DatabaseSession(UserInterface& ui, const LocaleFacilities& locale, const Clock& clock,
                                  ViewObserver& views, Argon2Parameters passwordCost)
+    : DatabaseSession(ui, locale, clock, views, passwordCost, systemFileSystem())
+{
+}
+
+DatabaseSession::DatabaseSession(UserInterface& ui, const LocaleFacilities& locale, const Clock& clock,
+                                 ViewObserver& views, Argon2Parameters passwordCost, FileSystem& fileSystem)
     : m_ui(ui)
     , m_clock(clock)
     , m_formats(ui, locale, clock)
-    , m_files(ui)
+    , m_files(ui, fileSystem)
     , m_ledger(m_db, ui, m_files, views, m_formats, clock)
     , m_rules(m_db, ui, m_formats)
     , m_verifier(passwordCost)
@@ -22,10 +28,10 @@ DatabaseSession::~DatabaseSession()
     close();
 }
 
-bool DatabaseSession::open(const std::string& path)
+bool DatabaseSession::open(const std::string& path, bool readOnly)
 {
     close();
-    return openDatabase(path, m_context);
+    return openDatabase(path, m_context, readOnly);
 }
 
 bool DatabaseSession::create(const std::string& path)

@@ -14,6 +14,7 @@
 namespace kestrava {
 
 class Clock;
+class FileSystem;
 class LocaleFacilities;
 class UserInterface;
 class ViewObserver;
@@ -26,12 +27,15 @@ class DatabaseSession
 public:
     DatabaseSession(UserInterface& ui, const LocaleFacilities& locale, const Clock& clock, ViewObserver& views,
                     Argon2Parameters passwordCost = Argon2Parameters::standard());
+    /// The same on another file system (tests inject failures through it).
+    DatabaseSession(UserInterface& ui, const LocaleFacilities& locale, const Clock& clock, ViewObserver& views,
+                    Argon2Parameters passwordCost, FileSystem& fileSystem);
     ~DatabaseSession();
     DatabaseSession(const DatabaseSession&) = delete;
     DatabaseSession& operator=(const DatabaseSession&) = delete;
 
-    /// Opens the database at the path (any of its file names or its base name).
-    bool open(const std::string& path);
+    /// Opens the database at the path (any of its file names or its base name); read-only for viewing.
+    bool open(const std::string& path, bool readOnly = false);
     /// Creates the files of a new, empty database (removing a schedule file of that name) and keeps it open.
     bool create(const std::string& path);
     /// Sorts and rewrites the files (Optimize).

@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,6 +10,15 @@
 namespace kestrava {
 
 namespace {
+
+    /// The reason of the last failure, like errno (one per thread, read right after the failure).
+    thread_local std::string lastFailure;
+
+    bool failed(int error = errno)
+    {
+        lastFailure = std::strerror(error);
+        return false;
+    }
 
     class PosixFileHandle final : public FileHandle
     {
@@ -30,8 +40,10 @@ namespace {
                 ssize_t n = ::pread(m_fd, static_cast<char*>(data) + done, size - done, off_t(offset + done));
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n < 0)
+                if (n < 0) {
+                    failed();
                     return -1;
+                }
                 if (n == 0)
                     break;
                 done += std::size_t(n);
@@ -48,8 +60,10 @@ namespace {
                 ssize_t n = ::pwrite(m_fd, static_cast<const char*>(data) + done, size - done, off_t(offset + done));
                 if (n < 0 && errno == EINTR)
                     continue;
-                if (n <= 0)
-                    return false;
+                if (n < 0)
+                    return failed();
+                if (n == 0)
+                    return failed(ENOSPC);
                 done += std::size_t(n);
             }
             return true;
@@ -58,14 +72,16 @@ namespace {
         long long size() override
         {
             struct stat st;
-            if (::fstat(m_fd, &st) != 0)
+            if (::fstat(m_fd, &st) != 0) {
+                failed();
                 return -1;
+            }
             return (long long)st.st_size;
         }
 
-        bool sync() override { return ::fsync(m_fd) == 0; }
-        bool tryLock() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0; }
-        bool truncate(long long size) override { return ::ftruncate(m_fd, off_t(size)) == 0; }
+        bool sync() override { return ::fsync(m_fd) == 0 || failed(); }
+        bool tryLock() override { return ::flock(m_fd, LOCK_EX | LOCK_NB) == 0 || failed(); }
+        bool truncate(long long size) override { return ::ftruncate(m_fd, off_t(size)) == 0 || failed(); }
 
     private:
         int m_fd;
@@ -76,7 +92,8 @@ namespace {
     public:
         std::unique_ptr<FileHandle> open(const std::string& path, Mode mode) override
         {
-            int flags = O_CLOEXEC;
+            // Without O_NONBLOCK a FIFO of a database file's name would wait for a writer forever.
+            int flags = O_CLOEXEC | O_NONBLOCK;
             switch (mode) {
             case Mode::Read:
                 flags |= O_RDONLY;
@@ -88,24 +105,32 @@ namespace {
                 flags |= O_RDWR | O_CREAT | O_TRUNC;
                 break;
             }
-            int fd = ::open(path.c_str(), flags, 0644);
-            if (fd < 0)
-                return nullptr;
-            // A folder opens for reading but is no data file.
+            // A FIFO, device or folder is no data file: refused before anything reads or truncates it.
             struct stat st;
+            if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+                lastFailure = S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+                return nullptr;
+            }
+            int fd = ::open(path.c_str(), flags, 0644);
+            if (fd < 0) {
+                failed();
+                return nullptr;
+            }
             if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                lastFailure = "Not a regular file";
                 ::close(fd);
                 return nullptr;
             }
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             return std::make_unique<PosixFileHandle>(fd);
         }
 
         bool rename(const std::string& from, const std::string& to) override
         {
-            return ::rename(from.c_str(), to.c_str()) == 0;
+            return ::rename(from.c_str(), to.c_str()) == 0 || failed();
         }
 
-        bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0; }
+        bool remove(const std::string& path) override { return ::unlink(path.c_str()) == 0 || failed(); }
 
         bool exists(const std::string& path) override
         {
@@ -117,11 +142,13 @@ namespace {
         {
             int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd < 0)
-                return false;
-            bool ok = ::fsync(fd) == 0;
+                return failed();
+            bool ok = ::fsync(fd) == 0 || failed();
             ::close(fd);
             return ok;
         }
+
+        std::string lastError() const override { return lastFailure; }
     };
 
 } // namespace

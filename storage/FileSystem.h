@@ -42,9 +42,12 @@ public:
     /// Replaces `to` when it exists.
     virtual bool rename(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;
+    /// True for any kind of file, folder or special file of that name.
     virtual bool exists(const std::string& path) = 0;
     /// Makes renames and new names in the folder durable.
     virtual bool syncFolder(const std::string& folder) = 0;
+    /// Why the last call that failed on this thread failed, in the system's words.
+    virtual std::string lastError() const = 0;
 };
 
 /// The operating system's files (stateless).

@@ -21,6 +21,7 @@ public:
     bool remove(const std::string& path) override;
     bool exists(const std::string& path) override { return m_files.count(path) != 0; }
     bool syncFolder(const std::string&) override { return true; }
+    std::string lastError() const override { return "No such file or directory"; }
 
     /// Puts a file with these bytes in place.
     void put(const std::string& path, Bytes bytes);

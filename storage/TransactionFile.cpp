@@ -16,6 +16,8 @@ struct TransactionFile::ReadState
     std::size_t recordSize = TransactionRecord::kImageSize;
     std::int64_t counter = 0;
     int corrupted = 0;
+    long long unread = 0;
+    long long trailing = 0;
 };
 
 TransactionFile::TransactionFile(FileSystem& fileSystem, UserInterface& ui)
@@ -26,12 +28,13 @@ TransactionFile::TransactionFile(FileSystem& fileSystem, UserInterface& ui)
 
 TransactionFile::~TransactionFile() = default;
 
-bool TransactionFile::open()
+bool TransactionFile::open(bool readOnly)
 {
     m_file.reset();
-    m_file = m_fs.open(m_path, FileSystem::Mode::Update);
+    m_readOnly = readOnly;
+    m_file = m_fs.open(m_path, readOnly ? FileSystem::Mode::Read : FileSystem::Mode::Update);
     if (!m_file)
-        m_ui.showMessage("Error opening transaction file: " + m_path);
+        m_ui.showMessage("Error opening transaction file: " + m_path + " (" + m_fs.lastError() + ")");
     return m_file != nullptr;
 }
 
@@ -165,9 +168,20 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
         }
     }
     m_ui.setProgress(expected, expected);
+    if (size > offset) {
+        // Stopped before the end, or a cut record at the end: neither may be lost or misplaced later.
+        const long long rest = size - offset;
+        if (atEnd && complete && state.corrupted < kCorruptedLimit)
+            state.trailing = rest % (long long)state.recordSize;
+        else
+            state.unread = rest / (long long)state.recordSize;
+    }
     if (state.corrupted > 0)
         m_ui.showMessage("Warning: " + std::to_string(state.corrupted)
                          + " corrupted transactions were not loaded. Choose File->Optimize to cleanup data file.");
+    if (state.unread > 0)
+        m_ui.showMessage("Warning: loading stopped early; " + std::to_string(state.unread)
+                         + " records after that point were not read. Optimize is refused so that they are kept.");
     return complete;
 }
 
@@ -183,15 +197,19 @@ bool TransactionFile::load(const AddTransaction& add)
 {
     m_rememberedSize = 0;
     m_corrupted = 0;
+    m_unread = 0;
+    m_trailing = 0;
     if (!m_file && !open())
         return false;
     bool old = false;
     if (!readHeader(*m_file, m_header, m_reversed, m_recordSize, old))
         return false;
     m_needsConversion = old;
-    ReadState state { m_reversed, m_recordSize, m_header.next_trn_no, 0 };
+    ReadState state { m_reversed, m_recordSize, m_header.next_trn_no, 0, 0, 0 };
     readRecords(*m_file, state, add);
     m_corrupted = state.corrupted;
+    m_unread = state.unread;
+    m_trailing = state.trailing;
     m_header.next_trn_no = std::int32_t(std::min<std::int64_t>(state.counter + 1, INT32_MAX));
     return true;
 }
@@ -200,7 +218,7 @@ bool TransactionFile::merge(const std::string& path, const AddTransaction& add)
 {
     std::unique_ptr<FileHandle> file = m_fs.open(path, FileSystem::Mode::Read);
     if (!file) {
-        m_ui.showMessage("Error opening transaction file: " + path);
+        m_ui.showMessage("Error opening transaction file: " + path + " (" + m_fs.lastError() + ")");
         return false;
     }
     TransactionFileHeader header;
@@ -223,6 +241,15 @@ void TransactionFile::checkSize()
                          + std::to_string(current) + "\nChoose File->OPTIMIZE NOW to prevent loss of data!!!");
 }
 
+long long TransactionFile::appendOffset()
+{
+    const long long size = m_file->size();
+    const long long header = (long long)TransactionFileHeader::kSize;
+    if (size < header)
+        return size < 0 ? -1 : header;
+    return header + (size - header) / (long long)TransactionRecord::kImageSize * (long long)TransactionRecord::kImageSize;
+}
+
 bool TransactionFile::write(TransactionRecord& t)
 {
     if (!m_file && !open())
@@ -235,10 +262,17 @@ bool TransactionFile::write(TransactionRecord& t)
     checkSize();
     bool isNew = t.file_pos == 0;
     if (isNew) {
-        if (t.trn_no == 0 && m_header.next_trn_no < INT32_MAX)
+        if (m_header.next_trn_no <= 0)
+            m_header.next_trn_no = 1; // a file created afresh and written without a load
+        if (t.trn_no == 0 && m_header.next_trn_no == INT32_MAX) {
+            // A record stored with number 0 would be dropped as damaged at the next load.
+            m_ui.showMessage("Error writing transaction: no transaction number is left");
+            return false;
+        }
+        if (t.trn_no == 0)
             t.trn_no = m_header.next_trn_no++;
-        long long end = m_file->size();
-        if (end < 0 || end > INT32_MAX) {
+        long long end = appendOffset();
+        if (end < 0 || end > INT32_MAX - (long long)sizeof(TransactionRecord)) {
             m_ui.showMessage("Error writing transaction: SEEK END ERROR");
             return false;
         }
@@ -262,8 +296,11 @@ bool TransactionFile::write(TransactionRecord& t)
         swapRecord(image);
     if (!m_file->write(t.file_pos, &image, sizeof(image))) {
         m_ui.showMessage("Error writing transaction");
-        if (isNew)
+        if (isNew) {
+            // What part of the record reached the disk goes, so that a reported failure never loads.
+            m_file->truncate(t.file_pos);
             t.file_pos = 0;
+        }
         return false;
     }
     m_rememberedSize = m_file->size();

@@ -40,11 +40,15 @@ public:
     bool needsConversion() const { return m_needsConversion; }
     /// Damaged records met by the last load.
     int corruptedCount() const { return m_corrupted; }
+    /// Records the last load never read because it stopped early (damage or memory).
+    long long unreadCount() const { return m_unread; }
+    /// Bytes after the last whole record seen by the last load (a cut or misaligned tail).
+    long long trailingBytes() const { return m_trailing; }
     /// How many records of the current layout the open file can hold (0 when none is open).
     long long recordCapacity() const;
 
-    /// Opens the file for update (closing any handle first).
-    bool open();
+    /// Opens the file for update, or for reading only (closing any handle first).
+    bool open(bool readOnly = false);
     /// Takes the exclusive advisory lock on the open file; false when another program holds it.
     bool lock();
     /// Creates the file with a zero counter, or with the counter in memory when keepCounter. Stays open.
@@ -81,6 +85,8 @@ private:
     /// A fresh header of this version with the counter.
     void resetHeader(std::int32_t counter);
     bool writeNewHeader();
+    /// Where a new record goes: just after the last whole record, so that a torn append is overwritten.
+    long long appendOffset();
 
     FileSystem& m_fs;
     UserInterface& m_ui;
@@ -91,7 +97,10 @@ private:
     bool m_reversed = false;
     bool m_needsConversion = false;
     int m_corrupted = 0;
+    long long m_unread = 0;
+    long long m_trailing = 0;
     long long m_rememberedSize = 0;
+    bool m_readOnly = false;
 };
 
 } // namespace kestrava

@@ -143,8 +143,8 @@ namespace {
         transactions.setPath(dir.file("none.trn"));
         EXPECT_FALSE(transactions.load([](const TransactionRecord&) { return true; }));
         EXPECT_EQ(ui.messages,
-                  (std::vector<std::string> { "Error opening account file: " + dir.file("none.acc"),
-                                              "Error opening transaction file: " + dir.file("none.trn") }));
+                  (std::vector<std::string> { "Error opening account file: " + dir.file("none.acc") + " (No such file or directory)",
+                                              "Error opening transaction file: " + dir.file("none.trn") + " (No such file or directory)" }));
     }
 
 } // namespace

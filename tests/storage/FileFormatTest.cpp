@@ -217,8 +217,11 @@ namespace {
         EXPECT_EQ(count, 1);
         EXPECT_EQ(
             ui.takeMessages(),
-            std::vector<std::string> {
-                "Warning: 101 corrupted transactions were not loaded. Choose File->Optimize to cleanup data file." });
+            (std::vector<std::string> {
+                "Warning: 101 corrupted transactions were not loaded. Choose File->Optimize to cleanup data file.",
+                "Warning: loading stopped early; 1 records after that point were not read. Optimize is refused so "
+                "that they are kept." }));
+        EXPECT_EQ(files.transactionFile().unreadCount(), 1);
     }
 
     TEST_F(FileFormatTest, Version102RecordsLoadAsShortRecords)

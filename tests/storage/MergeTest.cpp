@@ -161,7 +161,7 @@ namespace {
             std::string message;
         };
         const Case cases[] = {
-            { "missing", std::nullopt, "Error opening account file: " + kHistoryAcc },
+            { "missing", std::nullopt, "Error opening account file: " + kHistoryAcc + " (No such file or directory)" },
             { "empty", Bytes {}, "Account File is corrupted" },
             { "zeroed", Bytes(good.size(), 0), "Account File is corrupted" },
             { "wrong magic", flipped, "Account File is corrupted" },
@@ -343,7 +343,7 @@ namespace {
             std::string message;
         };
         const Case cases[] = {
-            { "missing", std::nullopt, "Error opening transaction file: " + kHistoryTrn },
+            { "missing", std::nullopt, "Error opening transaction file: " + kHistoryTrn + " (No such file or directory)" },
             { "empty", Bytes {}, "Transaction file header is corrupted" },
             { "short header", Bytes(good.begin(), good.begin() + 20), "Transaction file header is corrupted" },
             { "zeroed", Bytes(good.size(), 0), "Transaction file header is corrupted" },

@@ -43,7 +43,7 @@ namespace {
         EXPECT_EQ(readBytes(dir.file("OLD.trn")), before[0]);
         EXPECT_EQ(readBytes(dir.file("OLD.acc")), before[1]);
         EXPECT_TRUE(std::filesystem::exists(dir.file("OLD.atp")));
-        EXPECT_FALSE(std::filesystem::exists(dir.file("home.trn.rewrite")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("home.tr~")));
         // Later writes land in the new files, and the lock moved with them.
         TransactionRecord* t = db.transactions.at(1);
         t->credit = 4;
@@ -84,12 +84,12 @@ namespace {
         openWithDeletedRecord();
         std::vector<Bytes> before = originals();
         std::int32_t position = db.transactions.at(0)->file_pos;
-        faulty.failWritesTo = ".rewrite";
+        faulty.failWritesTo = "home.tr~";
         EXPECT_FALSE(optimizeDatabase(context));
         EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Error writing transaction", kAborted }));
         EXPECT_EQ(originals(), before);
         EXPECT_FALSE(std::filesystem::exists(dir.file("OLD.trn")));
-        EXPECT_FALSE(std::filesystem::exists(dir.file("home.trn.rewrite")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("home.tr~")));
         EXPECT_EQ(db.transactions.at(0)->file_pos, position);
         faulty.failWritesTo.clear();
         db.transactions.at(0)->credit = 1;
@@ -105,10 +105,11 @@ namespace {
         EXPECT_FALSE(optimizeDatabase(context));
         EXPECT_EQ(
             ui.takeMessages(),
-            std::vector<std::string> { "Error renaming file " + dir.file("home.acc") + " to " + dir.file("OLD.acc") });
+            std::vector<std::string> { "Error renaming file " + dir.file("home.acc") + " to " + dir.file("OLD.acc")
+                                       + " (Injected failure)" });
         EXPECT_EQ(originals(), before);
         EXPECT_FALSE(std::filesystem::exists(dir.file("OLD.trn")));
-        EXPECT_FALSE(std::filesystem::exists(dir.file("home.trn.rewrite")));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("home.tr~")));
     }
 
     class BackupTest : public DatabaseFixture
@@ -169,7 +170,7 @@ namespace {
         EXPECT_EQ(ui.progress.back(), (std::pair<long long, long long> { 3, 3 }));
         EXPECT_FALSE(copyFile(systemFileSystem(), ui, dir.file("none"), dir.file("c")));
         EXPECT_FALSE(copyFile(systemFileSystem(), ui, dir.file("a"), dir.file("no/such/folder")));
-        EXPECT_EQ(ui.messages, std::vector<std::string> { "Error creating file: " + dir.file("no/such/folder") });
+        EXPECT_EQ(ui.messages, std::vector<std::string> { "Error creating file: " + dir.file("no/such/folder") + " (No such file or directory)" });
     }
 
     TEST(DatabaseStatisticsTest, LiveAndArchivedDatabases)

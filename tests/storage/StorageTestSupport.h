@@ -117,15 +117,23 @@ public:
     }
     bool rename(const std::string& from, const std::string& to) override
     {
-        if (!failRenamesFrom.empty() && from.find(failRenamesFrom) != std::string::npos)
+        if (!failRenamesFrom.empty() && from.find(failRenamesFrom) != std::string::npos) {
+            m_injected = true;
             return false;
+        }
+        m_injected = false;
         return systemFileSystem().rename(from, to);
     }
     bool remove(const std::string& path) override { return systemFileSystem().remove(path); }
     bool exists(const std::string& path) override { return systemFileSystem().exists(path); }
     bool syncFolder(const std::string& folder) override { return systemFileSystem().syncFolder(folder); }
+    std::string lastError() const override
+    {
+        return m_injected ? std::string("Injected failure") : systemFileSystem().lastError();
+    }
 
 private:
+    bool m_injected = false;
     /// Lets a created file get its header, then fails every later write.
     class FailingWrites final : public FileHandle
     {
