@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <deque>
 
 namespace kestrava {
 
@@ -32,8 +32,9 @@ struct StatementTransaction
     TransactionRecord* imported_trn = nullptr; ///< set by the statement import
 };
 
-/// The records of one statement file in file order.
-using StatementList = std::vector<StatementTransaction>;
+/// The records of one statement file in file order. A deque: records keep their place while the
+/// reader appends (no copying of a large statement as it grows).
+using StatementList = std::deque<StatementTransaction>;
 
 /// Stores a value in a field of `width` bytes: up to the first NUL; a 128-byte field takes a value of
 /// fewer than 128 characters whole and cuts a longer one to 126; a 64-byte field keeps 63 at most.
