@@ -1,0 +1,367 @@
+#include "exchange/QifImport.h"
+
+#include "ExchangeFixture.h"
+#include "ScriptedAnswers.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace kestrava;
+using namespace kestrava::test;
+
+namespace {
+
+class QifImportTest : public ::testing::Test, protected ExchangeDatabase
+{
+protected:
+    QifImportTest()
+    {
+        checking = &addAccount("House Checking", 'C');
+        bank = &addAccount("Savings", 'B');
+        card = &addAccount("Visa", 'V');
+        food = &addAccount("Food", 'E');
+        chooser.answers = {checking};
+    }
+
+    bool run(const std::string& text, QifImportOptions options = {})
+    {
+        std::istringstream in(text);
+        return import.importStream(in, static_cast<long long>(text.size()), options);
+    }
+    /// The stored transactions, in list order.
+    std::vector<TransactionRecord*> stored() const
+    {
+        std::vector<TransactionRecord*> out;
+        for (TransactionRecord* t : db.transactions.records())
+            if (t->trn_no != 0)
+                out.push_back(t);
+        return out;
+    }
+    TransactionRecord& only()
+    {
+        const auto all = stored();
+        EXPECT_EQ(all.size(), 1u);
+        static TransactionRecord none;
+        return all.empty() ? none : *all.front();
+    }
+    std::vector<std::string> messages() { return ui.takeMessages(); }
+
+    AccountRecord* checking = nullptr;
+    AccountRecord* bank = nullptr;
+    AccountRecord* card = nullptr;
+    AccountRecord* food = nullptr;
+    ScriptedChooser chooser;
+    ScriptedConfirmer confirmer;
+    QifImport import {ledger, store, ui, views, formats, chooser, confirmer};
+};
+
+TEST_F(QifImportTest, ExportedFileSetsTheOpeningBalanceAndImportsTheRest)
+{
+    EXPECT_TRUE(run("!Type:Bank\r\nD01/01/04\r\nT100.00\r\nCX\r\nPOpening Balance\r\nL[House Checking]\r\n^\r\n"
+                    "D01/15/04\r\nT-12.50\r\nPCorner shop\r\nLFood:Groceries\r\n^\r\n"));
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0].name, "House Checking");
+    EXPECT_EQ(chooser.asked[0].type, 'B');
+    EXPECT_EQ(checking->start_bal, 100);
+    TransactionRecord& t = only();
+    EXPECT_EQ(t.acc, checking->acc_no);
+    EXPECT_EQ(t.src_acc, food->acc_no);
+    EXPECT_EQ(std::string(t.sub_cat), "Groceries");
+    EXPECT_EQ(std::string(t.item), "Corner shop");
+    EXPECT_EQ(t.debit, 12.5);
+    EXPECT_EQ(t.credit, 0);
+    // The account number is added to the date as seconds.
+    EXPECT_EQ(t.date, exchangeDay(2004, 1, 15, checking->acc_no));
+    EXPECT_EQ(checking->balance, 100 - 12.5);
+    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+    ASSERT_FALSE(views.hints.empty());
+    EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
+}
+
+TEST_F(QifImportTest, AmountSignsFollowTheAccountType)
+{
+    struct Case
+    {
+        AccountRecord* account;
+        const char* amount;
+        double debit, credit;
+    };
+    const Case cases[] = {{checking, "-12.50", 12.5, 0}, {checking, "12.50", 0, 12.5},
+                          {card, "-12.50", 0, 12.5},     {card, "12.50", 12.5, 0},
+                          {checking, "1,234.56", 0, 1234.56}, {checking, "$-1,234.56", 1234.56, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        chooser.answers = {c.account};
+        ASSERT_TRUE(run(std::string("!Type:Bank\nD01/15/04\nT") + c.amount + "\nLFood\n^\nD01/16/04\nT" + c.amount
+                        + "\nLFood\n^\n"));
+        const TransactionRecord& t = *stored().back();
+        EXPECT_EQ(t.debit, c.debit);
+        EXPECT_EQ(t.credit, c.credit);
+    }
+}
+
+TEST_F(QifImportTest, SplitsStoreTheOwnerAndItsMembers)
+{
+    chooser.answers = {card};
+    EXPECT_TRUE(run("!Type:CCard\nD01/15/04\nT0\nPFirst\nL[Visa]\n^\n"
+                    "D02/01/04\nT-100.00\nPMarket\nSFood:Fruit\nEapples\n$-60.00\nSBills:Phone:Mobile\n$-1,040.00\n^\n"));
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 3u);
+    const TransactionRecord& owner = *all[0];
+    EXPECT_EQ(owner.src_acc, kSplitAccount);
+    EXPECT_EQ(owner.is_split, 1);
+    EXPECT_EQ(owner.split_count, 2);
+    EXPECT_EQ(owner.acc, card->acc_no);
+    EXPECT_EQ(owner.credit, 100);
+    EXPECT_EQ(store.transactions.at(owner.trn_no).credit, 100);
+    const TransactionRecord& fruit = *all[1];
+    EXPECT_EQ(fruit.split_owner, owner.trn_no);
+    EXPECT_EQ(fruit.split_acc, card->acc_no);
+    EXPECT_EQ(fruit.src_acc, food->acc_no);
+    EXPECT_EQ(std::string(fruit.sub_cat), "Fruit");
+    EXPECT_EQ(std::string(fruit.item), "apples");
+    EXPECT_EQ(fruit.credit, 60);
+    // The E and $ values reach the file when the next S line stores the member again.
+    EXPECT_EQ(store.transactions.at(fruit.trn_no).credit, 60);
+    const TransactionRecord& phone = *all[2];
+    AccountRecord* bills = account("Bills:Phone");
+    ASSERT_NE(bills, nullptr);
+    EXPECT_EQ(bills->type, 'E');
+    EXPECT_EQ(phone.src_acc, bills->acc_no);
+    EXPECT_EQ(std::string(phone.sub_cat), "Mobile");
+    // A split amount is read as it stands: "1,040.00" is 1.
+    EXPECT_EQ(phone.credit, 1);
+    EXPECT_EQ(store.transactions.at(phone.trn_no).credit, 1);
+    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+}
+
+TEST_F(QifImportTest, ClearedCheckNumbersAndDescriptions)
+{
+    const std::string sixty(40, 'x');
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
+                    "D01/16/04\nT-1\nCX\nP1024\nMmemo\nLFood\n^\n"
+                    "D01/17/04\nT-2\nC*\nP65535\nLFood\n^\n"
+                    "D01/18/04\nT-3\nP" + sixty + "\nM" + sixty + "\nLFood\n^\n"));
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]->reconciled, 1);
+    EXPECT_EQ(all[0]->check_no, 1024);
+    EXPECT_EQ(std::string(all[0]->item), "1024 memo");
+    EXPECT_EQ(all[1]->reconciled, 0);
+    EXPECT_EQ(all[1]->check_no, 0);
+    EXPECT_EQ(std::string(all[2]->item), sixty + " " + std::string(19, 'x'));
+}
+
+TEST_F(QifImportTest, CheckNumbersOnlyInCheckingAccounts)
+{
+    chooser.answers = {bank};
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\nD01/16/04\nT-1\nP1024\nLFood\n^\n"));
+    EXPECT_EQ(only().check_no, 0);
+}
+
+TEST_F(QifImportTest, UnknownCategoriesAreCreatedWithAMessage)
+{
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLRent\n^\n"
+                    "D01/17/04\nT-1\nL[Brokerage]\n^\nD01/18/04\nT-1\nYShares\n^\n"));
+    ASSERT_NE(account("Rent"), nullptr);
+    EXPECT_EQ(account("Rent")->type, 'E');
+    ASSERT_NE(account("Brokerage"), nullptr);
+    EXPECT_EQ(account("Brokerage")->type, 'B');
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[2]->src_acc, kAssetAccount);
+    EXPECT_EQ(messages(), (std::vector<std::string> {"Creating Expense account name 'Rent'",
+                                                     "Creating Expense account name 'Brokerage'",
+                                                     "3 transactions imported. \n\nNote: You may want to create "
+                                                     "budget transactions for any expense accounts that you "
+                                                     "created during the import process."}));
+}
+
+TEST_F(QifImportTest, InvestmentSectionsTakeTheBracketAsATransfer)
+{
+    chooser.answers = {checking};
+    EXPECT_TRUE(run("!Type:Invst\nD01/16/04\nT-5\nPBuy\nL[Savings]\n^\n"));
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0].name, "");
+    EXPECT_EQ(only().src_acc, bank->acc_no);
+}
+
+TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
+{
+    // An earlier transaction with the same item suggests its account.
+    TransactionRecord* earlier = ledger.newTransaction();
+    const TransactionRecord blank = *earlier;
+    AccountTable::append(*checking, earlier);
+    earlier->acc = checking->acc_no;
+    earlier->src_acc = food->acc_no;
+    earlier->date = exchangeDay(2003, 1, 1);
+    setField(earlier->item, "Corner shop");
+    ASSERT_TRUE(ledger.rebalance(*checking, *earlier, blank, FlagNew));
+
+    confirmer.steps = {{ConfirmAnswer::Skip, {}},
+                       {ConfirmAnswer::Ok, [&](ConfirmValues& v) {
+                            v.debit = 7;
+                            v.item = "Changed";
+                        }},
+                       {ConfirmAnswer::Cancel, {}}};
+    EXPECT_FALSE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
+                     "D01/16/04\nT-1\nPSkipped\n^\nD01/17/04\nT-2\nPCorner shop\nN12\n^\n"
+                     "D01/18/04\nT-3\nPCancelled\n^\nD01/19/04\nT-4\nLFood\n^\n"));
+    ASSERT_EQ(confirmer.asked.size(), 3u);
+    EXPECT_EQ(confirmer.asked[1].item, "Corner shop 12");
+    EXPECT_EQ(confirmer.asked[1].src_acc, food->acc_no);
+    EXPECT_EQ(confirmer.asked[1].acc, checking->acc_no);
+    EXPECT_EQ(confirmer.asked[1].debit, 2);
+    EXPECT_EQ(confirmer.asked[0].src_acc, 0);
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(std::string(all[1]->item), "Changed");
+    EXPECT_EQ(all[1]->debit, 7);
+    EXPECT_EQ(all[1]->src_acc, food->acc_no);
+    EXPECT_EQ(db.transactions.size(), 2);
+    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+}
+
+TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
+{
+    chooser.answers = {checking, bank};
+    const std::string file = "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
+                             "D01/16/04\nT-50\nPMove\nL[Savings]\n^\n"
+                             "!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\n"
+                             "D01/16/04\nT50\nPMove\nL[House Checking]\n^\n";
+    EXPECT_TRUE(run(file));
+    TransactionRecord& t = only();
+    EXPECT_EQ(t.acc, checking->acc_no);
+    EXPECT_EQ(t.src_acc, bank->acc_no);
+    EXPECT_EQ(bank->balance, 50);
+    EXPECT_EQ(checking->balance, -50);
+
+    QifImportOptions keepBoth;
+    keepBoth.preventDuplicates = false;
+    chooser.answers = {checking, bank};
+    EXPECT_TRUE(run(file, keepBoth));
+    EXPECT_EQ(stored().size(), 3u);
+}
+
+TEST_F(QifImportTest, DateFormats)
+{
+    struct Case
+    {
+        const char* format;
+        const char* text;
+        DateValue expected;
+    };
+    const Case cases[] = {{"MM/dd/yy", "1/15'04", exchangeDay(2004, 1, 15)},
+                          {"MM/dd/yy", "01/15/2004", exchangeDay(2004, 1, 15)},
+                          {"MM/dd/yy", "1/15/2004", exchangeDay(2020, 1, 15)},
+                          {"dd/MM/yyyy", "15/01/2004", exchangeDay(2004, 1, 15)},
+                          {"dd/MM/yy", "15/01/04", exchangeDay(2004, 1, 15)},
+                          {"MM/dd/yy", "1/ 1'00", exchangeDay(2000, 1, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QifImportOptions options;
+        options.dateFormat = c.format;
+        chooser.answers = {checking};
+        ASSERT_TRUE(run(std::string("!Type:Bank\nD") + c.text + "\nT0\nL[House Checking]\n^\nD" + c.text
+                            + "\nT-1\nLFood\n^\n",
+                        options));
+        EXPECT_EQ(stored().back()->date, c.expected + checking->acc_no);
+    }
+}
+
+TEST_F(QifImportTest, AWrongDateStopsTheImportAtItsLine)
+{
+    EXPECT_FALSE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n"
+                     "D15/31/04\nT-1\nLFood\n^\nD01/18/04\nT-1\nLFood\n^\n"));
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(db.transactions.size(), 1);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string> {"Invalid date. Enter using format MM/DD/YY",
+                                         "Invalid date found on line 10, check date format setting. Import aborted.",
+                                         "1 transactions imported. "}));
+}
+
+TEST_F(QifImportTest, CancelledChooserOnAnAccountLineEndsAtOnce)
+{
+    chooser.answers = {};
+    EXPECT_FALSE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n"));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(db.transactions.size(), 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(views.hints.empty());
+}
+
+TEST_F(QifImportTest, CancelledChooserAtTheRecordEndStopsReading)
+{
+    chooser.answers = {};
+    EXPECT_FALSE(run("!Type:Bank\nD01/16/04\nT-1\n^\nD01/17/04\nT-1\nLFood\n^\n"));
+    EXPECT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(db.transactions.size(), 0);
+    EXPECT_EQ(messages(), (std::vector<std::string> {"0 transactions imported. "}));
+}
+
+TEST_F(QifImportTest, MissingFileSaysSo)
+{
+    EXPECT_FALSE(import.importFile("/nonexistent/folder/file.qif", {}));
+    EXPECT_EQ(messages(), (std::vector<std::string> {"Error opening file"}));
+}
+
+TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
+{
+    const std::string start = "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n";
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool succeeds;
+        std::size_t stored;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"long line", start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\n", false, 1,
+         {"Line 11 is longer than 255 characters. Import aborted.", "1 transactions imported. "}},
+        {"NUL bytes", std::string(4096, '\0'), true, 0, {"0 transactions imported. "}},
+        {"NUL bytes after records", start + std::string(300, '\0') + "\n" + std::string(300, '\0'), true, 1,
+         {"1 transactions imported. "}},
+        {"amount of letters", start + "D01/17/04\nTabc\nLFood\n^\n", true, 2,
+         {"2 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
+          "accounts that you created during the import process."}},
+        {"split lines without an owner", start + "SFood\n$-5\nEmemo\n^\n", false, 1,
+         {"1 transactions imported. "}},
+        {"split cut off by a bad date", start + "D01/17/04\nT-10\nSFood\n$-5\nSFood\n$-5\nD99/99/99\n^\n", false, 1,
+         {"Invalid date. Enter using format MM/DD/YY",
+          "Invalid date found on line 16, check date format setting. Import aborted.",
+          "Warning: Uncomplete transaction on import", "1 transactions imported. "}},
+        {"split cut off by the end of the file", start + "D01/17/04\nT-10\nSFood\n$-5\n", true, 1,
+         {"Warning: Uncomplete transaction on import", "1 transactions imported. "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExchangeDatabase fresh;
+        AccountRecord& account = fresh.addAccount("House Checking", 'C');
+        fresh.addAccount("Food", 'E');
+        ScriptedChooser picks;
+        picks.answers = {&account};
+        ScriptedConfirmer confirms; // cancels
+        QifImport run(fresh.ledger, fresh.store, fresh.ui, fresh.views, fresh.formats, picks, confirms);
+        std::istringstream in(c.text);
+        EXPECT_EQ(run.importStream(in, static_cast<long long>(c.text.size()), {}), c.succeeds);
+        std::size_t live = 0;
+        for (const TransactionRecord* t : fresh.db.transactions.records()) {
+            EXPECT_NE(t->trn_no, 0);
+            EXPECT_NE(t->acc, 0);
+            ++live;
+        }
+        EXPECT_EQ(live, c.stored);
+        EXPECT_EQ(fresh.ui.takeMessages(), c.messages);
+        // Whatever is in the file is either live or marked deleted.
+        for (const auto& [number, image] : fresh.store.transactions) {
+            if (!image.deleted) {
+                EXPECT_NE(fresh.db.transactions.findQuiet(number), nullptr) << number;
+            }
+        }
+    }
+}
+
+} // namespace
