@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrava {
+
+class Formats;
+class Ledger;
+class UserInterface;
+class ViewObserver;
+struct AccountRecord;
+struct TransactionRecord;
+
+/// The date pictures offered for exports, first the default.
+inline constexpr const char* kExportDateFormats[] = {"MM/dd/yy",   "dd/MM/yy",    "dd/MM/yyyy",
+                                                     "MM/dd/yyyy", "dd-MMM-yyyy", "dd-MMM-yy"};
+
+/// Writes an account as QIF, or a list of transactions as comma-delimited text. Amounts are written
+/// without digit grouping, whatever the display option says.
+class Exporter
+{
+public:
+    Exporter(Ledger& ledger, UserInterface& ui, ViewObserver& views, Formats& formats);
+
+    /// The account's transactions in the range with its opening balance and splits. With onlyOnce, a
+    /// transfer between two bank, checking or credit card accounts is written only by the account that
+    /// pays. Returns the number of transactions written, or -1 when the file cannot be opened.
+    int exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat, bool onlyOnce);
+    /// One line per transaction, as each record holds it.
+    int exportCsv(const std::vector<TransactionRecord*>& list, const std::string& path,
+                  const std::string& dateFormat);
+
+private:
+    std::string amountText(double value) const;
+
+    Ledger& m_ledger;
+    UserInterface& m_ui;
+    ViewObserver& m_views;
+    Formats& m_formats;
+};
+
+/// A path without a '.' after its first three characters gets the extension (".qif" or ".txt").
+std::string withDefaultExtension(const std::string& path, const std::string& extension);
+
+} // namespace kestrava
