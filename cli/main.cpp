@@ -49,6 +49,9 @@ const Command kCommands[] = {
     {"search", cmdSearch,
      {"from", "to", "item", "amount-from", "amount-to", "reconciled", "flag", "subcat", "account", "sort"},
      {"hide-budget", "expense-accounts", "desc"}},
+    {"import-qif", cmdImportQif, {"date-format", "account", "uncategorized"}, {"no-prevent-duplicates"}},
+    {"export-qif", cmdExportQif, {"date-format", "from", "to"}, {"all-transfers"}},
+    {"export-csv", cmdExportCsv, {"date-format", "from", "to"}, {}},
 };
 
 // Options every command takes.

@@ -63,6 +63,8 @@ void QifReader::readLine(std::string_view line, int number)
     if (line.empty() || line.front() < '!' || line.front() > '^')
         return;
     const std::string_view value = line.substr(1);
+    if (m_listSection && line.front() != '!')
+        return;
     switch (const char code = line.front()) {
     case '!':
         header(value);
@@ -110,9 +112,19 @@ void QifReader::header(std::string_view value)
 {
     m_headerSeen = true;
     m_account = nullptr;
+    // Lists of accounts, categories, classes, payees, securities, prices and memorized transactions
+    // hold no transactions: their D lines are descriptions, their T lines account types.
+    if (startsWithNoCase(value, "Account")) {
+        m_listSection = true;
+        return;
+    }
     if (!startsWithNoCase(value, "Type:"))
         return;
     const std::string_view type = value.substr(5);
+    m_listSection = false;
+    for (std::string_view list : {"Cat", "Class", "Memorized", "Security", "Prices", "Payee"})
+        if (startsWithNoCase(type, list))
+            m_listSection = true;
     if (startsWithNoCase(type, "Bank") || startsWithNoCase(type, "Cash"))
         m_section = 'B';
     else if (startsWithNoCase(type, "CCard"))
@@ -238,8 +250,9 @@ void QifReader::splitMemo(std::string_view value)
 
 void QifReader::splitAmount(std::string_view value)
 {
+    // Read like a T line: "1,040.00" as 1040 and not 1, or the members would not add up to the owner.
     if (m_member && m_account)
-        placeAmount(*m_member, leadingNumber(value), m_account->type);
+        placeAmount(*m_member, qifAmount(value), m_account->type);
 }
 
 void QifReader::endOfRecord()

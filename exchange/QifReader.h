@@ -80,6 +80,7 @@ private:
     std::vector<TransactionRecord*> m_members;
     bool m_headerSeen = false;
     char m_section = 0;
+    bool m_listSection = false;
     bool m_switch = false;
     std::string m_name;
     AccountType m_nameType = 'E';

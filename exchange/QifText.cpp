@@ -15,7 +15,7 @@ bool isSpace(char c)
 
 } // namespace
 
-double leadingNumber(std::string_view text)
+double qifNumber(std::string_view text)
 {
     std::size_t i = 0;
     while (i < text.size() && isSpace(text[i]))
@@ -52,7 +52,7 @@ double qifAmount(std::string_view value)
     for (char c : value.substr(0, 29))
         if (c != ',' && c != '$')
             kept.push_back(c);
-    return leadingNumber(kept);
+    return qifNumber(kept);
 }
 
 void splitSubCategory(std::string_view value, std::string& name, std::string& subCategory)

@@ -9,7 +9,7 @@ namespace kestrava {
 
 /// The leading decimal number of the text, as the C library reads it ("12.5abc" is 12.5); 0 when
 /// the text does not begin with one. Independent of the process locale.
-double leadingNumber(std::string_view text);
+double qifNumber(std::string_view text);
 /// The leading integer of the text; 0 when there is none.
 long leadingInteger(std::string_view text);
 /// A T line's amount: the first 29 characters without their ',' and '$'.

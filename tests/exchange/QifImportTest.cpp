@@ -105,7 +105,7 @@ TEST_F(QifImportTest, SplitsStoreTheOwnerAndItsMembers)
 {
     chooser.answers = {card};
     EXPECT_TRUE(run("!Type:CCard\nD01/15/04\nT0\nPFirst\nL[Visa]\n^\n"
-                    "D02/01/04\nT-100.00\nPMarket\nSFood:Fruit\nEapples\n$-60.00\nSBills:Phone:Mobile\n$-1,040.00\n^\n"));
+                    "D02/01/04\nT-1,100.00\nPMarket\nSFood:Fruit\nEapples\n$-60.00\nSBills:Phone:Mobile\n$-1,040.00\n^\n"));
     const auto all = stored();
     ASSERT_EQ(all.size(), 3u);
     const TransactionRecord& owner = *all[0];
@@ -113,8 +113,8 @@ TEST_F(QifImportTest, SplitsStoreTheOwnerAndItsMembers)
     EXPECT_EQ(owner.is_split, 1);
     EXPECT_EQ(owner.split_count, 2);
     EXPECT_EQ(owner.acc, card->acc_no);
-    EXPECT_EQ(owner.credit, 100);
-    EXPECT_EQ(store.transactions.at(owner.trn_no).credit, 100);
+    EXPECT_EQ(owner.credit, 1100);
+    EXPECT_EQ(store.transactions.at(owner.trn_no).credit, 1100);
     const TransactionRecord& fruit = *all[1];
     EXPECT_EQ(fruit.split_owner, owner.trn_no);
     EXPECT_EQ(fruit.split_acc, card->acc_no);
@@ -130,9 +130,9 @@ TEST_F(QifImportTest, SplitsStoreTheOwnerAndItsMembers)
     EXPECT_EQ(bills->type, 'E');
     EXPECT_EQ(phone.src_acc, bills->acc_no);
     EXPECT_EQ(std::string(phone.sub_cat), "Mobile");
-    // A split amount is read as it stands: "1,040.00" is 1.
-    EXPECT_EQ(phone.credit, 1);
-    EXPECT_EQ(store.transactions.at(phone.trn_no).credit, 1);
+    // A split amount with a thousands separator reads as the T line's does.
+    EXPECT_EQ(phone.credit, 1040);
+    EXPECT_EQ(store.transactions.at(phone.trn_no).credit, 1040);
     EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
 }
 
@@ -185,6 +185,17 @@ TEST_F(QifImportTest, InvestmentSectionsTakeTheBracketAsATransfer)
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(chooser.asked[0].name, "");
     EXPECT_EQ(only().src_acc, bank->acc_no);
+}
+
+TEST_F(QifImportTest, ListSectionsAreNotRecords)
+{
+    EXPECT_TRUE(run("!Type:Cat\nNFood\nDFood expenses\nE\n^\n!Type:Class\nNHome\nDHome things\n^\n"
+                    "!Option:AutoSwitch\n!Account\nNHouse Checking\nTBank\nB10.00\n^\n!Clear:AutoSwitch\n"
+                    "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n"));
+    EXPECT_EQ(chooser.asked.size(), 1u);
+    EXPECT_TRUE(confirmer.asked.empty());
+    EXPECT_EQ(stored().size(), 1u);
+    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
 }
 
 TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
