@@ -9,6 +9,12 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 
+#ifdef KESTRAVA_WITH_BUDGET_UI
+#include "budget/ScheduledEngine.h"
+#include "budget/ScheduledStartup.h"
+#include "budget/ui/CConfirmTrnDlg.h"
+#endif
+
 #include <QApplication>
 #include <QDir>
 #include <QSessionManager>
@@ -147,7 +153,21 @@ bool CKvApp::openDatabase(const QString& path)
         opened = m_doc.open(absolute.toStdString());
     }
     m_frame->databaseChanged();
-    return done(opened && showWindows(absolute));
+    if (!opened || !showWindows(absolute))
+        return done(false);
+    handleDueScheduled();
+    return done(true);
+}
+
+void CKvApp::handleDueScheduled()
+{
+#ifdef KESTRAVA_WITH_BUDGET_UI
+    ScheduledEngine engine(m_doc.session());
+    QtTransactionConfirmer confirmer(m_doc.database().accounts, m_doc.formats(), m_ui, m_frame.get());
+    connect(&confirmer, &QtTransactionConfirmer::helpRequested, m_frame.get(), &CMainFrame::showHelp);
+    if (scheduledAtStartup(engine, m_doc.session().files().header().startup_schedule, m_ui, confirmer))
+        m_frame->runCommand(cmd::ScheduledTransactions);
+#endif
 }
 
 bool CKvApp::newDatabase(const QString& path)

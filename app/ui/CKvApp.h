@@ -99,6 +99,8 @@ private:
     QString m_pendingStatement;
     std::unique_ptr<QPrinter> m_printer;
     bool showWindows(const QString& path);
+    /// After a database opened: reminds about the scheduled transactions due, or creates them.
+    void handleDueScheduled();
 
     bool m_opening = false;
     bool m_demoWhenEmpty = false;

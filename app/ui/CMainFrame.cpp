@@ -18,6 +18,9 @@
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
 
+#ifdef KESTRAVA_WITH_BUDGET_UI
+#include "budget/ui/CScheduledListDlg.h"
+#endif
 #ifdef KESTRAVA_WITH_SETUP_UI
 #include "setup/ui/CAccountsDlg.h"
 #endif
@@ -274,6 +277,11 @@ CommandState CMainFrame::commandState(int id)
         state.enabled = open;
         break;
 #endif
+#ifdef KESTRAVA_WITH_BUDGET_UI
+    case cmd::ScheduledTransactions:
+        state.enabled = open;
+        break;
+#endif
     case cmd::NextAccount:
     case cmd::PreviousAccount:
         state.enabled = open && doc.currentAccount() != 0;
@@ -381,6 +389,9 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::Accounts:
         editAccounts();
         return true;
+    case cmd::ScheduledTransactions:
+        editScheduled();
+        return true;
     case cmd::NextAccount:
         m_app.doc().nextAccount();
         return true;
@@ -431,6 +442,18 @@ void CMainFrame::changeDateRange()
     DateRangeDialog dialog(doc, this);
     if (dialog.exec() == QDialog::Accepted)
         doc.setDateRange(dialog.range());
+}
+
+void CMainFrame::editScheduled()
+{
+#ifdef KESTRAVA_WITH_BUDGET_UI
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    CScheduledListDlg dialog(doc.session(), this);
+    connect(&dialog, &CScheduledListDlg::helpRequested, this, &CMainFrame::showHelp);
+    dialog.exec();
+#endif
 }
 
 void CMainFrame::editAccounts()

@@ -87,6 +87,7 @@ private:
     void changeDateRange();
     void gotoAccount();
     void editAccounts();
+    void editScheduled();
     void importPendingStatement();
 
     CKvApp& m_app;

@@ -53,6 +53,7 @@ namespace {
             {cmd::Calculator, "Calculator"},
             {cmd::DateRange, "Change the date range"},
             {cmd::Options, "Setup options for Kestrava"},
+            {cmd::ScheduledTransactions, "Setup or View Scheduled Transactions"},
             {cmd::Font, "Select the Font to be used for the views"},
             {cmd::HelpContents, "List Help topics"},
             {cmd::About, "Display program information, version number and copyright"},
