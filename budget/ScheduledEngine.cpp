@@ -172,6 +172,7 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
     int created = 0;
     bool anyDue = false;
     bool cancelled = false;
+    m_failures = 0;
     for (int i = 0; i < table.count() && !cancelled; ++i) {
         ScheduledRecord& record = table.at(i);
         while (isScheduledDue(record)) {
@@ -180,8 +181,10 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
                 list->selectScheduled(record);
             if ((confirmAll || record.confirm == 1) && !confirmOccurrence(record, confirmer, cancelled))
                 break;
-            if (!executeScheduled(record))
+            if (!executeScheduled(record)) {
+                ++m_failures;
                 break;
+            }
             ++created;
         }
     }

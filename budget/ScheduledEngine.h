@@ -33,6 +33,8 @@ public:
     /// Creates every due occurrence, asking the confirmer where the record or confirmAll says so,
     /// and reports the count. Returns the number created.
     int runDueScheduled(bool confirmAll, TransactionConfirmer& confirmer, ScheduledSelection* list = nullptr);
+    /// Occurrences of the last run that could not be created (they stay due).
+    int lastRunFailures() const { return m_failures; }
 
     /// Moves next_date on by the record's step ("M": months with day roll-over, else days).
     static void stepNextDate(ScheduledRecord& record);
@@ -41,6 +43,7 @@ private:
     bool confirmOccurrence(ScheduledRecord& record, TransactionConfirmer& confirmer, bool& cancelled);
 
     DatabaseSession& m_session;
+    int m_failures = 0;
 };
 
 } // namespace kestrava

@@ -29,5 +29,9 @@ int cmdSearch(CliContext& c);
 int cmdImportQif(CliContext& c);
 int cmdExportQif(CliContext& c);
 int cmdExportCsv(CliContext& c);
+int cmdSchedule(CliContext& c);
+int cmdScheduleAdd(CliContext& c);
+int cmdScheduleEdit(CliContext& c);
+int cmdScheduleDelete(CliContext& c);
 
 } // namespace kestrava::cli

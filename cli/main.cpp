@@ -24,6 +24,8 @@ const std::set<std::string> kTransactionValues{"account", "source", "item",  "da
                                                "credit",  "check",  "subcat", "flag", "split"};
 const std::set<std::string> kAccountValues{"name", "type", "open", "balance", "number", "budget", "close"};
 const std::set<std::string> kRangeValues{"from", "to"};
+const std::set<std::string> kScheduleValues{"account", "source", "item",      "subcat", "debit", "credit",
+                                            "date",    "every",  "unit", "remaining", "check"};
 
 const Command kCommands[] = {
     {"new", cmdNew, {}, {}},
@@ -52,6 +54,10 @@ const Command kCommands[] = {
     {"import-qif", cmdImportQif, {"date-format", "account", "uncategorized"}, {"no-prevent-duplicates"}},
     {"export-qif", cmdExportQif, {"date-format", "from", "to"}, {"all-transfers"}},
     {"export-csv", cmdExportCsv, {"date-format", "from", "to"}, {}},
+    {"schedule", cmdSchedule, {}, {"run", "confirm-all"}},
+    {"schedule-add", cmdScheduleAdd, kScheduleValues, {"confirm"}},
+    {"schedule-edit", cmdScheduleEdit, kScheduleValues, {"confirm", "no-confirm"}},
+    {"schedule-delete", cmdScheduleDelete, {}, {}},
 };
 
 // Options every command takes.
