@@ -9,7 +9,7 @@ int cmdCheck(CliContext& c)
     if (c.args().positional().size() != 1)
         return c.usage("check DB");
     DatabaseCheckReport report;
-    if (!checkDatabase(c.databasePath(), c.ui(), report))
+    if (!checkDatabase(c.databasePath(), c.ui(), report, c.fileSystem()))
         return ExitFailed;
     for (const std::string& problem : report.problems)
         c.out() << "problem: " << problem << '\n';

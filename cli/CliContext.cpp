@@ -9,13 +9,15 @@
 
 namespace kestrava::cli {
 
-CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err)
+CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err, FileSystem& fileSystem)
     : m_args(args)
     , m_out(out)
     , m_err(err)
+    , m_fileSystem(fileSystem)
     , m_ui(err, args.has("yes"), isatty(STDERR_FILENO) != 0)
     , m_locale(localeFromEnvironment())
-    , m_session(std::make_unique<DatabaseSession>(m_ui, *m_locale, m_clock, m_views))
+    , m_session(std::make_unique<DatabaseSession>(m_ui, *m_locale, m_clock, m_views, Argon2Parameters::standard(),
+                                                  fileSystem))
 {
 }
 

@@ -22,12 +22,14 @@ enum Exit { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
 class CliContext
 {
 public:
-    CliContext(const Args& args, std::ostream& out, std::ostream& err);
+    CliContext(const Args& args, std::ostream& out, std::ostream& err, FileSystem& fileSystem);
 
     const Args& args() const { return m_args; }
     std::ostream& out() { return m_out; }
     std::ostream& err() { return m_err; }
     CliUserInterface& ui() { return m_ui; }
+    /// The files every command works on (the operating system's, or a test's).
+    FileSystem& fileSystem() { return m_fileSystem; }
     DatabaseSession& session() { return *m_session; }
     Database& db() { return m_session->db(); }
     Ledger& ledger() { return m_session->ledger(); }
@@ -61,6 +63,7 @@ private:
     const Args& m_args;
     std::ostream& m_out;
     std::ostream& m_err;
+    FileSystem& m_fileSystem;
     CliUserInterface m_ui;
     SystemClock m_clock;
     std::unique_ptr<StaticLocale> m_locale;

@@ -15,7 +15,7 @@ namespace {
 bool mayCreate(CliContext& c)
 {
     const DatabasePaths paths = DatabasePaths::fromPath(c.databasePath());
-    FileSystem& fs = systemFileSystem();
+    FileSystem& fs = c.fileSystem();
     if (!fs.exists(paths.transaction) && !fs.exists(paths.account))
         return true;
     return c.ui().askOkCancel("The database " + paths.base + " already exists.\nDo you want to replace it?");
@@ -95,7 +95,7 @@ int cmdBackup(CliContext& c)
         return c.usage("backup DB PATH");
     if (!c.openDatabase(true))
         return ExitFailed;
-    const auto path = checkBackupPath(c.ui(), systemFileSystem(), words[1]);
+    const auto path = checkBackupPath(c.ui(), c.fileSystem(), words[1]);
     if (!path)
         return ExitFailed;
     if (!backupFiles(c.session().files(), *path)) {

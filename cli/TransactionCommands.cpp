@@ -183,8 +183,12 @@ int cmdAdd(CliContext& c)
     if (!c.ledger().rebalance(*current, *t, fresh, FlagNew | FlagActiveBook))
         return ExitFailed;
     const int number = t->trn_no;
-    if (split && !addMembers(c, *current, *t, *parts))
+    if (split && !addMembers(c, *current, *t, *parts)) {
+        // Half a split would not add up: the owner and the members already stored go again.
+        if (TransactionRecord* owner = c.db().transactions.findQuiet(number))
+            c.ledger().deleteTransaction(current, *owner);
         return ExitFailed;
+    }
     c.out() << number << '\n';
     return ExitDone;
 }

@@ -2,6 +2,7 @@
 #include "Args.h"
 #include "CliContext.h"
 #include "Commands.h"
+#include "Run.h"
 
 #include <cstring>
 #include <iostream>
@@ -75,12 +76,12 @@ int usage(std::ostream& err)
 
 } // namespace
 
-int main(int argc, char** argv)
+int kestrava::cli::run(int argc, char** argv, std::ostream& out, std::ostream& err, kestrava::FileSystem& fileSystem)
 {
     if (argc < 2)
-        return usage(std::cerr);
+        return usage(err);
     if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "help")) {
-        usage(std::cout);
+        usage(out);
         return ExitDone;
     }
     for (const Command& command : kCommands) {
@@ -90,16 +91,19 @@ int main(int argc, char** argv)
         flags.insert(kCommonFlags.begin(), kCommonFlags.end());
         Args args;
         if (!args.parse(argc, argv, 2, command.values, flags)) {
-            std::cerr << "kestrava-cli " << command.name << ": " << args.error() << '\n';
-            return usage(std::cerr);
+            err << "kestrava-cli " << command.name << ": " << args.error() << '\n';
+            return usage(err);
         }
         if (args.positional().empty()) {
-            std::cerr << "kestrava-cli " << command.name << ": no database given\n";
-            return usage(std::cerr);
+            err << "kestrava-cli " << command.name << ": no database given\n";
+            return usage(err);
         }
-        CliContext context(args, std::cout, std::cerr);
-        return command.run(context);
+        CliContext context(args, out, err, fileSystem);
+        const int code = command.run(context);
+        context.session().close();
+        // A record that could not be written was reported; the command did not do what was asked.
+        return code == ExitDone && context.session().files().writeFailures() > 0 ? ExitFailed : code;
     }
-    std::cerr << "kestrava-cli: unknown command " << argv[1] << '\n';
-    return usage(std::cerr);
+    err << "kestrava-cli: unknown command " << argv[1] << '\n';
+    return usage(err);
 }

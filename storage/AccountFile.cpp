@@ -190,12 +190,13 @@ bool AccountFile::writeAccount(AccountRecord& account)
             return false;
         }
         account.file_pos = std::int32_t(end);
-    } else {
+    }
+    AccountRecord::Image stored {};
+    if (!isNew) {
         if (account.file_pos < std::int32_t(m_headerSize)) {
             m_ui.showMessage("Error writing account: SEEK ERROR");
             return false;
         }
-        AccountRecord::Image stored;
         if (!readImage(*m_file, account.file_pos, m_reversed, stored)
             || AccountRecord::fromImage(stored).acc_no != account.acc_no) {
             m_ui.showMessage("Error writing account: POSITION CHECK ERROR");
@@ -211,6 +212,11 @@ bool AccountFile::writeAccount(AccountRecord& account)
             // What part of the record reached the disk goes, so that a reported failure never loads.
             m_file->truncate(account.file_pos);
             account.file_pos = 0;
+        } else {
+            // A record half rewritten is neither version: the stored one goes back.
+            if (m_reversed)
+                swapAccountImage(stored.data());
+            m_file->write(account.file_pos, stored.data(), stored.size());
         }
         return false;
     }

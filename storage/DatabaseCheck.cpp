@@ -139,7 +139,12 @@ void checkFileDamage(DatabaseFiles& files, DatabaseCheckReport& r)
 
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report)
 {
-    DatabaseFiles files(ui);
+    return checkDatabase(path, ui, report, systemFileSystem());
+}
+
+bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report, FileSystem& fileSystem)
+{
+    DatabaseFiles files(ui, fileSystem);
     files.setNames(path);
     if (!files.openAndLock(true))
         return false;

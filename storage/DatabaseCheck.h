@@ -5,6 +5,7 @@
 
 namespace kestrava {
 
+class FileSystem;
 class UserInterface;
 
 /// An integrity check of a database's files that changes nothing: it reads the records as they
@@ -24,5 +25,6 @@ struct DatabaseCheckReport
 
 /// Checks the database at the path; false (after a message) when its files cannot be read at all.
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report);
+bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report, FileSystem& fileSystem);
 
 } // namespace kestrava

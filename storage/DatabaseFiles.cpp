@@ -76,6 +76,7 @@ bool DatabaseFiles::openAndLock(bool readOnly)
     m_readOnly = readOnly;
     m_open = true;
     m_modified = false;
+    m_writeFailures = 0;
     return true;
 }
 
@@ -122,25 +123,25 @@ bool DatabaseFiles::needsConversion() const
 bool DatabaseFiles::writeAccount(AccountRecord& account)
 {
     m_modified = true;
-    return m_accounts->writeAccount(account);
+    return counted(m_accounts->writeAccount(account));
 }
 
 bool DatabaseFiles::writeTransaction(TransactionRecord& transaction)
 {
     m_modified = true;
-    return m_transactions->write(transaction);
+    return counted(m_transactions->write(transaction));
 }
 
 bool DatabaseFiles::writeScheduled(ScheduledRecord& record)
 {
     m_modified = true;
-    return m_schedule.write(record);
+    return counted(m_schedule.write(record));
 }
 
 bool DatabaseFiles::deleteScheduled(ScheduleTable& table, int index)
 {
     m_modified = true;
-    return m_schedule.deleteRecord(table, index);
+    return counted(m_schedule.deleteRecord(table, index));
 }
 
 void DatabaseFiles::replaceFiles(std::unique_ptr<TransactionFile> transactions, std::unique_ptr<AccountFile> accounts)
@@ -165,8 +166,9 @@ bool DatabaseFiles::sync()
 
 void DatabaseFiles::close()
 {
-    if (m_open && !m_readOnly)
-        sync();
+    if (m_open && !m_readOnly && !counted(sync()))
+        m_ui.showMessage("Error writing the database files to the disk: " + m_paths.base + " (" + m_fs.lastError()
+                         + ")");
     m_accounts->close();
     m_transactions->close();
     m_lock.release();

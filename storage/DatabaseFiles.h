@@ -57,6 +57,9 @@ public:
     bool writeScheduled(ScheduledRecord& record);
     bool deleteScheduled(ScheduleTable& table, int index);
 
+    /// Record writes that failed since the database was opened (each was reported to the user).
+    int writeFailures() const { return m_writeFailures; }
+
     /// Changed since the database was opened or last backed up.
     bool modified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
@@ -85,8 +88,14 @@ private:
     bool m_open = false;
     bool m_readOnly = false;
     bool m_modified = false;
+    int m_writeFailures = 0;
 
     bool lock(bool readOnly);
+    bool counted(bool written)
+    {
+        m_writeFailures += written ? 0 : 1;
+        return written;
+    }
 };
 
 } // namespace kestrava

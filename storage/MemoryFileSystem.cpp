@@ -99,3 +99,23 @@ MemoryFileSystem::Bytes MemoryFileSystem::bytes(const std::string& path) const
 }
 
 } // namespace kestrava
+
+namespace kestrava {
+
+std::vector<std::string> MemoryFileSystem::names() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : m_files)
+        names.push_back(name);
+    return names;
+}
+
+MemoryFileSystem MemoryFileSystem::copy() const
+{
+    MemoryFileSystem other;
+    for (const auto& [name, bytes] : m_files)
+        other.put(name, *bytes);
+    return other;
+}
+
+} // namespace kestrava

@@ -28,6 +28,10 @@ public:
     void put(const std::string& path, const unsigned char* data, std::size_t size);
     /// The file's bytes; empty when there is none.
     Bytes bytes(const std::string& path) const;
+    /// The names of every file.
+    std::vector<std::string> names() const;
+    /// A copy whose files share no bytes with these.
+    MemoryFileSystem copy() const;
 
 private:
     std::map<std::string, std::shared_ptr<Bytes>> m_files;

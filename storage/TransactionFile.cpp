@@ -277,12 +277,13 @@ bool TransactionFile::write(TransactionRecord& t)
             return false;
         }
         t.file_pos = std::int32_t(end);
-    } else {
+    }
+    TransactionRecord stored;
+    if (!isNew) {
         if (t.file_pos < std::int32_t(TransactionFileHeader::kSize)) {
             m_ui.showMessage("Error writing transaction: SEEK ERROR");
             return false;
         }
-        TransactionRecord stored;
         bool read = m_file->read(t.file_pos, &stored, sizeof(stored)) == (long long)sizeof(stored);
         if (read && m_reversed)
             swapRecord(stored);
@@ -300,6 +301,11 @@ bool TransactionFile::write(TransactionRecord& t)
             // What part of the record reached the disk goes, so that a reported failure never loads.
             m_file->truncate(t.file_pos);
             t.file_pos = 0;
+        } else {
+            // A record half rewritten is neither version: the stored one goes back.
+            if (m_reversed)
+                swapRecord(stored);
+            m_file->write(t.file_pos, &stored, sizeof(stored));
         }
         return false;
     }

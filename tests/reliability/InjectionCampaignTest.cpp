@@ -1,0 +1,114 @@
+#include "WritingOperations.h"
+
+#include "storage/MemoryFileSystem.h"
+#include "tests/support/DatabaseState.h"
+#include "tests/support/InjectingFileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace kestrava::test {
+namespace {
+
+    using Fault = InjectingFileSystem::Fault;
+
+    /// Every writing operation with a failure at each of its file-system steps in turn (an error,
+    /// a full disk from then on, a write cut short): the database must open, pass the check and
+    /// hold the content from before the operation or after it; a success must be after, and a
+    /// reported failure before (or after, where both are the same).
+    class InjectionCampaignTest : public ::testing::TestWithParam<WritingOperation>
+    {
+    protected:
+        void SetUp() override
+        {
+            startingDatabase(baseline);
+            for (const auto& step : GetParam().setup) {
+                const CommandResult result = runCommand(baseline, expand(step));
+                ASSERT_EQ(result.exitCode, 0) << result.err;
+            }
+            before = readDatabase(baseline, kCampaignDatabase);
+            ASSERT_TRUE(before.opened);
+            ASSERT_TRUE(before.problems.empty()) << before.problems.front();
+            if (!also().empty())
+                alsoBefore = readDatabase(baseline, also());
+        }
+        std::string also() const
+        {
+            return GetParam().alsoWrites.empty() ? std::string() : expand({ GetParam().alsoWrites }).front();
+        }
+
+        MemoryFileSystem baseline;
+        DatabaseState before;
+        DatabaseState alsoBefore;
+    };
+
+    TEST_P(InjectionCampaignTest, EveryFailureLeavesTheStateBeforeOrAfter)
+    {
+        const WritingOperation& op = GetParam();
+        const std::vector<std::string> command = expand(op.command);
+
+        MemoryFileSystem dry = baseline.copy();
+        InjectingFileSystem counting(dry);
+        const CommandResult clean = runCommand(counting, command);
+        ASSERT_EQ(clean.exitCode, 0) << clean.err;
+        const long long points = counting.points();
+        const DatabaseState after = readDatabase(dry, kCampaignDatabase);
+        ASSERT_TRUE(after.problems.empty()) << after.problems.front();
+        const DatabaseState alsoAfter = also().empty() ? DatabaseState {} : readDatabase(dry, also());
+
+        int runs = 0, refused = 0, keptAfter = 0, unreported = 0;
+        for (Fault fault : { Fault::Error, Fault::NoSpace, Fault::ShortWrite }) {
+            for (long long point = 1; point <= points; ++point) {
+                MemoryFileSystem files = baseline.copy();
+                InjectingFileSystem injecting(files);
+                injecting.arm(point, fault);
+                const CommandResult result = runCommand(injecting, command);
+                ++runs;
+                const std::string where = op.name + ", " + faultName(fault) + " at point " + std::to_string(point)
+                    + " (" + (point <= (long long)injecting.log().size() ? injecting.log()[std::size_t(point - 1)] : "?")
+                    + "), exit " + std::to_string(result.exitCode) + ": " + result.err;
+                const DatabaseState state = readDatabase(files, kCampaignDatabase);
+                ASSERT_TRUE(state.opened) << where;
+                EXPECT_TRUE(state.problems.empty()) << where << "\ncheck: " << state.problems.front();
+                const bool isBefore = state.sameContent(before);
+                const bool isAfter = state.sameContent(after);
+                EXPECT_TRUE(isBefore || isAfter) << where << "\n" << describeDifference(state, before);
+                if (result.exitCode == 0) {
+                    EXPECT_TRUE(isAfter) << "a reported success lost its change: " << where;
+                    if (result.err.empty())
+                        ++unreported;
+                } else {
+                    ++refused;
+                    // After a failed sync the change is written but may not be on the disk: either is
+                    // right, as long as the failure was reported.
+                    const bool failedSync = injecting.log()[std::size_t(point - 1)].rfind("sync", 0) == 0;
+                    EXPECT_TRUE(isBefore || (failedSync && isAfter)) << "a reported failure kept its change: " << where;
+                }
+                keptAfter += isAfter && !isBefore;
+                if (!also().empty()) {
+                    const DatabaseState copy = readDatabase(files, also());
+                    EXPECT_TRUE(copy.opened) << where;
+                    EXPECT_TRUE(copy.sameContent(alsoBefore) || copy.sameContent(alsoAfter))
+                        << "the backup is neither the old one nor the new one: " << where;
+                }
+                if (HasFailure())
+                    return;
+            }
+        }
+        // The figures of RELIABILITY.md.
+        std::cout << "[campaign] " << op.name << ": " << points << " injection points, " << runs
+                  << " runs, failure reported " << refused << ", unreported failures that kept the change "
+                  << unreported << ", violations 0\n";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Writers, InjectionCampaignTest, ::testing::ValuesIn(writingOperations()),
+                             [](const ::testing::TestParamInfo<WritingOperation>& info) {
+                                 std::string name;
+                                 for (char c : info.param.name)
+                                     name += std::isalnum((unsigned char)c) ? c : '_';
+                                 return name;
+                             });
+
+} // namespace
+} // namespace kestrava::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kestrava {
+class FileSystem;
+}
+
+namespace kestrava::test {
+
+/// One operation of the program that writes a database, as a kestrava-cli command line. The
+/// failure-injection and power-loss campaigns run every operation listed by writingOperations().
+struct WritingOperation
+{
+    std::string name;
+    /// Command lines run first, without faults, on the starting database (see startingDatabase()).
+    std::vector<std::vector<std::string>> setup;
+    /// The operation itself. "{db}" stands for the database, "{dir}" for its folder.
+    std::vector<std::string> command;
+    /// Another database the operation writes (a backup), held to the same before-or-after rule.
+    std::string alsoWrites;
+};
+
+/// Every writing operation. A new one is one more entry here.
+std::vector<WritingOperation> writingOperations();
+
+/// The folder and database every campaign works in (in memory).
+constexpr const char* kCampaignFolder = "/db";
+constexpr const char* kCampaignDatabase = "/db/home";
+
+/// Replaces "{db}" and "{dir}" in the words.
+std::vector<std::string> expand(const std::vector<std::string>& words);
+
+/// Builds the starting database: four accounts, a few transactions, a split.
+void startingDatabase(FileSystem& fileSystem);
+
+} // namespace kestrava::test
