@@ -181,11 +181,15 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
                 list->selectScheduled(record);
             if ((confirmAll || record.confirm == 1) && !confirmOccurrence(record, confirmer, cancelled))
                 break;
+            const DateValue stepped = record.next_date;
             if (!executeScheduled(record)) {
                 ++m_failures;
                 break;
             }
             ++created;
+            // At the end of the dates a record can hold its date stops moving; it must not repeat forever.
+            if (record.next_date != 0 && record.next_date <= stepped)
+                break;
         }
     }
     if (anyDue) {

@@ -153,6 +153,15 @@ TEST_F(ScheduledEngineTest, ClosedSourceAccountFailsAndStaysDue)
                                                "0 Scheduled Transactions were created"));
 }
 
+TEST_F(ScheduledEngineTest, AtTheLastDateARecordStopsInsteadOfRepeating)
+{
+    clock.set(std::int64_t(kLatestDate) + 86400);
+    ScheduledRecord& record = addScheduled(checking, rent, kLatestDate - 86400, 1, 0);
+    record.unit[0] = 'D';
+    EXPECT_EQ(engine.runDueScheduled(false, confirmer), 2);
+    EXPECT_EQ(record.next_date, kLatestDate);
+}
+
 TEST_F(ScheduledEngineTest, UnknownAccountFails)
 {
     ScheduledRecord& record = addScheduled(77, rent, day(2005, 6, 1), 20, 0);
