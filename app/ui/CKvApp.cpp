@@ -4,6 +4,7 @@
 #include "CPersistentFrame.h"
 #include "QtUserInterface.h"
 #include "StatementHandoff.h"
+#include "exchange/ui/StatementFileAssociation.h"
 #include "resources/CommandIds.h"
 #include "setup/DemoDatabase.h"
 #include "core/Clock.h"
@@ -78,6 +79,7 @@ bool CKvApp::start(const CommandLine& commandLine)
 
     if (!commandLine.database.isEmpty()) {
         openDatabase(commandLine.database);
+        offerAssociation();
         return true;
     }
     const std::string recent = m_settings.getString("Most Recent Budget File", "File", "");
@@ -85,11 +87,23 @@ bool CKvApp::start(const CommandLine& commandLine)
         openDatabase(QString::fromStdString(recent));
     else if (m_demoWhenEmpty && ensureDemoDatabase())
         openDatabase(demoDatabasePath());
+    offerAssociation();
     if (!commandLine.statement.isEmpty()) {
         m_pendingStatement = commandLine.statement;
         QTimer::singleShot(0, m_frame.get(), [this] { m_frame->runCommand(cmd::ImportPendingStatement); });
     }
     return true;
+}
+
+void CKvApp::setStatementAssociation(std::unique_ptr<StatementFileAssociation> association)
+{
+    m_association = std::move(association);
+}
+
+void CKvApp::offerAssociation()
+{
+    if (m_association && m_doc.isOpen())
+        m_association->offer(m_settings, m_frame.get());
 }
 
 QString CKvApp::demoDatabasePath()
@@ -146,6 +160,7 @@ bool CKvApp::openDatabase(const QString& path)
     };
     if (!closeDatabase())
         return done(false);
+    m_statementAccount.clear();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     bool opened = false;
     {
@@ -174,6 +189,7 @@ bool CKvApp::newDatabase(const QString& path)
 {
     if (m_opening || !closeDatabase())
         return false;
+    m_statementAccount.clear();
     const QString absolute = QFileInfo(path).absoluteFilePath();
     bool created = false;
     {
@@ -211,6 +227,7 @@ bool CKvApp::closeDatabase()
         return false;
     m_frame->closeChildren();
     m_doc.close();
+    m_statementAccount.clear();
     m_frame->databaseChanged();
     emit databaseClosed();
     return true;

@@ -3,6 +3,7 @@
 #include "app/CKvDoc.h"
 #include "app/FontSetting.h"
 #include "app/RecentFileList.h"
+#include "exchange/StatementImport.h"
 
 #include <QObject>
 #include <QString>
@@ -18,6 +19,7 @@ class LocaleFacilities;
 class QtUserInterface;
 class SettingsStore;
 class StatementHandoff;
+class StatementFileAssociation;
 
 }
 
@@ -42,6 +44,9 @@ public:
         QString statement; ///< the statement file after "-X ", or empty
     };
     static CommandLine parseCommandLine(const QStringList& arguments);
+
+    /// The statement file association offered at start-up once a database is open (none: not offered).
+    void setStatementAssociation(std::unique_ptr<StatementFileAssociation> association);
 
     /// With nothing else to open, start on the demo household database (made on first use).
     void setDemoWhenEmpty(bool on) { m_demoWhenEmpty = on; }
@@ -76,6 +81,8 @@ public:
     /// The statement file waiting for import (handed over or given with "-X").
     const QString& pendingStatement() const { return m_pendingStatement; }
     void setPendingStatement(const QString& path) { m_pendingStatement = path; }
+    /// The bank account of the last statement imported in this run and its database account.
+    RememberedStatementAccount& statementAccount() { return m_statementAccount; }
 
     /// Listens for statement paths from later instances.
     void listenForHandoff();
@@ -97,10 +104,14 @@ private:
     RecentFileList m_recent;
     FontSetting m_viewFont;
     QString m_pendingStatement;
+    RememberedStatementAccount m_statementAccount;
+    std::unique_ptr<StatementFileAssociation> m_association;
     std::unique_ptr<QPrinter> m_printer;
     bool showWindows(const QString& path);
     /// After a database opened: reminds about the scheduled transactions due, or creates them.
     void handleDueScheduled();
+    /// The start-up check of the statement file association.
+    void offerAssociation();
 
     bool m_opening = false;
     bool m_demoWhenEmpty = false;

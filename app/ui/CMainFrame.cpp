@@ -23,6 +23,8 @@
 #endif
 #ifdef KESTRAVA_WITH_SETUP_UI
 #include "setup/ui/CAccountsDlg.h"
+#include "exchange/ui/CImportStatementDlg.h"
+#include "exchange/ui/StatementImportWindows.h"
 #endif
 
 #include <QApplication>
@@ -270,6 +272,7 @@ CommandState CMainFrame::commandState(int id)
     case cmd::FileClose:
     case cmd::GotoAccount:
     case cmd::DateRange:
+    case cmd::ImportStatement:
         state.enabled = open;
         break;
 #ifdef KESTRAVA_WITH_SETUP_UI
@@ -401,6 +404,9 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::ImportPendingStatement:
         importPendingStatement();
         return true;
+    case cmd::ImportStatement:
+        importStatementFromDialog();
+        return true;
     default:
         return false;
     }
@@ -489,11 +495,30 @@ void CMainFrame::importPendingStatement()
     raise();
     activateWindow();
     emit m_app.statementImportRequested(m_app.pendingStatement());
+    if (m_app.doc().isOpen())
+        importStatement(m_app.pendingStatement());
+}
+
+void CMainFrame::importStatementFromDialog()
+{
+    if (!m_app.doc().canChange())
+        return;
+    CImportStatementDlg dialog([this](const QString& path) { importStatement(path); }, this);
+    connect(&dialog, &CImportStatementDlg::helpRequested, this, &CMainFrame::showHelp);
+    dialog.exec();
+}
+
+void CMainFrame::importStatement(const QString& path)
+{
     CKvDoc& doc = m_app.doc();
-    if (doc.isOpen()) {
-        doc.ledger().recalculate();
-        doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
-    }
+    if (!doc.canChange())
+        return;
+    StatementImportContext context{doc.ledger(), doc.formats(), doc.ui(), doc.clock(),
+                                   doc.session().files(), m_app.settings(), m_app.statementAccount()};
+    importStatementWithDialogs(path, context, this, [this](int topic) { showHelp(topic); });
+    // Whatever the outcome, the balances and every view start again from the stored transactions.
+    doc.ledger().recalculate();
+    doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
 }
 
 // Status bar ------------------------------------------------------------------------------------------

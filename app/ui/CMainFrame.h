@@ -89,6 +89,9 @@ private:
     void editAccounts();
     void editScheduled();
     void importPendingStatement();
+    void importStatementFromDialog();
+    /// Import statement file, then recalculation and a reload of every view.
+    void importStatement(const QString& path);
 
     CKvApp& m_app;
     QMdiArea* m_mdi = nullptr;

@@ -4,10 +4,12 @@
 #include "QtSettingsStore.h"
 #include "QtUserInterface.h"
 #include "core/Clock.h"
+#include "exchange/ui/StatementFileAssociation.h"
 
 #include <QApplication>
 
 #include <ctime>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
     const kestrava::SystemClock clock;
     kestrava::CKvApp app(settings, ui, locale, clock);
     app.setDemoWhenEmpty(true);
+    app.setStatementAssociation(
+        std::make_unique<kestrava::StatementFileAssociation>(QCoreApplication::applicationFilePath()));
     if (!app.start(kestrava::CKvApp::parseCommandLine(QApplication::arguments().mid(1))))
         return 0;
     const int result = QApplication::exec();

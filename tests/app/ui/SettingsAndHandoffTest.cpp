@@ -1,6 +1,7 @@
 #include "AppUiFixture.h"
 
 #include "app/ui/StatementHandoff.h"
+#include "DialogDriver.h"
 
 #include <QFile>
 #include <QProcess>
@@ -121,6 +122,7 @@ namespace {
         ASSERT_NE(app->handoff(), nullptr);
         ASSERT_TRUE(app->handoff()->isListening());
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
+        DialogDriver driver; // the path names no file: "Error opening ofx file"
         EXPECT_TRUE(sendFromSecondInstance("/tmp/statement.ofx"));
         QTRY_COMPARE(imports.count(), 1);
         EXPECT_EQ(imports.at(0).at(0).toString(), "/tmp/statement.ofx");
@@ -141,6 +143,7 @@ namespace {
     {
         startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
+        DialogDriver driver;
         QProcess second;
         second.start(KESTRAVA_EXE, {"-x", "/tmp/from second.ofx"});
         ASSERT_TRUE(second.waitForStarted());

@@ -14,6 +14,7 @@ int main(int argc, char** argv)
     kestrava::test::TempDir home;
     setenv("HOME", home.path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", home.file("config").c_str(), 1);
+    setenv("XDG_DATA_HOME", home.file("data").c_str(), 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

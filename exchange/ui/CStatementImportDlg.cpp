@@ -1,0 +1,212 @@
+#include "CStatementImportDlg.h"
+
+#include "book/ui/AutoCompleteCombo.h"
+#include "core/Formats.h"
+#include "exchange/StatementImport.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kestrava {
+
+namespace {
+
+    QString qt(const std::string& text)
+    {
+        return QString::fromStdString(text);
+    }
+
+    QComboBox* dropDownList(const std::vector<std::string>& entries, const char* name, QWidget* parent)
+    {
+        auto* box = new QComboBox(parent);
+        box->setObjectName(name);
+        for (const std::string& entry : entries)
+            box->addItem(qt(entry));
+        return box;
+    }
+
+    QPushButton* button(const QString& text, const char* name, QWidget* parent)
+    {
+        auto* b = new QPushButton(text, parent);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    }
+
+} // namespace
+
+CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats& formats, SettingsStore& settings,
+                                         QWidget* parent)
+    : QDialog(parent)
+    , m_import(import)
+    , m_formats(formats)
+{
+    setWindowTitle("Confirm Transaction Import");
+    auto* layout = new QVBoxLayout(this);
+
+    auto* targetRow = new QHBoxLayout;
+    targetRow->addWidget(new QLabel("Importing to Account:", this));
+    m_target = new QLabel(this);
+    m_target->setObjectName("target");
+    QFont bold = m_target->font();
+    bold.setBold(true);
+    m_target->setFont(bold);
+    targetRow->addWidget(m_target, 1);
+    layout->addLayout(targetRow);
+
+    auto* grid = new QGridLayout;
+    const auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        return e;
+    };
+    m_date = edit("date");
+    m_date->setReadOnly(true);
+    m_item = edit("item");
+    m_item->setMaxLength(59);
+    m_account = dropDownList(import.accountChoices(), "account", this);
+    m_source = dropDownList(import.sourceChoices(), "source", this);
+    m_subCat = new AutoCompleteCombo(settings, std::string(), true, this);
+    m_subCat->setObjectName("subCat");
+    m_subCat->lineEdit()->setMaxLength(23);
+    m_check = edit("checkNum");
+    m_debit = edit("debit");
+    m_credit = edit("credit");
+    const std::pair<const char*, QWidget*> fields[] = {
+        {"Date:", m_date},           {"Item description:", m_item}, {"Account", m_account},
+        {"Source Accnt", m_source}, {"Sub Cat.", m_subCat},       {"ChkNum", m_check},
+        {"Debit", m_debit},          {"Credit", m_credit},
+    };
+    int row = 0;
+    for (const auto& [label, widget] : fields) {
+        grid->addWidget(new QLabel(label, this), row, 0);
+        grid->addWidget(widget, row, 1);
+        ++row;
+    }
+    layout->addLayout(grid);
+
+    auto* messageRow = new QHBoxLayout;
+    m_icon = new QLabel(this);
+    m_icon->setObjectName("warningIcon");
+    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    messageRow->addWidget(m_icon, 0, Qt::AlignTop);
+    m_message = new QLabel(this);
+    m_message->setObjectName("message");
+    m_message->setWordWrap(true);
+    m_message->setMinimumHeight(48);
+    messageRow->addWidget(m_message, 1);
+    layout->addLayout(messageRow);
+    m_position = new QLabel(this);
+    m_position->setObjectName("position");
+    layout->addWidget(m_position);
+
+    auto* buttons = new QHBoxLayout;
+    QPushButton* back = button("<< Back", "backButton", this);
+    QPushButton* skip = button("&Skip", "skipButton", this);
+    QPushButton* ok = button("OK >>", "okButton", this);
+    ok->setDefault(true);
+    QPushButton* help = button("&Help", "helpButton", this);
+    QPushButton* cancel = button("Cancel", "cancelButton", this);
+    for (QPushButton* b : {back, skip, ok, help, cancel})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(back, &QPushButton::clicked, this, &CStatementImportDlg::onBack);
+    connect(skip, &QPushButton::clicked, this, &CStatementImportDlg::onSkip);
+    connect(ok, &QPushButton::clicked, this, &CStatementImportDlg::onOk);
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(0); });
+    connect(cancel, &QPushButton::clicked, this, &CStatementImportDlg::reject);
+    setMinimumWidth(460);
+}
+
+void CStatementImportDlg::run(StatementImport& import, const Formats& formats, SettingsStore& settings,
+                              QWidget* parent, const std::function<void(int)>& help)
+{
+    if (!import.open())
+        return;
+    CStatementImportDlg dialog(import, formats, settings, parent);
+    if (help)
+        connect(&dialog, &CStatementImportDlg::helpRequested, &dialog, help);
+    dialog.showForm();
+    dialog.exec();
+}
+
+void CStatementImportDlg::showForm()
+{
+    const StatementForm& form = m_import.form();
+    m_target->setText(qt(form.target_name));
+    m_date->setText(qt(form.date_text));
+    m_item->setText(qt(form.item));
+    m_account->setCurrentIndex(m_account->findText(qt(form.account_name), Qt::MatchFixedString));
+    m_source->setCurrentIndex(form.source_name.empty() ? -1 : m_source->findText(qt(form.source_name), Qt::MatchFixedString));
+    m_subCat->setEntries(m_import.subCategories());
+    m_subCat->setEditText(qt(form.sub_cat));
+    m_check->setText(qt(form.check_num));
+    m_debit->setText(qt(m_formats.plainAmount(form.debit)));
+    m_credit->setText(qt(m_formats.plainAmount(form.credit)));
+    m_fitid = qt(form.fitid);
+    m_icon->setVisible(form.warning);
+    QFont font = m_message->font();
+    font.setBold(form.message_bold);
+    m_message->setFont(font);
+    m_message->setText(qt(form.message));
+    m_position->setText(qt(form.position_text));
+    m_source->setFocus();
+}
+
+StatementForm CStatementImportDlg::values() const
+{
+    StatementForm v = m_import.form();
+    v.date_text = m_date->text().toStdString();
+    v.item = m_item->text().toStdString();
+    v.account_name = m_account->currentIndex() >= 0 ? m_account->currentText().toStdString() : std::string();
+    v.source_name = m_source->currentIndex() >= 0 ? m_source->currentText().toStdString() : std::string();
+    v.sub_cat = m_subCat->currentText().toStdString();
+    v.check_num = m_check->text().toStdString();
+    v.debit = m_formats.parseAmount(m_debit->text().toStdString());
+    v.credit = m_formats.parseAmount(m_credit->text().toStdString());
+    v.fitid = m_fitid.toStdString();
+    return v;
+}
+
+void CStatementImportDlg::afterStep()
+{
+    if (m_import.closed())
+        QDialog::accept();
+    else
+        showForm();
+}
+
+void CStatementImportDlg::onOk()
+{
+    const std::size_t before = m_import.current();
+    m_import.ok(values());
+    // A refused record stays as the user left it.
+    if (m_import.closed() || m_import.current() != before)
+        afterStep();
+}
+
+void CStatementImportDlg::onSkip()
+{
+    m_import.skip();
+    afterStep();
+}
+
+void CStatementImportDlg::onBack()
+{
+    m_import.back();
+    afterStep();
+}
+
+void CStatementImportDlg::reject()
+{
+    if (m_import.cancel())
+        QDialog::reject();
+}
+
+} // namespace kestrava
