@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +237,33 @@ TEST_F(AssociationTest, CancelWithDoNotAskStopsTheOffers)
     runs.clear();
     a.offer(settings, nullptr); // no dialog, nothing asked
     EXPECT_TRUE(runs.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Not part of the normal run: pictures of the statement dialogs, for looking at by eye. Run with
+// --gtest_also_run_disabled_tests and KESTRAVA_SHOTS=<folder>.
+TEST_F(StatementImportDialogTest, DISABLED_Screenshots)
+{
+    const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
+    StatementList list{record("A", "-25.00", "20050601", "Baker"), record("B", "-7.00", "20050601", "Kiosk")};
+    StatementImport import(ledger, formats, ui, clock, chooser, remembered, list);
+    onNextDialog<CStatementImportDlg>([&](CStatementImportDlg& dialog) {
+        QTest::qWait(100);
+        EXPECT_TRUE(dialog.grab().save(folder + "/confirm_transaction_import.png"));
+        dialog.done(QDialog::Rejected);
+    });
+    CStatementImportDlg::run(import, formats, settings, nullptr);
+    CImportStatementDlg banking([](const QString&) {});
+    banking.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(banking.grab().save(folder + "/import_banking_statement.png"));
+    CQfxFileTypeDlg qfx;
+    qfx.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(qfx.grab().save(folder + "/qfx_file_type.png"));
 }
 
 } // namespace
