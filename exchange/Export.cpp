@@ -82,6 +82,15 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
     return path;
 }
 
+std::vector<const TransactionRecord*> searchRowsForExport(const std::vector<TransactionRecord>& rows)
+{
+    std::vector<const TransactionRecord*> out;
+    const std::size_t found = rows.size() > 1 ? rows.size() - 1 : rows.size();
+    for (std::size_t i = 0; i < found; ++i)
+        out.push_back(&rows[i]);
+    return out;
+}
+
 Exporter::Exporter(Ledger& ledger, UserInterface& ui, ViewObserver& views, Formats& formats)
     : m_ledger(ledger)
     , m_ui(ui)
@@ -172,7 +181,7 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     return count;
 }
 
-int Exporter::exportCsv(const std::vector<TransactionRecord*>& list, const std::string& path,
+int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const std::string& path,
                         const std::string& dateFormat)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

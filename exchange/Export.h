@@ -28,8 +28,12 @@ public:
     /// pays. Returns the number of transactions written, or -1 when the file cannot be opened.
     int exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat, bool onlyOnce);
     /// One line per transaction, as each record holds it.
-    int exportCsv(const std::vector<TransactionRecord*>& list, const std::string& path,
+    int exportCsv(const std::vector<const TransactionRecord*>& list, const std::string& path,
                   const std::string& dateFormat);
+    int exportCsv(const std::vector<TransactionRecord*>& list, const std::string& path, const std::string& dateFormat)
+    {
+        return exportCsv(std::vector<const TransactionRecord*>(list.begin(), list.end()), path, dateFormat);
+    }
 
 private:
     std::string amountText(double value) const;
@@ -39,6 +43,10 @@ private:
     ViewObserver& m_views;
     Formats& m_formats;
 };
+
+/// The rows of the search results that are exported: all but the totals row, which comes last when
+/// there are two rows or more.
+std::vector<const TransactionRecord*> searchRowsForExport(const std::vector<TransactionRecord>& rows);
 
 /// A path without a '.' after its first three characters gets the extension (".qif" or ".txt").
 std::string withDefaultExtension(const std::string& path, const std::string& extension);

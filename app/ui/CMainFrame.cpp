@@ -6,6 +6,7 @@
 #include "ChildViewFactory.h"
 #include "CommandMenus.h"
 #include "DateRangeDialog.h"
+#include "ExchangeCommands.h"
 #include "FontConversion.h"
 #include "HelpWindow.h"
 #include "MainToolBar.h"
@@ -285,6 +286,12 @@ CommandState CMainFrame::commandState(int id)
         state.enabled = open;
         break;
 #endif
+#ifdef KESTRAVA_WITH_EXCHANGE_UI
+    case cmd::ImportQif:
+    case cmd::Export:
+        state.enabled = open && !busy;
+        break;
+#endif
     case cmd::NextAccount:
     case cmd::PreviousAccount:
         state.enabled = open && doc.currentAccount() != 0;
@@ -407,6 +414,14 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::ImportStatement:
         importStatementFromDialog();
         return true;
+#ifdef KESTRAVA_WITH_EXCHANGE_UI
+    case cmd::ImportQif:
+        runQifImport(m_app.doc(), *this);
+        return true;
+    case cmd::Export:
+        runExport(m_app.doc(), *this);
+        return true;
+#endif
     default:
         return false;
     }

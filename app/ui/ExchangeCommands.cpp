@@ -1,0 +1,44 @@
+#include "ExchangeCommands.h"
+
+#ifdef KESTRAVA_WITH_EXCHANGE_UI
+
+#include "CMainFrame.h"
+
+#include "app/CKvDoc.h"
+#include "budget/ui/CConfirmTrnDlg.h"
+#include "exchange/Export.h"
+#include "exchange/QifImport.h"
+#include "exchange/ui/CExportDlg.h"
+#include "exchange/ui/CImportQifDlg.h"
+#include "exchange/ui/DialogImportAccountChooser.h"
+
+namespace kestrava {
+
+void runQifImport(CKvDoc& doc, CMainFrame& frame)
+{
+    if (!doc.isOpen() || !doc.canChange())
+        return;
+    Database& db = doc.database();
+    DialogImportAccountChooser chooser(db.accounts, doc.ui(), doc.session().files(), &frame);
+    QtTransactionConfirmer confirmer(db.accounts, doc.formats(), doc.ui(), &frame);
+    QObject::connect(&confirmer, &QtTransactionConfirmer::helpRequested, &frame, &CMainFrame::showHelp);
+    QifImport import(doc.ledger(), doc.session().files(), doc.ui(), doc, doc.formats(), chooser, confirmer);
+    CImportQifDlg dialog(import, &frame);
+    QObject::connect(&dialog, &CImportQifDlg::helpRequested, &frame, &CMainFrame::showHelp);
+    dialog.exec();
+}
+
+void runExport(CKvDoc& doc, CMainFrame& frame)
+{
+    if (!doc.isOpen() || !doc.canChange())
+        return;
+    Exporter exporter(doc.ledger(), doc.ui(), doc, doc.formats());
+    CExportDlg dialog(exporter, doc.database().accounts, doc.ui(), doc.formats(), doc.currentAccount(), nullptr,
+                      &frame);
+    QObject::connect(&dialog, &CExportDlg::helpRequested, &frame, &CMainFrame::showHelp);
+    dialog.exec();
+}
+
+} // namespace kestrava
+
+#endif
