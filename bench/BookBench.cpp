@@ -42,6 +42,7 @@ namespace {
         int currentAccount() const override { return current; }
         void setCurrentAccount(int accountNo) override { current = accountNo; }
         void updateOtherViews(int, int, unsigned) override { }
+        bool canChange() override { return true; }
         void updateViews(const CKvHint&) override { }
         int current = 0;
     };

@@ -127,6 +127,7 @@ private:
     bool startNewTransaction();
     void idleStep();
     void removeRow(TransactionRecord& t);
+    void restoreEditCopy(TransactionRecord& t);
     bool askGotoSplitAccount(const TransactionRecord& t);
 
     void beginSplit(TransactionRecord& owner, bool committedWasStored);

@@ -45,6 +45,12 @@ int AccountBook::selectRow(int row, bool beginEditing, int column)
     if (row >= rowCount())
         return 1;
     const bool sameRowEditing = m_editing && !otherRow;
+    if (sameRowEditing && !beginEditing) {
+        // Selecting the row under entry again (a right click on it, a search landing on it) keeps the
+        // entry open: closing the editor here would leave what was typed neither stored nor undone.
+        m_surface->updateRow(row);
+        return 1;
+    }
     m_currentRow = row;
     TransactionRecord& t = *rowAt(row);
     const int id = BookColumns::idOf(column, m_hideFlag);
@@ -56,6 +62,11 @@ int AccountBook::selectRow(int row, bool beginEditing, int column)
         m_surface->updateRow(row);
         askGotoSplitAccount(t);
         return 1;
+    }
+    if (beginEditing && t.file_pos == 0 && m_surface->markedCount() != 0) {
+        // A new row is typed in its editor, which marked rows would keep closed: it would stay in the
+        // list unstored, with no way to finish or abandon it.
+        m_surface->clearMarks();
     }
     if (!(sameRowEditing && beginEditing) && m_surface->markedCount() == 0) {
         if (!m_editing && beginEditing)
@@ -295,8 +306,13 @@ bool AccountBook::add()
 
 bool AccountBook::startNewTransaction()
 {
+    const bool entering = m_editing;
     if (!finishEntry(FinishKey::Enter))
         return false;
+    // Storing the entry under way may have begun the next one itself (split members, the next new
+    // transaction after a split): that one goes on.
+    if (entering && m_mode != EntryMode::Idle)
+        return true;
     if (m_surface->markedCount() == 0)
         m_editing = false;
     m_mode = EntryMode::Idle;
@@ -372,10 +388,18 @@ void AccountBook::abort(TransactionRecord& t)
     if (was == EntryMode::Adding)
         removeRow(t);
     else if (was == EntryMode::Editing)
-        t = m_editCopy;
+        restoreEditCopy(t);
     else if (was == EntryMode::SplitEntry)
         abortSplit(t);
     idleStep();
+}
+
+void AccountBook::restoreEditCopy(TransactionRecord& t)
+{
+    // The running balance shown stays: it belongs to the row's place, which the edit did not move.
+    const double shown = t.running_bal;
+    t = m_editCopy;
+    t.running_bal = shown;
 }
 
 void AccountBook::removeRow(TransactionRecord& t)

@@ -312,6 +312,9 @@ std::string BookCommands::gotoPreset() const
 
 int BookCommands::toggleFlagField()
 {
+    // The open editor's text belongs to the column it was typed in: it is taken before the columns change.
+    if (!m_book.finishEntry(FinishKey::Leave))
+        return m_book.m_hideFlag;
     const int hide = m_book.m_hideFlag ? 0 : 1;
     m_book.setHideFlag(hide);
     m_book.m_settings.setInt("Settings", "HideFlagField", hide);

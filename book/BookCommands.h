@@ -66,11 +66,19 @@ public:
     /// The name the Goto Account dialog starts with: the current row's other account.
     std::string gotoPreset() const;
 
-    /// Flag Field: hides or shows the Flag column, writes the setting; returns the new hide flag.
+    /// Flag Field: completes the pending entry, then hides or shows the Flag column and writes the
+    /// setting; returns the hide flag now in force.
     int toggleFlagField();
 
 private:
     std::vector<TransactionRecord*> chosen(const std::vector<int>& marked) const;
+    /// The document's Can change: the pending entry is completed before data changes under it.
+    bool mayChange();
+    /// Shows every row from the current account's side again and recomputes the running balances.
+    void turnRowsToBook();
+    /// The account rules for the Modify Selected account text, tried on every transaction before
+    /// any is changed; false after the first refusal.
+    bool modifiedAccountsAllowed(const std::vector<TransactionRecord*>& list, const std::string& text);
     bool rows() const;
     bool adding() const;
     bool search(int fromRow, const std::string& typed);

@@ -33,6 +33,11 @@ std::vector<TransactionRecord*> BookCommands::chosen(const std::vector<int>& mar
     return list;
 }
 
+bool BookCommands::mayChange()
+{
+    return m_book.m_document.canChange();
+}
+
 // Delete -----------------------------------------------------------------------------------------
 
 void BookCommands::deleteCommand(const std::vector<int>& marked)
@@ -76,6 +81,14 @@ void BookCommands::deleteRow(TransactionRecord& t)
     if (row < 0)
         return;
     std::vector<int> gone { row };
+    // Every account the deletion changes shows a new balance in the accounts bar: the other
+    // account, and for a split owner its members' categories.
+    std::vector<int> touched { t.src_acc };
+    if (t.is_split) {
+        int position = -1;
+        while (const TransactionRecord* member = m_book.m_ledger.nextMember(*account, t.trn_no, position))
+            touched.push_back(member->src_acc);
+    }
     if (t.file_pos != 0 && !t.isSplitMember() && !t.is_split) {
         m_book.m_undoRecord = t;
         m_book.m_undoKind = AccountBook::UndoKind::Delete;
@@ -91,10 +104,10 @@ void BookCommands::deleteRow(TransactionRecord& t)
     std::sort(gone.rbegin(), gone.rend());
     for (int r : gone)
         m_book.m_surface->rowDeleted(r);
-    const int other = t.src_acc;
     const int first = gone.back();
     m_book.m_document.removeTransaction(*account, t, first);
-    m_book.m_surface->refreshAccountInBar(other);
+    for (int accountNo : touched)
+        m_book.m_surface->refreshAccountInBar(accountNo);
     m_book.m_currentRow = std::clamp(m_book.m_currentRow, 0, std::max(m_book.rowCount() - 1, 0));
     m_book.m_surface->redrawRow(m_book.m_currentRow);
     m_book.m_surface->redrawFrom(first);
@@ -104,14 +117,21 @@ void BookCommands::deleteRow(TransactionRecord& t)
 
 void BookCommands::moveCommand(const std::vector<int>& marked)
 {
+    if (!mayChange())
+        return;
     AccountTable& accounts = m_book.m_db.accounts;
     std::vector<std::string> names;
     for (const AccountRecord* a : accounts.range())
         names.emplace_back(fieldText(a->name));
     std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return compareNoCase(a, b) < 0; });
     UserInterface& ui = m_book.m_ui;
+    // Only an account of the list is a place to move to, not SPLIT or BUDGET.
+    const auto target = [&](const std::string& text) {
+        AccountRecord* account = accounts.byName(trim(text));
+        return account && account->acc_no > 0 ? account : nullptr;
+    };
     const auto accept = [&](const std::string& text) {
-        if (trim(text).empty() || accounts.byName(trim(text)))
+        if (trim(text).empty() || target(text))
             return true;
         ui.showMessage("Invalid or Ambiguous Account name");
         return false;
@@ -119,8 +139,9 @@ void BookCommands::moveCommand(const std::vector<int>& marked)
     const std::optional<std::string> name = m_dialogs.askMoveTarget(names, accept);
     if (!name || trim(*name).empty())
         return;
-    AccountRecord* target = accounts.byName(trim(*name));
-    if (!target)
+    AccountRecord* chosenTarget = target(*name);
+    // What is moved is already in the account chosen.
+    if (!chosenTarget || chosenTarget == m_book.m_current)
         return;
     std::vector<TransactionRecord*> pending = chosen(marked);
     if (!marked.empty())
@@ -128,7 +149,7 @@ void BookCommands::moveCommand(const std::vector<int>& marked)
     while (!pending.empty()) {
         TransactionRecord* t = pending.front();
         pending.erase(pending.begin());
-        moveOne(*t, target->acc_no, pending);
+        moveOne(*t, chosenTarget->acc_no, pending);
     }
 }
 
@@ -143,6 +164,18 @@ void BookCommands::moveOne(TransactionRecord& t, int targetNo, std::vector<Trans
         return;
     }
     Ledger& ledger = m_book.m_ledger;
+    // A moved transaction keeps its other account (for a split, each member its category): moving it
+    // to that very account would book money from an account into itself.
+    bool intoItself = t.src_acc == targetNo;
+    if (t.is_split) {
+        int position = -1;
+        while (const TransactionRecord* member = ledger.nextMember(account, t.trn_no, position))
+            intoItself = intoItself || member->src_acc == targetNo;
+    }
+    if (intoItself) {
+        m_book.m_ui.showMessage("Can't use current account as source for transaction");
+        return;
+    }
     if (t.is_split) {
         int position = -1;
         while (TransactionRecord* member = ledger.nextMember(account, t.trn_no, position)) {
@@ -166,10 +199,23 @@ void BookCommands::moveOne(TransactionRecord& t, int targetNo, std::vector<Trans
 
 void BookCommands::reconcile(const std::vector<int>& marked, bool value)
 {
-    if (!m_book.m_current)
+    if (!m_book.m_current || !mayChange())
         return;
     for (TransactionRecord* t : chosen(marked))
         m_book.m_ledger.setReconciled(*m_book.m_current, *t, value);
+    turnRowsToBook();
+}
+
+void BookCommands::turnRowsToBook()
+{
+    // Keeping a split balanced turns its members towards the owner's account, also those shown here
+    // from their category's side; the rows and their balances are shown from this account again.
+    AccountRecord* account = m_book.m_current;
+    if (!account)
+        return;
+    m_book.m_ledger.rehomeList(*account);
+    m_book.m_ledger.runningBalances(*account, 0);
+    m_book.m_surface->redrawFrom(0);
 }
 
 void BookCommands::toggleReconciledAt(int row)
@@ -179,25 +225,49 @@ void BookCommands::toggleReconciledAt(int row)
         return;
     if (t->isSplitMember() && t->split_acc != m_book.m_current->acc_no)
         return;
+    // A new transaction or split member being typed is in the list unstored, and a split being
+    // entered is not balanced yet: that entry is completed first, as for every other change.
+    const EntryMode mode = m_book.m_mode;
+    if (mode != EntryMode::Idle && mode != EntryMode::Editing) {
+        if (!mayChange())
+            return;
+        t = m_book.rowAt(row);
+        if (!t || t->trn_no == 0)
+            return;
+    }
+    if (!m_book.m_editing || t != m_book.currentTransaction()) {
+        m_book.m_ledger.setReconciled(*m_book.m_current, *t, t->reconciled == 0);
+        turnRowsToBook();
+        return;
+    }
+    // The row is under edit: the balances and the file hold the stored version (the edit copy), the
+    // record holds what has been typed so far. The mark is stored on the stored version, and the edit
+    // takes it over, so that neither committing nor abandoning the edit undoes it.
+    const TransactionRecord typed = *t;
+    *t = m_book.m_editCopy;
     m_book.m_ledger.setReconciled(*m_book.m_current, *t, t->reconciled == 0);
-    // The edit under way must not put the old mark back when it is committed.
-    if (m_book.m_editing && t == m_book.currentTransaction())
-        m_book.m_editCopy.reconciled = t->reconciled;
+    m_book.m_editCopy = *t;
+    const std::uint8_t mark = t->reconciled;
+    *t = typed;
+    t->reconciled = mark;
     m_book.m_surface->redrawRow(row);
 }
 
 void BookCommands::highlight(const std::vector<int>& marked)
 {
-    if (!m_book.m_current)
+    if (!m_book.m_current || !mayChange())
         return;
     for (TransactionRecord* t : chosen(marked))
         m_book.m_ledger.toggleHighlight(*m_book.m_current, *t);
+    turnRowsToBook();
 }
 
 // Modify Selected --------------------------------------------------------------------------------
 
 void BookCommands::modifySelected(const std::vector<int>& marked)
 {
+    if (!mayChange())
+        return;
     const std::optional<ModifyFields> fields = m_dialogs.askModifyFields(int(marked.size()), m_book.accountList());
     if (!fields)
         return;
@@ -205,15 +275,34 @@ void BookCommands::modifySelected(const std::vector<int>& marked)
                                  "This operation cannot be undone."))
         return;
     const int accountNo = m_book.m_current ? m_book.m_current->acc_no : 0;
-    for (TransactionRecord* t : chosen(marked))
+    const std::vector<TransactionRecord*> list = chosen(marked);
+    if (!fields->account.empty() && !modifiedAccountsAllowed(list, fields->account))
+        return;
+    for (TransactionRecord* t : list)
         applyModify(*t, *fields, accountNo);
     m_book.m_undoKind = AccountBook::UndoKind::None;
-    if (m_book.m_current) {
-        // Split fix-ups may have turned members towards their owner's account.
-        m_book.m_ledger.rehomeList(*m_book.m_current);
-        m_book.m_ledger.runningBalances(*m_book.m_current, 0);
-        m_book.m_surface->redrawFrom(0);
+    turnRowsToBook();
+}
+
+bool BookCommands::modifiedAccountsAllowed(const std::vector<TransactionRecord*>& list, const std::string& text)
+{
+    AccountRecord* account = m_book.m_current;
+    if (!account)
+        return false;
+    for (const TransactionRecord* t : list) {
+        // A member seen outside its owner's account keeps its account here.
+        if (t->isSplitMember() && t->split_acc != account->acc_no)
+            continue;
+        TransactionRecord trial = *t;
+        if (!m_book.m_rules.chooseSourceAccount(text, *account, trial, t))
+            return false;
+        // Splitting needs its members entered, which only the Split command does.
+        if (trial.is_split && !t->is_split) {
+            m_book.m_ui.showMessage("Cannot split this transaction");
+            return false;
+        }
     }
+    return true;
 }
 
 void BookCommands::applyModify(TransactionRecord& t, const ModifyFields& f, int accountNo)
@@ -232,10 +321,9 @@ void BookCommands::applyModify(TransactionRecord& t, const ModifyFields& f, int 
     if (!f.flag.empty())
         t.flag = f.flag[0];
     if (!t.isSplitMember() || t.split_acc == accountNo) {
-        if (!f.account.empty()) {
-            if (const AccountRecord* source = m_book.m_db.accounts.byName(f.account))
-                t.src_acc = source->acc_no;
-        }
+        // Checked for every transaction beforehand (modifiedAccountsAllowed), so this passes.
+        if (!f.account.empty())
+            m_book.m_rules.chooseSourceAccount(f.account, *account, t, &copy);
         if (!f.debit.empty())
             t.debit = m_book.m_formats.parseAmount(f.debit);
         if (!f.credit.empty())
@@ -270,6 +358,8 @@ void BookCommands::undo()
         TransactionRecord& t = *m_book.rowAt(row);
         m_book.m_editCopy = t;
         t = saved;
+        // The running balance belongs to the row's place now, not to the moment of the change.
+        t.running_bal = m_book.m_editCopy.running_bal;
         m_book.m_mode = EntryMode::Editing;
         m_book.commit(t);
     } else {

@@ -21,6 +21,9 @@ public:
     virtual void setCurrentAccount(int accountNo) = 0;
     /// Tells every other view what changed.
     virtual void updateOtherViews(int accountNo, int row, unsigned flags) = 0;
+    /// Asked by every command before it changes data: the pending entry of the account book is
+    /// completed first; false when it stays open (the user was told or refused).
+    virtual bool canChange() = 0;
 };
 
 } // namespace kestrava

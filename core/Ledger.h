@@ -106,6 +106,9 @@ public:
     bool setReconciled(AccountRecord& account, TransactionRecord& t, bool value);
     /// A budget transaction moving the account's budget_amt into it on the date.
     bool budgetAllocation(DateValue date, AccountRecord& account);
+    /// The Checking account involved in t (its source account when that is one, else the account)
+    /// remembers t's check number as the last one used, and is written. Nothing without a number.
+    void recordCheckNumber(AccountRecord& account, const TransactionRecord& t);
     /// A new transaction dated now, appended to the transaction list and not yet written.
     TransactionRecord* newTransaction();
 
@@ -144,6 +147,7 @@ private:
     bool repairOrphan(TransactionRecord& t, AccountRecord*& a, AccountRecord*& b);
     void repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b);
     void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
+    AccountRecord* checkingAccountOf(AccountRecord& account, const TransactionRecord& t);
     bool followOwnerDate(AccountRecord& account, TransactionRecord& owner);
 
     Database& m_db;

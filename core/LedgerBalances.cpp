@@ -7,6 +7,8 @@
 #include "TransactionRules.h"
 #include "UserInterface.h"
 
+#include <utility>
+
 namespace kestrava {
 
 namespace {
@@ -105,6 +107,15 @@ void Ledger::unapply(AccountRecord& account, const TransactionRecord& t, unsigne
 // Adds (sign 1) or takes away (sign -1) the effect of t on its owner a and its source b.
 void Ledger::book(AccountRecord& a, AccountRecord& b, const TransactionRecord& t, bool beforeRange, double sign)
 {
+    // The account book turns records towards the account it shows, and what is taken off must be what
+    // was put on: a budget transaction with a real-funds account books as that account's whichever
+    // of the two holds it (on the same side both ways give the same figures).
+    if (a.acc_no == kBudgetAccount && b.acc_no != kBudgetAccount && !sameSide(a, b)) {
+        TransactionRecord turned = t;
+        std::swap(turned.acc, turned.src_acc);
+        book(b, a, turned, beforeRange, sign);
+        return;
+    }
     const double net = sign * t.net();
     const double debit = sign * t.debit;
     const double credit = sign * t.credit;

@@ -28,6 +28,8 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
         }
     }
     const bool isNew = flags & FlagNew;
+    // A deleted transaction brought back by Undo is new again but keeps its number.
+    const bool broughtBack = isNew && t.trn_no != 0;
     const bool sourceChanged = t.src_acc != p.src_acc;
     if (!(flags & FlagMove) && (isNew || sourceChanged)) {
         const AccountRecord* source = accounts.byNumberStrict(t.src_acc);
@@ -65,12 +67,11 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
         notifyRow(oldSource, t, true);
 
     if (isNew && !(flags & FlagActiveBook)) {
-        AccountRecord* source = accounts.byNumberStrict(t.src_acc);
-        AccountRecord* checking = source && source->type == 'C' ? source : (a->type == 'C' ? a : nullptr);
-        if (t.check_no != 0 && checking) {
-            checking->last_check_no = t.check_no;
-            m_store.writeAccount(*checking);
-        }
+        // A transaction brought back carries an old check number: the numbers proposed since
+        // must not be proposed again.
+        const AccountRecord* checking = checkingAccountOf(*a, t);
+        if (!broughtBack || !checking || t.check_no > checking->last_check_no)
+            recordCheckNumber(*a, t);
     } else if (flags & FlagModified) {
         if (t.is_split && t.split_count > 0) {
             if (t.date == p.date || followOwnerDate(*a, t))
@@ -81,6 +82,21 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
         }
     }
     return true;
+}
+
+AccountRecord* Ledger::checkingAccountOf(AccountRecord& account, const TransactionRecord& t)
+{
+    AccountRecord* source = m_db.accounts.byNumberStrict(t.src_acc);
+    return source && source->type == 'C' ? source : (account.type == 'C' ? &account : nullptr);
+}
+
+void Ledger::recordCheckNumber(AccountRecord& account, const TransactionRecord& t)
+{
+    AccountRecord* checking = checkingAccountOf(account, t);
+    if (t.check_no != 0 && checking) {
+        checking->last_check_no = t.check_no;
+        m_store.writeAccount(*checking);
+    }
 }
 
 void Ledger::notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed)

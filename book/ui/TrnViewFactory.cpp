@@ -48,6 +48,7 @@ namespace {
             m_doc.updateViews(m_view, accountNo, row, flags);
         }
         bool completePendingEntry() override { return !m_view || m_view->completePendingEntry(); }
+        bool canChange() override { return m_doc.canChange(); }
 
     private:
         CKvDoc& m_doc;

@@ -75,6 +75,11 @@ public:
     {
         others.push_back(CKvHint { flags, row, std::int16_t(accountNo) });
     }
+    bool canChange() override
+    {
+        ++canChangeAsked;
+        return !m_book || m_book->completePendingEntry();
+    }
     void updateViews(const CKvHint& hint) override
     {
         hints.push_back(hint);
@@ -86,6 +91,7 @@ public:
 
     std::vector<CKvHint> hints;
     std::vector<CKvHint> others;
+    int canChangeAsked = 0;
 
 private:
     Database& m_db;
