@@ -156,7 +156,7 @@ int cmdAdd(CliContext& c)
     if (a.positional().size() != 1 || !account || !source || !a.value("item"))
         return c.usage("add DB --account A --source S --item TEXT [--date DATE] [--debit AMT] [--credit AMT] "
                        "[--check N] [--subcat T] [--flag C] [--split SOURCE=AMOUNT[:ITEM]]...");
-    if (!c.openDatabase() || !c.session().rules().archivedGuard())
+    if (!c.openDatabase())
         return ExitFailed;
     AccountRecord* current = realAccount(c, *account);
     if (!current)
@@ -182,6 +182,8 @@ int cmdAdd(CliContext& c)
         c.session().rules().proposeCheckNumber(*current, *t);
     if (!c.ledger().rebalance(*current, *t, fresh, FlagNew | FlagActiveBook))
         return ExitFailed;
+    // As in the account book, the check number used is the one the next proposal follows.
+    c.ledger().recordCheckNumber(*current, *t);
     const int number = t->trn_no;
     if (split && !addMembers(c, *current, *t, *parts)) {
         // Half a split would not add up: the owner and the members already stored go again.
@@ -199,7 +201,7 @@ int cmdEdit(CliContext& c)
     if (a.positional().size() != 2 || a.has("split"))
         return c.usage("edit DB TRN_NO [--account A] [--source S] [--item TEXT] [--date DATE] [--debit AMT] "
                        "[--credit AMT] [--check N] [--subcat T] [--flag C]");
-    if (!c.openDatabase() || !c.session().rules().archivedGuard())
+    if (!c.openDatabase())
         return ExitFailed;
     TransactionRecord* t = transactionArg(c, a.positional()[1]);
     if (!t)
@@ -228,7 +230,7 @@ int cmdDelete(CliContext& c)
 {
     if (c.args().positional().size() != 2)
         return c.usage("delete DB TRN_NO");
-    if (!c.openDatabase() || !c.session().rules().archivedGuard())
+    if (!c.openDatabase())
         return ExitFailed;
     TransactionRecord* t = transactionArg(c, c.args().positional()[1]);
     if (!t)
@@ -243,7 +245,7 @@ int cmdMove(CliContext& c)
     const Args& a = c.args();
     if (a.positional().size() != 3)
         return c.usage("move DB TRN_NO TARGET [--account A]   (A: the account it leaves, by default its owner)");
-    if (!c.openDatabase() || !c.session().rules().archivedGuard())
+    if (!c.openDatabase())
         return ExitFailed;
     TransactionRecord* t = transactionArg(c, a.positional()[1]);
     AccountRecord* target = t ? realAccount(c, a.positional()[2]) : nullptr;
@@ -282,7 +284,7 @@ template <typename Change> int forEachTransaction(CliContext& c, const char* usa
 {
     if (c.args().positional().size() < 2)
         return c.usage(usage);
-    if (!c.openDatabase() || !c.session().rules().archivedGuard())
+    if (!c.openDatabase())
         return ExitFailed;
     int result = ExitDone;
     for (std::size_t i = 1; i < c.args().positional().size(); ++i) {

@@ -1,7 +1,13 @@
 // A household month through kestrava-cli, with balances checked against hand-computed values.
 #include "CliRunner.h"
 
+#include "storage/FileHeaders.h"
+
 #include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
 
 using namespace kestrava::test;
 
@@ -137,4 +143,52 @@ TEST(CliDemo, BuildsAConsistentHouseholdDeterministically)
     EXPECT_EQ(check.exitCode, 0) << check.out;
     const CliResult stats = cli.run({"stats", cli.db("a")});
     EXPECT_NE(stats.out.find("DB Version: 1.04"), std::string::npos) << stats.out;
+}
+
+TEST_F(CliScenario, ACheckNumberAddedIsTheOneTheNextProposalFollows)
+{
+    add({"--account", "Checking", "--source", "Groceries", "--item", "Corner shop", "--debit", "12", "--date",
+         "2005-06-03", "--check", "1041"});
+    const int next = add({"--account", "Checking", "--source", "Groceries", "--item", "Market", "--debit", "20",
+                          "--date", "2005-06-04"});
+    const std::string book = ok({"book", db, "Checking", "--json"});
+    const std::string entry = "\"trn_no\": " + std::to_string(next);
+    const std::size_t at = book.find(entry);
+    ASSERT_NE(at, std::string::npos) << book;
+    EXPECT_NE(book.find("\"check_no\": 1042", at), std::string::npos) << book;
+}
+
+TEST_F(CliScenario, AHistoryDatabaseTakesChangesWithinItsRangeAsItsAccountBookDoes)
+{
+    const int kept = add({"--account", "Checking", "--source", "Groceries", "--item", "Corner shop", "--debit",
+                          "12", "--date", "2005-06-03"});
+    {
+        // What a purge writes into the history database's header: archived, the year it holds.
+        std::fstream acc(db + ".acc", std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(acc.good());
+        const std::int32_t from = 1104537600; // 1 January 2005 00:00:00
+        const std::int32_t to = 1136073599; // 31 December 2005 23:59:59
+        const std::int32_t archived = 1;
+        acc.seekp(std::streamoff(offsetof(kestrava::AccountFileHeader, purged_before)));
+        acc.write(reinterpret_cast<const char*>(&from), sizeof from);
+        acc.seekp(std::streamoff(offsetof(kestrava::AccountFileHeader, archive_to)));
+        acc.write(reinterpret_cast<const char*>(&to), sizeof to);
+        acc.seekp(std::streamoff(offsetof(kestrava::AccountFileHeader, archived)));
+        acc.write(reinterpret_cast<const char*>(&archived), sizeof archived);
+    }
+    add({"--account", "Checking", "--source", "Rent", "--item", "June rent", "--debit", "700", "--date",
+         "2005-06-05"});
+    ok({"edit", db, std::to_string(kept), "--debit", "15"});
+    ok({"reconcile", db, std::to_string(kept)});
+    EXPECT_DOUBLE_EQ(balance("Checking"), 1000 - 15 - 700);
+
+    const CliResult late = cli.run({"add", db, "--account", "Checking", "--source", "Rent", "--item", "x",
+                                    "--debit", "1", "--date", "2006-01-02"});
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_EQ(late.err, "That date is greater than the current Range 'To:' Setting.\nChange the Range To: setting "
+                        "first and then try again.\n");
+    const CliResult early = cli.run({"add", db, "--account", "Checking", "--source", "Rent", "--item", "x",
+                                     "--debit", "1", "--date", "2004-12-31"});
+    EXPECT_EQ(early.exitCode, 1);
+    EXPECT_EQ(early.err, "Transactions for that date have already been purged\n");
 }
