@@ -6,10 +6,10 @@ namespace kestrava {
 
 namespace {
 
-bool incomeOrAsset(const AccountRecord& account)
-{
-    return account.type == 'I' || account.type == 'A';
-}
+    bool incomeOrAsset(const AccountRecord& account)
+    {
+        return account.type == 'I' || account.type == 'A';
+    }
 
 } // namespace
 

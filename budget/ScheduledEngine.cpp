@@ -16,19 +16,19 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kItemCut = 55;
+    constexpr int kItemCut = 55;
 
-DateValue clampDate(std::int64_t seconds)
-{
-    return DateValue(std::clamp<std::int64_t>(seconds, 1, kLatestDate));
-}
+    DateValue clampDate(std::int64_t seconds)
+    {
+        return DateValue(std::clamp<std::int64_t>(seconds, 1, kLatestDate));
+    }
 
-std::string fixedText(const char* format, const std::string& value)
-{
-    char text[256];
-    std::snprintf(text, sizeof text, format, value.c_str());
-    return text;
-}
+    std::string fixedText(const char* format, const std::string& value)
+    {
+        char text[256];
+        std::snprintf(text, sizeof text, format, value.c_str());
+        return text;
+    }
 
 } // namespace
 
@@ -120,7 +120,7 @@ bool ScheduledEngine::executeScheduled(ScheduledRecord& record)
     const double ownerBefore = owner->balance;
     const double sourceBefore = source->balance;
     ledger.rebalance(*owner, *t, previous, FlagNew | FlagActiveBook);
-    for (const auto& [account, before] : {std::pair{owner, ownerBefore}, std::pair{source, sourceBefore}}) {
+    for (const auto& [account, before] : { std::pair { owner, ownerBefore }, std::pair { source, sourceBefore } }) {
         if (before >= 0 && account->balance < 0)
             ui.showMessage(fixedText("Warning: Scheduled Transaction caused account %s to be overdrawn",
                                      std::string(fieldText(account->name))));

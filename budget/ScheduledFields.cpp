@@ -11,13 +11,13 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::int64_t kDay = 86400;
+    constexpr std::int64_t kDay = 86400;
 
-DateValue startOfDay(DateValue value)
-{
-    const std::int64_t seconds = value;
-    return DateValue(seconds - ((seconds % kDay) + kDay) % kDay);
-}
+    DateValue startOfDay(DateValue value)
+    {
+        const std::int64_t seconds = value;
+        return DateValue(seconds - ((seconds % kDay) + kDay) % kDay);
+    }
 
 } // namespace
 

@@ -7,7 +7,12 @@ class TransactionConfirmer;
 class UserInterface;
 
 /// The database's start-up choice for due scheduled transactions (account file header).
-enum StartupSchedule { StartupNothing = 0, StartupRemind = 1, StartupExecute = 2 };
+enum StartupSchedule
+{
+    StartupNothing = 0,
+    StartupRemind = 1,
+    StartupExecute = 2
+};
 
 /// After a database opened: reminds about the due scheduled transactions or creates them, as the
 /// option says. True when the user asked to see the scheduled transactions list.

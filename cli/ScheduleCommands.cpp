@@ -18,175 +18,175 @@ namespace kestrava::cli {
 
 namespace {
 
-const char* const kFieldUsage = "[--account NAME] [--source NAME] [--item TEXT] [--subcat TEXT] [--debit AMT] "
-                                "[--credit AMT] [--date DATE] [--every N] [--unit M|D] [--remaining N|''] "
-                                "[--check N] [--confirm|--no-confirm]";
+    const char* const kFieldUsage = "[--account NAME] [--source NAME] [--item TEXT] [--subcat TEXT] [--debit AMT] "
+                                    "[--credit AMT] [--date DATE] [--every N] [--unit M|D] [--remaining N|''] "
+                                    "[--check N] [--confirm|--no-confirm]";
 
-bool wholeNumber(const std::string& text, long min, long max, long& value)
-{
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && *end == 0 && value >= min && value <= max;
-}
+    bool wholeNumber(const std::string& text, long min, long max, long& value)
+    {
+        char* end = nullptr;
+        value = std::strtol(text.c_str(), &end, 10);
+        return !text.empty() && *end == 0 && value >= min && value <= max;
+    }
 
-/// Applies the options to the fields as a user would fill them in the Scheduled Transaction dialog.
-bool applyOptions(CliContext& c, ScheduledFields& fields)
-{
-    const Args& a = c.args();
-    if (auto account = a.value("account"))
-        fields.account = *account;
-    if (auto source = a.value("source"))
-        fields.source = *source;
-    if (auto item = a.value("item"))
-        fields.item = item->substr(0, ScheduledFields::kItemLength);
-    if (auto subcat = a.value("subcat"))
-        fields.sub_cat = subcat->substr(0, ScheduledFields::kSubCatLength);
-    for (const char* option : {"debit", "credit"}) {
-        if (!a.value(option))
-            continue;
-        auto amount = c.parseAmount(option);
-        if (!amount)
-            return false;
-        (std::strcmp(option, "debit") == 0 ? fields.debit : fields.credit) = *amount;
-    }
-    if (auto date = a.value("date")) {
-        auto value = c.parseDate(*date, TimeOfDay::StartOfDay);
-        if (!value)
-            return false;
-        fields.next_date = *value;
-    }
-    long number = 0;
-    if (auto every = a.value("every")) {
-        if (!wholeNumber(*every, -32768, 32767, number)) {
-            c.ui().showMessage("Please enter an integer between 1 and 1000.");
-            return false;
+    /// Applies the options to the fields as a user would fill them in the Scheduled Transaction dialog.
+    bool applyOptions(CliContext& c, ScheduledFields& fields)
+    {
+        const Args& a = c.args();
+        if (auto account = a.value("account"))
+            fields.account = *account;
+        if (auto source = a.value("source"))
+            fields.source = *source;
+        if (auto item = a.value("item"))
+            fields.item = item->substr(0, ScheduledFields::kItemLength);
+        if (auto subcat = a.value("subcat"))
+            fields.sub_cat = subcat->substr(0, ScheduledFields::kSubCatLength);
+        for (const char* option : { "debit", "credit" }) {
+            if (!a.value(option))
+                continue;
+            auto amount = c.parseAmount(option);
+            if (!amount)
+                return false;
+            (std::strcmp(option, "debit") == 0 ? fields.debit : fields.credit) = *amount;
         }
-        fields.every = int(number);
-    }
-    if (auto unit = a.value("unit")) {
-        if (unit->empty() || (std::toupper((*unit)[0]) != 'M' && std::toupper((*unit)[0]) != 'D')) {
-            c.ui().showMessage("Invalid unit, use M (months) or D (days): " + *unit);
-            return false;
+        if (auto date = a.value("date")) {
+            auto value = c.parseDate(*date, TimeOfDay::StartOfDay);
+            if (!value)
+                return false;
+            fields.next_date = *value;
         }
-        fields.unit = char(std::toupper((*unit)[0]));
-    }
-    if (auto remaining = a.value("remaining")) {
-        if (!remaining->empty() && !wholeNumber(*remaining, -999, 9999, number)) {
-            c.ui().showMessage("Invalid remaining count: " + *remaining);
-            return false;
+        long number = 0;
+        if (auto every = a.value("every")) {
+            if (!wholeNumber(*every, -32768, 32767, number)) {
+                c.ui().showMessage("Please enter an integer between 1 and 1000.");
+                return false;
+            }
+            fields.every = int(number);
         }
-        fields.remaining = *remaining;
-    }
-    if (auto check = a.value("check")) {
-        if (!wholeNumber(*check, 0, 65535, number)) {
-            c.ui().showMessage("Invalid check number: " + *check);
-            return false;
+        if (auto unit = a.value("unit")) {
+            if (unit->empty() || (std::toupper((*unit)[0]) != 'M' && std::toupper((*unit)[0]) != 'D')) {
+                c.ui().showMessage("Invalid unit, use M (months) or D (days): " + *unit);
+                return false;
+            }
+            fields.unit = char(std::toupper((*unit)[0]));
         }
-        fields.check_no = std::uint32_t(number);
-    }
-    if (a.has("confirm"))
-        fields.confirm = true;
-    if (a.has("no-confirm"))
-        fields.confirm = false;
-    return true;
-}
-
-/// The record numbered as the listing shows it (1 = first of the table); none after a message.
-ScheduledRecord* recordByNumber(CliContext& c, const std::string& text, int& index)
-{
-    long number = 0;
-    ScheduleTable& table = c.session().schedule();
-    if (!wholeNumber(text, 1, table.count(), number)) {
-        c.ui().showMessage("No scheduled transaction number " + text);
-        return nullptr;
-    }
-    index = int(number) - 1;
-    return &table.at(index);
-}
-
-/// Checks and stores the fields into the record; an unchanged record is not written.
-bool store(CliContext& c, const ScheduledFields& fields, ScheduledRecord& record)
-{
-    AccountTable& accounts = c.db().accounts;
-    const std::string problem = scheduledFieldsProblem(accounts, fields);
-    if (!problem.empty()) {
-        c.ui().showMessage(problem);
-        return false;
-    }
-    const ScheduledRecord before = record;
-    applyScheduledFields(accounts, fields, record);
-    if (record.file_pos != 0 && std::memcmp(&record, &before, sizeof record) == 0)
+        if (auto remaining = a.value("remaining")) {
+            if (!remaining->empty() && !wholeNumber(*remaining, -999, 9999, number)) {
+                c.ui().showMessage("Invalid remaining count: " + *remaining);
+                return false;
+            }
+            fields.remaining = *remaining;
+        }
+        if (auto check = a.value("check")) {
+            if (!wholeNumber(*check, 0, 65535, number)) {
+                c.ui().showMessage("Invalid check number: " + *check);
+                return false;
+            }
+            fields.check_no = std::uint32_t(number);
+        }
+        if (a.has("confirm"))
+            fields.confirm = true;
+        if (a.has("no-confirm"))
+            fields.confirm = false;
         return true;
-    return c.session().files().writeScheduled(record);
-}
+    }
 
-void list(CliContext& c, ScheduledEngine& engine)
-{
-    ScheduleTable& table = c.session().schedule();
-    AccountTable& accounts = c.db().accounts;
-    const Formats& f = c.formats();
-    if (c.json()) {
-        JsonArrayWriter json(c.out());
+    /// The record numbered as the listing shows it (1 = first of the table); none after a message.
+    ScheduledRecord* recordByNumber(CliContext& c, const std::string& text, int& index)
+    {
+        long number = 0;
+        ScheduleTable& table = c.session().schedule();
+        if (!wholeNumber(text, 1, table.count(), number)) {
+            c.ui().showMessage("No scheduled transaction number " + text);
+            return nullptr;
+        }
+        index = int(number) - 1;
+        return &table.at(index);
+    }
+
+    /// Checks and stores the fields into the record; an unchanged record is not written.
+    bool store(CliContext& c, const ScheduledFields& fields, ScheduledRecord& record)
+    {
+        AccountTable& accounts = c.db().accounts;
+        const std::string problem = scheduledFieldsProblem(accounts, fields);
+        if (!problem.empty()) {
+            c.ui().showMessage(problem);
+            return false;
+        }
+        const ScheduledRecord before = record;
+        applyScheduledFields(accounts, fields, record);
+        if (record.file_pos != 0 && std::memcmp(&record, &before, sizeof record) == 0)
+            return true;
+        return c.session().files().writeScheduled(record);
+    }
+
+    void list(CliContext& c, ScheduledEngine& engine)
+    {
+        ScheduleTable& table = c.session().schedule();
+        AccountTable& accounts = c.db().accounts;
+        const Formats& f = c.formats();
+        if (c.json()) {
+            JsonArrayWriter json(c.out());
+            for (int i = 0; i < table.count(); ++i) {
+                const ScheduledRecord& r = table.at(i);
+                json.beginObject();
+                json.field("number", i + 1);
+                json.field("next_date", CliContext::isoDate(r.next_date));
+                json.field("due", engine.isScheduledDue(r));
+                json.field("account", accounts.nameOf(r.acc));
+                json.field("source", accounts.nameOf(r.src_acc));
+                json.field("item", fieldText(r.item));
+                json.field("sub_cat", fieldText(r.sub_cat));
+                json.field("debit", r.debit);
+                json.field("credit", r.credit);
+                json.field("every", int(r.every));
+                json.field("unit", r.unit[0] == 'M' ? "M" : "D");
+                json.field("remaining", int(r.remaining));
+                json.field("check_no", int(std::uint16_t(r.check_no)));
+                json.field("confirm", r.confirm == 1);
+                json.endObject();
+            }
+            return;
+        }
+        TablePrinter printer({ { "#", true },
+                               { "" },
+                               { "Next Date" },
+                               { "Account" },
+                               { "Description" },
+                               { "From Acc." },
+                               { "Debit", true },
+                               { "Credit", true },
+                               { "Every" },
+                               { "Remaining", true },
+                               { "Check", true },
+                               { "Confirm" } });
         for (int i = 0; i < table.count(); ++i) {
             const ScheduledRecord& r = table.at(i);
+            const ScheduledFields fields = scheduledFieldsOf(accounts, r);
+            printer.addRow(
+                { std::to_string(i + 1), engine.isScheduledDue(r) ? "*" : "", f.formatDate(r.next_date), fields.account,
+                  fields.item, fields.source, f.plainAmount(r.debit), f.plainAmount(r.credit),
+                  std::to_string(fields.every) + (fields.unit == 'M' ? " month(s)" : " day(s)"), fields.remaining,
+                  r.check_no ? std::to_string(fields.check_no) : "", fields.confirm ? "yes" : "" });
+        }
+        printer.print(c.out());
+    }
+
+    int run(CliContext& c, ScheduledEngine& engine)
+    {
+        // Unattended: --yes confirms what the schedule asks to confirm, otherwise it is skipped.
+        FixedAnswerConfirmer confirmer(c.args().has("yes") ? ConfirmAnswer::Ok : ConfirmAnswer::Skip);
+        const int created = engine.runDueScheduled(c.args().has("confirm-all"), confirmer);
+        if (c.json()) {
+            JsonArrayWriter json(c.out());
             json.beginObject();
-            json.field("number", i + 1);
-            json.field("next_date", CliContext::isoDate(r.next_date));
-            json.field("due", engine.isScheduledDue(r));
-            json.field("account", accounts.nameOf(r.acc));
-            json.field("source", accounts.nameOf(r.src_acc));
-            json.field("item", fieldText(r.item));
-            json.field("sub_cat", fieldText(r.sub_cat));
-            json.field("debit", r.debit);
-            json.field("credit", r.credit);
-            json.field("every", int(r.every));
-            json.field("unit", r.unit[0] == 'M' ? "M" : "D");
-            json.field("remaining", int(r.remaining));
-            json.field("check_no", int(std::uint16_t(r.check_no)));
-            json.field("confirm", r.confirm == 1);
+            json.field("created", created);
+            json.field("failed", engine.lastRunFailures());
+            json.field("skipped", c.args().has("yes") ? 0 : confirmer.asked());
             json.endObject();
         }
-        return;
+        return engine.lastRunFailures() == 0 ? ExitDone : ExitFailed;
     }
-    TablePrinter printer({{"#", true},
-                          {""},
-                          {"Next Date"},
-                          {"Account"},
-                          {"Description"},
-                          {"From Acc."},
-                          {"Debit", true},
-                          {"Credit", true},
-                          {"Every"},
-                          {"Remaining", true},
-                          {"Check", true},
-                          {"Confirm"}});
-    for (int i = 0; i < table.count(); ++i) {
-        const ScheduledRecord& r = table.at(i);
-        const ScheduledFields fields = scheduledFieldsOf(accounts, r);
-        printer.addRow({std::to_string(i + 1), engine.isScheduledDue(r) ? "*" : "", f.formatDate(r.next_date),
-                        fields.account, fields.item, fields.source, f.plainAmount(r.debit), f.plainAmount(r.credit),
-                        std::to_string(fields.every) + (fields.unit == 'M' ? " month(s)" : " day(s)"),
-                        fields.remaining, r.check_no ? std::to_string(fields.check_no) : "",
-                        fields.confirm ? "yes" : ""});
-    }
-    printer.print(c.out());
-}
-
-int run(CliContext& c, ScheduledEngine& engine)
-{
-    // Unattended: --yes confirms what the schedule asks to confirm, otherwise it is skipped.
-    FixedAnswerConfirmer confirmer(c.args().has("yes") ? ConfirmAnswer::Ok : ConfirmAnswer::Skip);
-    const int created = engine.runDueScheduled(c.args().has("confirm-all"), confirmer);
-    if (c.json()) {
-        JsonArrayWriter json(c.out());
-        json.beginObject();
-        json.field("created", created);
-        json.field("failed", engine.lastRunFailures());
-        json.field("skipped", c.args().has("yes") ? 0 : confirmer.asked());
-        json.endObject();
-    }
-    return engine.lastRunFailures() == 0 ? ExitDone : ExitFailed;
-}
 
 } // namespace
 

@@ -20,7 +20,12 @@ struct ConfirmValues
     double credit = 0;
 };
 
-enum class ConfirmAnswer { Ok, Skip, Cancel };
+enum class ConfirmAnswer
+{
+    Ok,
+    Skip,
+    Cancel
+};
 
 /// Asks the user to confirm (and possibly change) one transaction before it is stored: the
 /// scheduled transactions and the QIF import both ask it. The windows show the Confirm Transaction

@@ -21,14 +21,14 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kItemLength = 60;
+    constexpr int kItemLength = 60;
 
-QLineEdit* makeEdit(QWidget* parent, const char* objectName)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    return edit;
-}
+    QLineEdit* makeEdit(QWidget* parent, const char* objectName)
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(objectName);
+        return edit;
+    }
 
 } // namespace
 

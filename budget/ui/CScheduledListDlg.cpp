@@ -25,12 +25,12 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kRecordRole = Qt::UserRole;
+    constexpr int kRecordRole = Qt::UserRole;
 
-QString qText(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+    QString qText(const std::string& text)
+    {
+        return QString::fromStdString(text);
+    }
 
 } // namespace
 
@@ -79,13 +79,13 @@ QTreeWidget* CScheduledListDlg::buildList()
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setHeaderLabels({QString(), "Next Date", "Account", "Description", "From Acc.", "Debit", "Credit"});
+    m_list->setHeaderLabels({ QString(), "Next Date", "Account", "Description", "From Acc.", "Debit", "Credit" });
     m_list->headerItem()->setTextAlignment(DebitColumn, Qt::AlignRight | Qt::AlignVCenter);
     m_list->headerItem()->setTextAlignment(CreditColumn, Qt::AlignRight | Qt::AlignVCenter);
     // Column edges in dialog units: a dialog unit is a quarter of the average character width.
     const int unit = std::max(1, fontMetrics().averageCharWidth());
     const auto dlu = [unit](int units) { return units * unit / 4; };
-    const int edges[] = {0, 8 * 4 / unit + 2, 52, 92, 177, 217, 250, 285};
+    const int edges[] = { 0, 8 * 4 / unit + 2, 52, 92, 177, 217, 250, 285 };
     m_list->setColumnWidth(DueColumn, std::max(unit * 2, 8));
     for (int column = DateColumn; column <= CreditColumn; ++column)
         m_list->setColumnWidth(column, dlu(edges[column + 1] - std::max(edges[column], 2)));

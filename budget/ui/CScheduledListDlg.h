@@ -22,7 +22,16 @@ class CScheduledListDlg : public QDialog, public ScheduledSelection
 
 public:
     static constexpr int kHelpTopic = 213;
-    enum Column { DueColumn, DateColumn, AccountColumn, ItemColumn, SourceColumn, DebitColumn, CreditColumn };
+    enum Column
+    {
+        DueColumn,
+        DateColumn,
+        AccountColumn,
+        ItemColumn,
+        SourceColumn,
+        DebitColumn,
+        CreditColumn
+    };
 
     CScheduledListDlg(DatabaseSession& session, QWidget* parent = nullptr);
     ~CScheduledListDlg() override;

@@ -26,23 +26,23 @@ namespace kestrava {
 
 namespace {
 
-QLineEdit* makeEdit(QWidget* parent, const char* objectName, int maxLength = 32767)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(objectName);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
+    QLineEdit* makeEdit(QWidget* parent, const char* objectName, int maxLength = 32767)
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(objectName);
+        edit->setMaxLength(maxLength);
+        return edit;
+    }
 
-// A two-digit year shows no century; the program puts 00-37 in 2000 and the rest in 1900.
-QDate withProgramCentury(const QDateEdit* edit, QDate date)
-{
-    const QString format = edit->displayFormat();
-    if (!format.contains("yy") || format.contains("yyyy"))
-        return date;
-    const int year = date.year() % 100;
-    return QDate(year < 38 ? 2000 + year : 1900 + year, date.month(), date.day());
-}
+    // A two-digit year shows no century; the program puts 00-37 in 2000 and the rest in 1900.
+    QDate withProgramCentury(const QDateEdit* edit, QDate date)
+    {
+        const QString format = edit->displayFormat();
+        if (!format.contains("yy") || format.contains("yyyy"))
+            return date;
+        const int year = date.year() % 100;
+        return QDate(year < 38 ? 2000 + year : 1900 + year, date.month(), date.day());
+    }
 
 } // namespace
 
@@ -111,7 +111,7 @@ QWidget* CScheduledTrnDlg::buildWhenGroup()
     m_every->setRange(ScheduledFields::kEveryMin, ScheduledFields::kEveryMax);
     m_unit = new QComboBox(group);
     m_unit->setObjectName("unitCombo");
-    m_unit->addItems({QStringLiteral("Month(s)"), QStringLiteral("Day(s)")});
+    m_unit->addItems({ QStringLiteral("Month(s)"), QStringLiteral("Day(s)") });
     auto* everyRow = new QHBoxLayout;
     everyRow->addWidget(m_every);
     everyRow->addWidget(m_unit);

@@ -30,7 +30,7 @@ public:
     ScheduleFixture()
         : clock(day(2005, 6, 10, 12))
         , locale(StaticLocale::enUS())
-        , session(ui, locale, clock, views, Argon2Parameters{1, 64, 1})
+        , session(ui, locale, clock, views, Argon2Parameters { 1, 64, 1 })
         , engine(session)
     {
         session.formats().setFixedMode(true);
@@ -46,8 +46,8 @@ public:
 
     int addAccount(const std::string& name, char type, double start)
     {
-        AccountRecord* account =
-            session.db().accounts.findOrCreate(ui, session.files(), name, AccountType(type), start, false, day(2000, 1, 1));
+        AccountRecord* account = session.db().accounts.findOrCreate(ui, session.files(), name, AccountType(type), start,
+                                                                    false, day(2000, 1, 1));
         return account ? account->acc_no : 0;
     }
 

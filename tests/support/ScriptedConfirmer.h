@@ -17,7 +17,7 @@ class ScriptedConfirmer final : public TransactionConfirmer
 public:
     using Edit = std::function<void(ConfirmValues&)>;
 
-    void expect(ConfirmAnswer answer, Edit edit = {}) { m_script.push_back({answer, std::move(edit)}); }
+    void expect(ConfirmAnswer answer, Edit edit = {}) { m_script.push_back({ answer, std::move(edit) }); }
 
     ConfirmAnswer confirm(ConfirmValues& values) override
     {
