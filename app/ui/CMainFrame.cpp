@@ -16,6 +16,7 @@
 #include "SystemCalculator.h"
 #include "resources/CommandIds.h"
 #include "app/WindowPlacement.h"
+#include "storage/DatabasePaths.h"
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
 
@@ -437,12 +438,24 @@ void CMainFrame::openFile()
 
 void CMainFrame::newFile()
 {
-    // The dialog asks before it overwrites a file.
-    const QString path =
-        QFileDialog::getSaveFileName(this, "Create new Kestrava Database", QString(), "KV Budget Files (*.trn)");
-    if (path.isEmpty())
+    QFileDialog dialog(this, "Create new Kestrava Database", QString(), "KV Budget Files (*.trn)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The extension is added before the dialog looks for a file to overwrite, so that typing NAME
+    // asks before NAME.trn is replaced.
+    dialog.setDefaultSuffix("trn");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    m_app.newDatabase(QFileInfo(path).suffix().isEmpty() ? path + ".trn" : path);
+    const QString chosen = dialog.selectedFiles().front();
+    const QString path = QFileInfo(chosen).suffix().isEmpty() ? chosen + ".trn" : chosen;
+    // The files are named after the base name whatever the extension, and a dialog of the platform may
+    // not add it: a database the dialog did not ask about is not replaced without the question.
+    const DatabasePaths paths = DatabasePaths::fromPath(path.toStdString());
+    const bool existing = QFileInfo::exists(QString::fromStdString(paths.transaction))
+        || QFileInfo::exists(QString::fromStdString(paths.account));
+    if (existing && !QFileInfo::exists(chosen)
+        && !m_app.ui().askOkCancel("The database " + paths.base + " already exists.\nDo you want to replace it?"))
+        return;
+    m_app.newDatabase(path);
 }
 
 void CMainFrame::chooseFont()

@@ -1,0 +1,151 @@
+// The program's first start on the demo household, and File > New over an existing database, both
+// through the doors the user uses.
+#include "AppUiFixture.h"
+
+#include "app/CKvDoc.h"
+#include "book/AccountsTree.h"
+#include "book/ui/CAccountsBar.h"
+#include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnView.h"
+#include "core/Database.h"
+#include "core/Ledger.h"
+#include "core/TextUtil.h"
+#include "resources/CommandIds.h"
+#include "app/ui/CommandMenus.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace kestrava::test {
+namespace {
+
+    /// Closes every message box that opens and remembers its text, so that nothing waits for a click.
+    class MessageCatcher
+    {
+    public:
+        MessageCatcher()
+        {
+            m_timer.setInterval(20);
+            QObject::connect(&m_timer, &QTimer::timeout, [this] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    texts << box->text();
+                    box->reject();
+                }
+            });
+            m_timer.start();
+        }
+        QStringList texts;
+
+    private:
+        QTimer m_timer;
+    };
+
+    class FirstStartTest : public AppUiFixture
+    {
+    protected:
+        ~FirstStartTest() override
+        {
+            app.reset();
+            const QFileInfo demo(CKvApp::demoDatabasePath());
+            for (const char* extension : { ".trn", ".acc", ".atp" })
+                QFile::remove(demo.path() + '/' + demo.completeBaseName() + extension);
+        }
+
+        QAction* fileMenuAction(int command)
+        {
+            for (QAction* menu : frame().menuBar()->actions()) {
+                if (!menu->menu())
+                    continue;
+                for (QAction* action : menu->menu()->actions()) {
+                    if (CommandMenus::commandOf(action) == command)
+                        return action;
+                }
+            }
+            return nullptr;
+        }
+    };
+
+    TEST_F(FirstStartTest, TheFirstStartOpensTheDemoHouseholdWithConsistentFigures)
+    {
+        MessageCatcher messages;
+        app = std::make_unique<CKvApp>(*settings, ui, locale, clock);
+        app->setDemoWhenEmpty(true);
+        ASSERT_TRUE(app->start({}));
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+        ASSERT_TRUE(app->doc().isOpen());
+        EXPECT_TRUE(QFileInfo::exists(CKvApp::demoDatabasePath()));
+        EXPECT_EQ(QFileInfo(QString::fromStdString(app->doc().path())).canonicalFilePath(),
+                  QFileInfo(CKvApp::demoDatabasePath()).canonicalFilePath());
+        ASSERT_NE(frame().activeChild(), nullptr);
+        EXPECT_EQ(frame().activeChild()->kind(), ChildKind::AccountBook);
+
+        auto* book = qobject_cast<CTrnFrame*>(frame().child(ChildKind::AccountBook)->view());
+        ASSERT_NE(book, nullptr);
+        const AccountRecord* current = book->view()->book().currentAccount();
+        ASSERT_NE(current, nullptr);
+        EXPECT_GT(book->view()->book().rowCount(), 0);
+
+        // What the windows show is what a full recalculation of the files gives.
+        Database& db = app->doc().database();
+        std::vector<double> shown;
+        for (const AccountRecord* a : db.accounts.all())
+            shown.push_back(a->balance);
+        for (const AccountRecord* a : db.accounts.range()) {
+            const QTreeWidgetItem* item = book->accountsBar()->itemOf(a->acc_no);
+            ASSERT_NE(item, nullptr) << a->name;
+            EXPECT_EQ(item->text(0).toStdString(), AccountsTree::itemText(*a, app->doc().formats()));
+        }
+        app->doc().ledger().recalculate(true);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_NEAR(shown[i], db.accounts.all()[i]->balance, 0.004) << db.accounts.all()[i]->name;
+
+        // The next start opens the same household again, as the most recent database.
+        app.reset();
+        app = std::make_unique<CKvApp>(*settings, ui, locale, clock);
+        app->setDemoWhenEmpty(true);
+        ASSERT_TRUE(app->start({}));
+        EXPECT_TRUE(app->doc().isOpen());
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+    }
+
+    TEST_F(FirstStartTest, FileNewWithANameWithoutExtensionAsksBeforeReplacingThatDatabase)
+    {
+        const std::string existing = makeDatabase("home.trn");
+        const auto size = QFileInfo(QString::fromStdString(existing)).size();
+        startApp();
+        QAction* fileNew = fileMenuAction(cmd::FileNew);
+        ASSERT_NE(fileNew, nullptr);
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            // The answer to the question that comes next: No, keep the database.
+            QTimer::singleShot(0, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    question = box->text();
+                    box->reject();
+                }
+            });
+            dialog->setDirectory(QString::fromStdString(dir.path().string()));
+            dialog->selectFile("home");
+            // Pressing Save: the dialog's own accept, reached through its base.
+            static_cast<QDialog*>(dialog)->accept();
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        fileNew->trigger();
+        EXPECT_TRUE(question.contains("home.trn") || question.contains("home")) << question.toStdString();
+        EXPECT_FALSE(question.isEmpty());
+        EXPECT_FALSE(app->doc().isOpen());
+        EXPECT_EQ(QFileInfo(QString::fromStdString(existing)).size(), size);
+    }
+
+} // namespace
+} // namespace kestrava::test
