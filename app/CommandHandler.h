@@ -9,6 +9,8 @@ struct CommandState
 {
     bool enabled = false;
     bool checked = false;
+    /// A menu text that follows the state (Undo, the other account); empty keeps the menu's own.
+    std::string text = {};
 };
 
 /// Something that answers commands by number: the views of the child windows implement it, and the

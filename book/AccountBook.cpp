@@ -128,8 +128,9 @@ void AccountBook::saveAccountSetting()
 void AccountBook::resolveCurrentAccount()
 {
     m_current = nullptr;
-    // Never keep a pointer across a reload: the account may have been deleted meanwhile.
-    for (AccountRecord* account : m_db.accounts.range()) {
+    // Never keep a pointer across a reload: the account may have been deleted meanwhile. An account
+    // that left the range is still found, so that the switch step shows no account rather than another.
+    for (AccountRecord* account : m_db.accounts.all()) {
         if (account->acc_no == m_document.currentAccount())
             m_current = account;
     }

@@ -17,7 +17,8 @@ std::vector<PageElement> AccountSummaryPage::elements(const AccountRecord* accou
     std::string type = a.acc_no <= 0 ? "(Special account)" : "(" + std::string(typeName(a.type)) + " account)";
     std::string name = htmlEscape(fieldText(a.name));
     if (!account) {
-        type = "&nbsp";
+        // The entity with its semicolon: a lenient browser reads "&nbsp" as a blank, the pane would show it.
+        type = "&nbsp;";
         name = "No Account Selected";
     }
     return {

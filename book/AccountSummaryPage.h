@@ -22,6 +22,13 @@ class AccountSummaryPage
 {
 public:
     static constexpr const char* kTemplate = "accsum.htm";
+    /// The element that holds the two chart links while the charts can be shown.
+    static constexpr const char* kChartsId = "charts";
+    static constexpr const char* kChartLinks
+        = "<a href=\"app:BudgetVsActual\" title=\"Click to display chart for this account\">"
+          "<img src=\"icon_charts.png\" width=\"16\" height=\"16\"/></a>&nbsp;"
+          "<a href=\"app:SubCatChart\" title=\"Click to view SubCategory Pie chart for this account\">"
+          "<img src=\"icon_pie2.png\" width=\"16\" height=\"16\"/></a>";
 
     static std::vector<PageElement> elements(const AccountRecord* account, const Formats& formats);
 };

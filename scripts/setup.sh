@@ -6,7 +6,7 @@ set -euo pipefail
 KESTRAVA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KESTRAVA_PACKAGES=(
     build-essential cmake pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libargon2-dev clang
     fonts-dejavu-core fonts-liberation2

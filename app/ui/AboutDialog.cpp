@@ -16,8 +16,8 @@ AboutDialog::AboutDialog(QWidget* parent)
     text->setTextFormat(Qt::RichText);
     text->setText(QString("<h2>Kestrava %1</h2>"
                           "<p>Household finances with envelope budgeting.</p>"
-                          "<p>Accounts, account books, budgets, scheduled transactions, statement import, "
-                          "summaries and graphs, kept in one database of three files.</p>"
+                          "<p>Accounts and their account books: transactions typed in place, splits, "
+                          "reconciling, finding, sorting and printing, kept in one database of three files.</p>"
                           "<p>Built with Qt %2.</p>")
                       .arg(QT_STRINGIFY(KESTRAVA_VERSION), qVersion()));
     text->setWordWrap(true);

@@ -243,10 +243,15 @@ void CKvApp::setViewFont(const FontSetting& font)
 
 void CKvApp::showPrintSetup(QWidget* parent)
 {
+    QPageSetupDialog dialog(&printer(), parent);
+    dialog.exec();
+}
+
+QPrinter& CKvApp::printer()
+{
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPageSetupDialog dialog(m_printer.get(), parent);
-    dialog.exec();
+    return *m_printer;
 }
 
 } // namespace kestrava

@@ -88,6 +88,8 @@ public:
     void listenForHandoff();
     /// The printer and page set-up dialog shared by every printout.
     void showPrintSetup(QWidget* parent);
+    /// The printer every printout uses, as Print Setup last left it.
+    QPrinter& printer();
 
 signals:
     /// Command 1405: the pending statement file should be imported into the open database.

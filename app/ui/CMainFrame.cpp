@@ -15,6 +15,8 @@
 #include "SelectAccountDialog.h"
 #include "SystemCalculator.h"
 #include "resources/CommandIds.h"
+#include "reports/ui/PrintCommands.h"
+#include "reports/ui/PrintableView.h"
 #include "app/WindowPlacement.h"
 #include "storage/DatabasePaths.h"
 #include "core/AccountRecord.h"
@@ -36,6 +38,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -83,6 +86,12 @@ CMainFrame::CMainFrame(CKvApp& app)
             });
         }
         m_menus.insert(number, menus);
+        QList<QAction*> keyed;
+        for (QAction* action : CommandMenus::actionsOf(menus)) {
+            if (!action->shortcut().isEmpty())
+                keyed.push_back(action);
+        }
+        m_keyActions.insert(number, keyed);
     }
     m_toolBar = new MainToolBar(trigger, this);
     addToolBar(m_toolBar);
@@ -174,6 +183,12 @@ CPersistentFrame* CMainFrame::activeChild() const
     return qobject_cast<CPersistentFrame*>(m_mdi->activeSubWindow());
 }
 
+PrintableView* CMainFrame::activePrintable() const
+{
+    CPersistentFrame* active = activeChild();
+    return active ? dynamic_cast<PrintableView*>(active->view()) : nullptr;
+}
+
 void CMainFrame::closeChildren()
 {
     // The views go at once, while the database they show is still open: they save what they show.
@@ -232,6 +247,8 @@ void CMainFrame::updateActions(const QList<QAction*>& actions)
             continue;
         const CommandState state = commandState(id);
         action->setEnabled(state.enabled);
+        if (!state.text.empty())
+            action->setText(QString::fromStdString(state.text));
         if (action->isCheckable() || state.checked) {
             action->setCheckable(true);
             action->setChecked(state.checked);
@@ -242,6 +259,8 @@ void CMainFrame::updateActions(const QList<QAction*>& actions)
 void CMainFrame::updateToolBar()
 {
     updateActions(m_toolBar->actions());
+    // A menu item's key works while the item is enabled: keys follow their commands like the buttons.
+    updateActions(m_keyActions.value(m_menuNumber));
     const bool open = m_app.doc().isOpen();
     m_toolBar->fromButton()->setEnabled(open);
     m_toolBar->toButton()->setEnabled(open);
@@ -296,6 +315,10 @@ CommandState CMainFrame::commandState(int id)
     case cmd::NextAccount:
     case cmd::PreviousAccount:
         state.enabled = open && doc.currentAccount() != 0;
+        break;
+    case cmd::FilePrint:
+    case cmd::FilePrintPreview:
+        state.enabled = open && !busy && activePrintable() != nullptr;
         break;
     case cmd::ViewToolbar:
         state = {true, m_toolBar->isVisible()};
@@ -363,6 +386,14 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::FilePrintSetup:
         m_app.showPrintSetup(this);
         return true;
+    case cmd::FilePrint:
+        if (PrintableView* view = activePrintable())
+            PrintCommands::print(*view, m_app.printer(), this);
+        return true;
+    case cmd::FilePrintPreview:
+        if (PrintableView* view = activePrintable())
+            PrintCommands::preview(*view, m_app.printer(), this);
+        return true;
     case cmd::ViewToolbar:
         m_toolBar->setVisible(!m_toolBar->isVisible());
         return true;
@@ -382,8 +413,7 @@ bool CMainFrame::runFrameCommand(int id)
         m_mdi->tileSubWindows();
         return true;
     case cmd::WindowArrange:
-        // QMdiArea lines minimized windows up along the bottom itself; tiling is its nearest arrangement.
-        m_mdi->tileSubWindows();
+        arrangeIcons();
         return true;
     case cmd::HelpContents:
         showHelp(0);
@@ -425,6 +455,24 @@ bool CMainFrame::runFrameCommand(int id)
 #endif
     default:
         return false;
+    }
+}
+
+void CMainFrame::arrangeIcons()
+{
+    // Only the minimized windows move: side by side along the bottom edge, from the left.
+    int x = 0;
+    int y = m_mdi->viewport()->height();
+    for (QMdiSubWindow* window : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > m_mdi->viewport()->width()) {
+            x = 0;
+            y -= size.height();
+        }
+        window->move(x, y - size.height());
+        x += size.width();
     }
 }
 
@@ -624,8 +672,26 @@ void CMainFrame::dateRangeChanged()
 
 void CMainFrame::showHelp(int topic)
 {
+    // Help asked for from a dialog belongs to that dialog: a window of the main window would wait
+    // behind the dialog, unreachable until it closes.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = this;
     if (!m_help)
-        m_help = new HelpWindow(this);
+        m_help = new HelpWindow(owner);
+    else if (m_help->parentWidget() != owner)
+        m_help->setParent(owner, m_help->windowFlags());
+    // When the dialog goes, the help window stays open for reading.
+    if (auto* dialog = qobject_cast<QDialog*>(owner)) {
+        connect(dialog, &QDialog::finished, m_help, [this] {
+            if (!m_help || m_help->parentWidget() == this)
+                return;
+            const bool shown = m_help->isVisible();
+            m_help->setParent(this, m_help->windowFlags());
+            if (shown)
+                m_help->show();
+        });
+    }
     m_help->showTopic(topic);
 }
 

@@ -18,6 +18,7 @@ namespace kestrava {
 
 class CKvApp;
 class CPersistentFrame;
+class PrintableView;
 class HelpWindow;
 class MainToolBar;
 class ProgressPane;
@@ -38,6 +39,8 @@ public:
     CPersistentFrame* showChild(ChildKind kind);
     void activateChild(ChildKind kind);
     CPersistentFrame* activeChild() const;
+    /// What File > Print prints: the active child window when it can be printed.
+    PrintableView* activePrintable() const;
     /// Closes every child window (the database closes).
     void closeChildren();
     QMdiArea* mdiArea() const { return m_mdi; }
@@ -50,6 +53,7 @@ public:
     /// Shows the menu bar of the active child window (or of no database).
     void updateMenuBar();
     MainToolBar* toolBar() const { return m_toolBar; }
+    SystemCalculator& calculator() { return m_calculator; }
 
     // Status bar
     void setStatusText(const QString& text);
@@ -81,6 +85,7 @@ private:
     void updateToolBar();
     void fillRecentFiles(QMenu* fileMenu);
     bool runFrameCommand(int id);
+    void arrangeIcons();
     void openFile();
     void newFile();
     void chooseFont();
@@ -99,6 +104,7 @@ private:
     QLabel* m_message = nullptr;
     ProgressPane* m_progress = nullptr;
     QMap<int, QList<QMenu*>> m_menus;
+    QMap<int, QList<QAction*>> m_keyActions;
     QMap<ChildKind, QPointer<CPersistentFrame>> m_children;
     QPointer<HelpWindow> m_help;
     QTimer* m_idle = nullptr;

@@ -1,11 +1,13 @@
 #include "ChildViewFactory.h"
 
 #include "CMainFrame.h"
+#include "FontConversion.h"
 
 #include "app/CKvDoc.h"
 
 #ifdef KESTRAVA_WITH_BOOK_UI
 #include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnTopPane.h"
 #endif
 
 #include <QWidget>
@@ -38,6 +40,14 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
             if (auto* main = qobject_cast<CMainFrame*>(frame->window()))
                 main->runCommand(id);
         });
+        frame->setMainCommandAvailable([frame](int id) {
+            auto* main = qobject_cast<CMainFrame*>(frame->window());
+            return main && main->commandState(id).enabled;
+        });
+        // The chart links run once the graphs window can show an account's charts: turn them on here
+        // when it can (and connect CTrnTopPane::chartRequested to it).
+        frame->pane()->setChartLinksEnabled(false);
+        frame->setViewFontSource([&doc] { return toQFont(doc.viewFont()); });
         frame->start();
         return frame;
     }

@@ -1,12 +1,12 @@
 #include "CommandMenus.h"
 
 #include "resources/CommandIds.h"
+#include "resources/CommandPrompts.h"
 
 #include <QAction>
 #include <QMenu>
 
 #include <initializer_list>
-#include <map>
 
 namespace kestrava {
 
@@ -25,41 +25,6 @@ namespace {
     Item sep() { return {}; }
     Item sub(const char* text, std::vector<Item> children) { return {0, text, {}, std::move(children)}; }
     Item check(int id, const char* text) { return {id, text, {}, {}, true}; }
-
-    const std::map<int, const char*>& prompts()
-    {
-        static const std::map<int, const char*> table = {
-            {cmd::FileNew, "Create a new Kestrava database"},
-            {cmd::FileOpen, "Open an existing database"},
-            {cmd::FileClose, "Close the database"},
-            {cmd::FilePrint, "Print the active view"},
-            {cmd::FilePrintPreview, "Display full pages"},
-            {cmd::FilePrintSetup, "Change the printer and printing options"},
-            {cmd::AppExit, "Quit the application"},
-            {cmd::Add, "Add a transaction"},
-            {cmd::Delete, "Delete the transaction"},
-            {cmd::Reconcile, "Reconcile the selected transactions"},
-            {cmd::UnReconcile, "Unreconcile the selected transactions"},
-            {cmd::Find, "Find a transaction"},
-            {cmd::FindNext, "Find the next transaction"},
-            {cmd::PreviousAccount, "Previous account"},
-            {cmd::GotoAccount, "Go to an account"},
-            {cmd::NextAccount, "Next account"},
-            {cmd::WindowAccountBook, "Account Book"},
-            {cmd::WindowAccountSummaries, "Account Summaries"},
-            {cmd::WindowNetWorth, "Net Worth Summary"},
-            {cmd::WindowGraphs, "Graphs"},
-            {cmd::WindowSearchResults, "Search Results"},
-            {cmd::Calculator, "Calculator"},
-            {cmd::DateRange, "Change the date range"},
-            {cmd::Options, "Setup options for Kestrava"},
-            {cmd::ScheduledTransactions, "Setup or View Scheduled Transactions"},
-            {cmd::Font, "Select the Font to be used for the views"},
-            {cmd::HelpContents, "List Help topics"},
-            {cmd::About, "Display program information, version number and copyright"},
-        };
-        return table;
-    }
 
     Item fileMenu(int menuNumber)
     {
@@ -275,9 +240,14 @@ QList<QAction*> CommandMenus::actionsOf(const QList<QMenu*>& menus)
 
 QString CommandMenus::promptOf(int id)
 {
-    const auto& table = prompts();
-    auto it = table.find(id);
-    return it == table.end() ? QString() : QString(it->second);
+    const std::string_view prompt = commandPrompt(id);
+    return QString::fromUtf8(prompt.data(), qsizetype(prompt.size()));
+}
+
+QString CommandMenus::tipOf(int id)
+{
+    const std::string_view tip = commandTip(id);
+    return QString::fromUtf8(tip.data(), qsizetype(tip.size()));
 }
 
 } // namespace kestrava

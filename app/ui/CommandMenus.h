@@ -25,8 +25,10 @@ public:
     static int commandOf(const QAction* action);
     /// Every action below the menus, submenus included.
     static QList<QAction*> actionsOf(const QList<QMenu*>& menus);
-    /// The tool tip and status prompt of a command.
+    /// The status prompt of a command.
     static QString promptOf(int id);
+    /// The tool tip of a command's toolbar button.
+    static QString tipOf(int id);
 };
 
 } // namespace kestrava

@@ -1,5 +1,7 @@
 #include "FontConversion.h"
 
+#include "reports/ui/FontFaces.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -8,7 +10,8 @@ namespace kestrava {
 
 QFont toQFont(const FontSetting& setting)
 {
-    QFont font = setting.faceName == "System" ? QApplication::font() : QFont(QString::fromStdString(setting.faceName));
+    QFont font = setting.faceName == "System" ? QApplication::font()
+                                              : QFont(installedFace(QString::fromStdString(setting.faceName)));
     if (setting.height != 0)
         font.setPixelSize(std::abs(setting.height));
     font.setWeight(QFont::Weight(std::clamp(setting.weight == 0 ? 400 : setting.weight, 100, 900)));

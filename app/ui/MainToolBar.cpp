@@ -64,9 +64,9 @@ MainToolBar::MainToolBar(const std::function<void(int)>& trigger, QWidget* paren
     };
     for (const auto& group : groups) {
         for (const Button& button : group) {
-            QAction* action = addAction(glyphIcon(button.glyph, button.colour), CommandMenus::promptOf(button.id));
+            QAction* action = addAction(glyphIcon(button.glyph, button.colour), CommandMenus::tipOf(button.id));
             action->setData(button.id);
-            action->setToolTip(CommandMenus::promptOf(button.id));
+            action->setToolTip(CommandMenus::tipOf(button.id));
             action->setStatusTip(CommandMenus::promptOf(button.id));
             const int id = button.id;
             connect(action, &QAction::triggered, this, [trigger, id] { trigger(id); });

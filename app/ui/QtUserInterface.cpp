@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace kestrava {
@@ -52,6 +53,9 @@ std::optional<std::string> QtUserInterface::askPassword(const std::string& promp
     dialog.setWindowTitle("Enter Password");
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextEchoMode(QLineEdit::Password);
+    // The database password prompt takes at most 12 characters.
+    if (auto* edit = dialog.findChild<QLineEdit*>())
+        edit->setMaxLength(12);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue().toStdString();

@@ -5,9 +5,11 @@
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -30,6 +32,7 @@ SelectAccountDialog::SelectAccountDialog(CKvDoc& doc, const QString& preset, QWi
     for (const AccountRecord* account : doc.database().accounts.range())
         m_combo->addItem(QString::fromUtf8(account->name));
     m_combo->setEditText(preset);
+    m_combo->lineEdit()->installEventFilter(this);
     layout->addWidget(m_combo);
     m_drop = new QCheckBox("Appear with list dropped down", this);
     m_drop->setObjectName("dropCheck");
@@ -40,6 +43,20 @@ SelectAccountDialog::SelectAccountDialog(CKvDoc& doc, const QString& preset, QWi
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(box);
     setMinimumWidth(300);
+}
+
+bool SelectAccountDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The combo's inline completion takes the first Enter to complete the name: a unique beginning
+    // is enough here, so Enter closes the dialog at once.
+    if (watched == m_combo->lineEdit() && event->type() == QEvent::KeyPress && !m_combo->view()->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void SelectAccountDialog::showEvent(QShowEvent* event)

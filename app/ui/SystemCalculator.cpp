@@ -1,4 +1,5 @@
 #include "SystemCalculator.h"
+#include "WindowRaise.h"
 
 #include "core/UserInterface.h"
 
@@ -19,10 +20,19 @@ namespace {
 
 } // namespace
 
+SystemCalculator::SystemCalculator()
+    : m_raise(raiseWindowsOfProcess)
+{
+}
+
 void SystemCalculator::bringUp(UserInterface& ui)
 {
-    if (stillRuns(m_started))
-        return; // the window system raises it when the user switches to it; do not start another
+    if (stillRuns(m_started)) {
+        // Never a second one: the running one comes to the front where the window system allows it.
+        if (m_raise)
+            m_raise(m_started);
+        return;
+    }
     for (const char* name : {"gnome-calculator", "kcalc", "galculator", "qalculate-qt", "xcalc"}) {
         const QString program = QStandardPaths::findExecutable(name);
         if (program.isEmpty())

@@ -3,6 +3,7 @@
 
 #include "book/BookCommandIds.h"
 #include "book/BookCommands.h"
+#include "resources/CommandPrompts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,6 +80,8 @@ QAction* BookCommandActions::make(int command, const char* text, std::initialize
 {
     auto* a = new QAction(QString::fromUtf8(text).section(QLatin1Char('\t'), 0, 0), this);
     a->setData(command);
+    const std::string_view prompt = commandPrompt(command);
+    a->setStatusTip(QString::fromUtf8(prompt.data(), qsizetype(prompt.size())));
     if (keys.size() > 0) {
         // The menu entry shows the keys; a twin that is always enabled takes them in the view, since
         // menu states are only brought up to date when a menu opens. run() checks the rules.

@@ -140,8 +140,12 @@ void CAccountsBar::onContextMenu(const QPoint& pos)
         selectAccount(accountNo);
     const AccountRecord* account = accountNo > 0 ? m_accounts.byNumberStrict(accountNo) : nullptr;
     for (QAction* action : m_menu->actions()) {
-        if (action->data().toInt() == kBudgetAmount)
-            action->setEnabled(account && account->type == 'E');
+        const int command = action->data().toInt();
+        // The commands are the main window's: what it cannot run yet is not offered.
+        bool enabled = !m_commandAvailable || m_commandAvailable(command);
+        if (command == kBudgetAmount)
+            enabled = enabled && account && account->type == 'E';
+        action->setEnabled(enabled);
     }
     m_menu->popup(m_tree->viewport()->mapToGlobal(pos));
 }

@@ -2,6 +2,8 @@
 
 #include <QDockWidget>
 
+#include <functional>
+
 class QMainWindow;
 class QMenu;
 class QTreeWidget;
@@ -39,6 +41,8 @@ public:
     QTreeWidgetItem* itemOf(int accountNo) const;
     /// The account of the selected item, 0 for a group or nothing.
     int selectedAccount() const;
+    /// Whether a command of the right-click menu can run now (without it every command can).
+    void setCommandAvailable(std::function<bool(int)> available) { m_commandAvailable = std::move(available); }
 
     /// Whether the bar is shown ("Enabled" under "AccBar", default on).
     static bool enabledSetting(const SettingsStore& settings);
@@ -62,6 +66,7 @@ private:
     const Formats& m_formats;
     QTreeWidget* m_tree;
     QMenu* m_menu;
+    std::function<bool(int)> m_commandAvailable;
     int m_bold = 0;
     bool m_filling = false;
 };

@@ -1,8 +1,11 @@
 #include "CMoveDialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace kestrava {
@@ -20,6 +23,7 @@ CMoveDialog::CMoveDialog(const std::vector<std::string>& names, std::function<bo
         m_combo->addItem(QString::fromStdString(name));
     m_combo->setCurrentIndex(-1);
     m_combo->setMinimumContentsLength(25);
+    m_combo->lineEdit()->installEventFilter(this);
     auto* text = new QLabel(
         QStringLiteral("Choose the account that you wish to move this transaction or transactions to."), this);
     text->setWordWrap(true);
@@ -31,6 +35,20 @@ CMoveDialog::CMoveDialog(const std::vector<std::string>& names, std::function<bo
     layout->addWidget(text);
     layout->addWidget(m_combo);
     layout->addWidget(buttons);
+}
+
+bool CMoveDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The combo's inline completion takes the first Enter to complete the name: a unique beginning
+    // is enough here, so Enter closes the dialog at once.
+    if (watched == m_combo->lineEdit() && event->type() == QEvent::KeyPress && !m_combo->view()->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 std::string CMoveDialog::accountName() const

@@ -24,6 +24,9 @@ public:
 
     void accept() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QComboBox* m_combo;
     std::function<bool(const std::string&)> m_accept;

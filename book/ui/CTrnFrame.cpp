@@ -110,9 +110,33 @@ void CTrnFrame::connectSignals()
     connect(m_bar, &CAccountsBar::accountPicked, this, &CTrnFrame::accountPicked);
     connect(m_bar, &CAccountsBar::commandRequested, this, [this](int command, int) { emit mainCommand(command); });
     connect(m_actions, &BookCommandActions::documentCommand, this, &CTrnFrame::mainCommand);
-    connect(m_pane, &CTrnTopPane::fontChanged, this, &CTrnFrame::sizePane);
+    connect(m_pane, &CTrnTopPane::pageSizeChanged, this, &CTrnFrame::fitPane, Qt::QueuedConnection);
+    connect(m_pane, &CTrnTopPane::fontChanged, this, [this] {
+        applyViewFont();
+        sizePane();
+    });
     connect(m_pane->contextMenu(), &QMenu::triggered, this,
-            [this](QAction* action) { emit mainCommand(action->data().toInt()); });
+            [this](QAction* action) { paneMenuCommand(action->data().toInt()); });
+}
+
+void CTrnFrame::setMainCommandAvailable(std::function<bool(int)> available)
+{
+    m_bar->setCommandAvailable(std::move(available));
+}
+
+void CTrnFrame::setViewFontSource(std::function<QFont()> source)
+{
+    m_viewFont = std::move(source);
+    applyViewFont();
+}
+
+void CTrnFrame::applyViewFont()
+{
+    if (!m_viewFont)
+        return;
+    const QFont font = m_viewFont();
+    m_view->setViewFont(font);
+    m_pane->setFont(font);
 }
 
 void CTrnFrame::start()
@@ -139,6 +163,21 @@ void CTrnFrame::accountPicked(int accountNo)
     m_bar->selectAccount(accountNo);
 }
 
+void CTrnFrame::paneMenuCommand(int id)
+{
+    // The pane is the active view for the command of its own menu; the main window routes it.
+    m_printTarget = m_pane;
+    emit mainCommand(id);
+    m_printTarget = nullptr;
+}
+
+bool CTrnFrame::printTo(QPrinter& printer)
+{
+    if (m_printTarget)
+        return m_printTarget->printTo(printer);
+    return m_view->printTo(printer);
+}
+
 void CTrnFrame::toggleAccountList()
 {
     const bool show = !m_bar->isVisibleTo(this);
@@ -149,10 +188,24 @@ void CTrnFrame::toggleAccountList()
 void CTrnFrame::sizePane()
 {
     const int total = m_splitter->height();
-    const int top = CTrnTopPane::preferredHeight(m_view->font());
+    const int top = CTrnTopPane::preferredHeight(m_view->rowFont().value_or(m_view->font()));
     // The page box would otherwise ask for more than its three lines.
     m_pane->setMinimumHeight(top);
     m_splitter->setSizes({ top, std::max(total - top, 1) });
+    fitPane();
+}
+
+void CTrnFrame::fitPane()
+{
+    // A narrow window wraps the page's name and labels onto more lines: the pane grows instead of
+    // cutting them off.
+    const int needed = m_pane->neededHeight();
+    const QList<int> sizes = m_splitter->sizes();
+    if (!m_sized || sizes.size() != 2 || sizes.front() >= needed)
+        return;
+    const int total = sizes.front() + sizes.back();
+    m_pane->setMinimumHeight(std::min(needed, total / 2));
+    m_splitter->setSizes({ needed, std::max(total - needed, 1) });
 }
 
 void CTrnFrame::showEvent(QShowEvent* event)
@@ -223,7 +276,7 @@ bool CTrnFrame::commandState(int id, CommandState& state)
         return false;
     m_actions->updateStates();
     const QAction* action = m_actions->action(id);
-    state = { action->isEnabled(), action->isChecked() };
+    state = { action->isEnabled(), action->isChecked(), m_commands->menuText(id) };
     return true;
 }
 

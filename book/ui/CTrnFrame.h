@@ -1,9 +1,13 @@
 #pragma once
 
 #include "app/CommandHandler.h"
+#include "reports/ui/PrintableView.h"
 
 #include <QMainWindow>
 
+#include <QFont>
+
+#include <functional>
 #include <memory>
 
 class QSplitter;
@@ -22,7 +26,7 @@ class QtCommandDialogs;
 /// and the dockable accounts bar beside them. It answers the account book's menu commands for the
 /// main window; what belongs to the main window (Goto Account, Date Range, the accounts bar's menu)
 /// goes out through mainCommand().
-class CTrnFrame : public QMainWindow, public CommandHandler
+class CTrnFrame : public QMainWindow, public CommandHandler, public PrintableView
 {
     Q_OBJECT
 
@@ -36,6 +40,10 @@ public:
     BookCommandActions* actions() const { return m_actions; }
     QSplitter* splitter() const { return m_splitter; }
 
+    /// Whether a command of the main window can run now; the accounts bar's menu offers only those.
+    void setMainCommandAvailable(std::function<bool(int)> available);
+    /// Where the program's view font comes from; the book, its printout and the pane follow it.
+    void setViewFontSource(std::function<QFont()> source);
     /// Shows the account chosen from the settings, fills the tree and the pane.
     void start();
     /// The View menu's "&Account List": shows or hides the bar and writes "Enabled".
@@ -48,6 +56,9 @@ public:
     bool runCommand(int id) override;
     /// The other account of the current row.
     std::string gotoAccountPreset() override;
+
+    /// File > Print prints the account book; the summary pane's own "&Print..." prints the pane.
+    bool printTo(QPrinter& printer) override;
 
 signals:
     /// A command that the main window carries out.
@@ -63,6 +74,9 @@ private:
     void buildAccountsBar();
     void connectSignals();
     void accountPicked(int accountNo);
+    void paneMenuCommand(int id);
+    void applyViewFont();
+    void fitPane();
     bool ownsCommand(int id) const;
     int commandOfKey(const QKeySequence& key) const;
 
@@ -75,6 +89,8 @@ private:
     std::unique_ptr<BookCommands> m_commands;
     BookCommandActions* m_actions = nullptr;
     std::unique_ptr<PaneLink> m_paneLink;
+    PrintableView* m_printTarget = nullptr;
+    std::function<QFont()> m_viewFont;
     int m_keyCommand = 0;
     bool m_sized = false;
 };

@@ -20,10 +20,15 @@ public:
 
     /// Where the account book's current account comes from (none while no account is shown).
     void setAccountSource(std::function<const AccountRecord*()> source) { m_source = std::move(source); }
-    /// Sets the eight elements from the current account.
+    /// Sets the eight elements from the current account, and the chart links when they are on.
     void fill();
+    /// The chart links show, and run, only while the graphs can show an account's charts.
+    void setChartLinksEnabled(bool on);
+    bool chartLinksEnabled() const { return m_chartLinks; }
     /// The pane's height for the view font: three lines and a little room.
     static int preferredHeight(const QFont& viewFont);
+    /// The height that shows the whole page at the pane's present width.
+    int neededHeight() const;
 
     void initialUpdate() override;
     void viewUpdate(const CKvHint* hint) override;
@@ -35,10 +40,13 @@ signals:
     void chartRequested(const QString& chart, int accountNo);
     /// The view font changed: the splitter sizes the pane again.
     void fontChanged();
+    /// The page was laid out again (new text, new width): it may need more height.
+    void pageSizeChanged();
 
 private:
     const Formats& m_formats;
     std::function<const AccountRecord*()> m_source;
+    bool m_chartLinks = true;
 };
 
 } // namespace kestrava

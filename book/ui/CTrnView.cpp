@@ -272,7 +272,8 @@ void CTrnView::printPageHeader(QPainter& painter, const PrintInfo& info)
 void CTrnView::printAccountHeader(QPainter& painter, const PrintInfo& info)
 {
     painter.save();
-    QFont bold = printFont();
+    // The header is in the view's own face, made bold; the rows and figures in the print font.
+    QFont bold = rowFont().value_or(font());
     bold.setBold(true);
     // The print font's pixel size is scaled so that its line is the set height; the header's is 300 twips.
     bold.setPixelSize(std::max(300 * printFont().pixelSize() / std::max(PrintLayout::fontHeight(settings()), 1), 1));

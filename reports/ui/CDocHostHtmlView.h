@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Hint.h"
+#include "reports/ui/PrintableView.h"
 
 #include <QTextBrowser>
 
@@ -17,7 +18,7 @@ class UserInterface;
 /// resources, the derived view fills elements by id, "app:" links become calls of appCommand()
 /// instead of navigations, and the right-click menu is the program's own. There is no DOM: the
 /// template text is kept and the whole page is set again after each change.
-class CDocHostHtmlView : public QTextBrowser
+class CDocHostHtmlView : public QTextBrowser, public PrintableView
 {
     Q_OBJECT
 
@@ -42,6 +43,7 @@ public:
 
     /// Prints the page; false when the printer cannot be used.
     bool printPage(QPrinter& printer);
+    bool printTo(QPrinter& printer) override { return printPage(printer); }
     bool printWithDialog();
 
     // Operations of the derived views.

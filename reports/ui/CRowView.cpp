@@ -1,4 +1,5 @@
 #include "reports/ui/CRowView.h"
+#include "reports/ui/FontFaces.h"
 
 #include "core/SettingsStore.h"
 #include "reports/ColumnPositions.h"
@@ -262,6 +263,11 @@ void CRowView::updateRow(int row)
     const int active = activeRow();
     if (m_lastActiveRow != active && m_lastActiveRow >= 0) {
         redrawRow(m_lastActiveRow);
+    }
+    // A paint between two updates (a question's event loop, pending events let run) may have drawn
+    // another row as the active one: it loses that look too.
+    if (m_paintedActiveRow != active && m_paintedActiveRow >= 0) {
+        redrawRow(m_paintedActiveRow);
     }
     m_lastActiveRow = active;
 }
@@ -615,6 +621,7 @@ void CRowView::paintEvent(QPaintEvent* event)
     }
     const int first = std::max(rowAtY(std::max(area.top(), m_headerHeight)), firstVisibleRow());
     const int active = activeRow();
+    m_paintedActiveRow = active;
     for (int row = first; row < count; ++row) {
         const int y = rowTop(row);
         if (y > area.bottom()) {
@@ -706,7 +713,7 @@ void CRowView::preparePrinting(QPrinter& /*printer*/) { }
 
 void CRowView::beginPrinting(QPainter& painter, PrintInfo& info)
 {
-    m_printFont = QFont(QStringLiteral("Arial"));
+    m_printFont = QFont(installedFace(QStringLiteral("Arial")));
     m_printFont.setStyleHint(QFont::SansSerif);
     m_printFont.setWeight(QFont::Normal);
     // The height is the whole line, as the setting means it; Qt sizes the em, so scale to fit.
@@ -758,9 +765,12 @@ void CRowView::printPageFooter(QPainter& painter, const PrintInfo& info)
 bool CRowView::print(QPrinter& printer)
 {
     preparePrinting(printer);
+    // The printer is shared by every printout: what the pages need of it is put back afterwards.
+    const bool fullPage = printer.fullPage();
     printer.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&printer)) {
+        printer.setFullPage(fullPage);
         return false;
     }
     const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
@@ -792,6 +802,7 @@ bool CRowView::print(QPrinter& printer)
     m_printing = false;
     m_lastPageCount = info.pageCount;
     painter.end();
+    printer.setFullPage(fullPage);
     relayout();
     return true;
 }

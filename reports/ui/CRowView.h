@@ -5,6 +5,7 @@
 #include "reports/ColumnSpec.h"
 #include "reports/PrintLayout.h"
 #include "reports/RowMarks.h"
+#include "reports/ui/PrintableView.h"
 
 #include <QAbstractScrollArea>
 #include <QFont>
@@ -30,7 +31,7 @@ class SettingsStore;
 /// Screen coordinates given to the hooks are viewport pixels with the horizontal scrolling
 /// already applied (x is a content position); while printing they are twips from the page's
 /// drawing origin.
-class CRowView : public QAbstractScrollArea
+class CRowView : public QAbstractScrollArea, public PrintableView
 {
     Q_OBJECT
 
@@ -106,6 +107,7 @@ public:
     // --- Printing ---
     /// Prints every page to the printer; false when the printer cannot be opened.
     bool print(QPrinter& printer);
+    bool printTo(QPrinter& printer) override { return print(printer); }
     void printPreview();
     /// The print dialog, then printing; false when cancelled or the printer fails.
     bool printWithDialog();
@@ -223,6 +225,7 @@ private:
     int m_rowsPerPage = 1;
     int m_lastRowCount = -1;
     int m_lastActiveRow = -1;
+    int m_paintedActiveRow = -1; ///< the row last drawn as the active one
     bool m_silentScroll = false;
 
     RowMarks m_marks;

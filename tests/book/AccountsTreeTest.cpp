@@ -79,7 +79,7 @@ namespace {
     TEST_F(AccountsTreeTest, WithoutAnAccountThePageSaysSoWithZeroValues)
     {
         EXPECT_EQ(AccountSummaryPage::elements(nullptr, formats),
-                  (std::vector<PageElement> { { "acctype", "&nbsp" },
+                  (std::vector<PageElement> { { "acctype", "&nbsp;" },
                                               { "accname", "No Account Selected" },
                                               { "StartBal", "0.00" },
                                               { "Budget", "0.00" },

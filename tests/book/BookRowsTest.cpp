@@ -145,8 +145,9 @@ namespace {
         db.range.from = bookDay(2005, 1, 1);
         ledger.recalculate(true);
         book.onUpdate(CKvHint { CKvHint::hintReload, -1, 0 });
-        // The old account left the range; the first account in range takes its place.
-        EXPECT_EQ(book.currentAccount(), db.accounts.range().front());
+        // The old account left the range: no account is shown rather than another one.
+        EXPECT_EQ(book.currentAccount(), nullptr);
+        EXPECT_EQ(book.rowCount(), 0);
     }
 
 } // namespace

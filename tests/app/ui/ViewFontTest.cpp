@@ -1,0 +1,131 @@
+#include "AppUiFixture.h"
+#include "MenuDoors.h"
+
+#include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnTopPane.h"
+#include "book/ui/CTrnView.h"
+#include "resources/CommandIds.h"
+
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace kestrava::test {
+namespace {
+
+    /// The view font of View > Font in the account book: its rows, their height, its printout and the
+    /// summary pane above it; and how the pane fits a narrow window.
+    class ViewFontTest : public AppUiFixture
+    {
+    protected:
+        CTrnFrame* book() const
+        {
+            CPersistentFrame* child = app->mainFrame().child(ChildKind::AccountBook);
+            return child ? qobject_cast<CTrnFrame*>(child->view()) : nullptr;
+        }
+
+        CTrnFrame* openBook(const std::string& path)
+        {
+            startApp({QString::fromStdString(path), {}});
+            frame().show();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
+            return book();
+        }
+
+        /// Chooses the font in the View menu's font dialog as the user would.
+        void chooseFont(const QFont& font)
+        {
+            whenModal<QFontDialog>([font](QFontDialog* dialog) {
+                dialog->setCurrentFont(font);
+                dialog->accept();
+            });
+            QAction* item = openMenuItem(frame(), cmd::Font);
+            ASSERT_NE(item, nullptr);
+            item->trigger();
+        }
+
+        static void expectRowsFollow(CTrnView& view, const QString& family)
+        {
+            const QFont font = view.rowFont().value_or(QFont());
+            EXPECT_EQ(QFontInfo(font).family(), family);
+            EXPECT_EQ(view.rowHeight(), QFontMetrics(font, view.viewport()).height());
+        }
+    };
+
+    TEST_F(ViewFontTest, WithoutASavedFontTheBookUsesArialOrItsMetricTwin)
+    {
+        CTrnFrame* frameView = openBook(makeDatabase("home.trn"));
+        ASSERT_NE(frameView, nullptr);
+        ASSERT_TRUE(frameView->view()->rowFont().has_value());
+        const QFont font = *frameView->view()->rowFont();
+        EXPECT_EQ(font.pixelSize(), 12);
+        const QString expected = QFontDatabase::hasFamily("Arial") ? "Arial" : "Liberation Sans";
+        expectRowsFollow(*frameView->view(), expected);
+    }
+
+    TEST_F(ViewFontTest, TheChosenFontReachesTheRowsTheirHeightThePaneAndThePrintedHeaderAndStays)
+    {
+        ASSERT_TRUE(QFontDatabase::hasFamily("DejaVu Serif"));
+        const std::string path = makeDatabase("home.trn");
+        CTrnFrame* first = openBook(path);
+        ASSERT_NE(first, nullptr);
+        const int before = first->view()->rowHeight();
+        chooseFont(QFont("DejaVu Serif", 15));
+        expectRowsFollow(*first->view(), "DejaVu Serif");
+        EXPECT_GT(first->view()->rowHeight(), before);
+        EXPECT_EQ(QFontInfo(first->pane()->font()).family(), "DejaVu Serif");
+        EXPECT_EQ(first->splitter()->sizes().front(), CTrnTopPane::preferredHeight(*first->view()->rowFont()));
+
+        // The printed account header is in the view's face.
+        const QString pdf = QString::fromStdString(dir.file("book.pdf"));
+        app->printer().setOutputFormat(QPrinter::PdfFormat);
+        app->printer().setOutputFileName(pdf);
+        whenModal<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+        QAction* print = openMenuItem(frame(), cmd::FilePrint);
+        ASSERT_NE(print, nullptr);
+        print->trigger();
+        EXPECT_TRUE(pdfFonts(pdf).contains("DejaVuSerif-Bold")) << pdfFonts(pdf).toStdString();
+
+        // The next start shows the book in the same font.
+        app.reset();
+        CTrnFrame* again = openBook(path);
+        ASSERT_NE(again, nullptr);
+        expectRowsFollow(*again->view(), "DejaVu Serif");
+    }
+
+    TEST_F(ViewFontTest, InANarrowWindowTheFiguresOfThePaneNeitherWrapNorVanish)
+    {
+        CTrnFrame* frameView = openBook(makeDatabase("home.trn"));
+        ASSERT_NE(frameView, nullptr);
+        CPersistentFrame* child = frame().child(ChildKind::AccountBook);
+        child->showNormal();
+        child->resize(650, 420);
+        QTest::qWait(50);
+        CTrnTopPane* pane = frameView->pane();
+        pane->fill();
+        QTest::qWait(50);
+        const QRegularExpression figure("^-?[0-9][0-9,]*\\.[0-9][0-9]$");
+        int figures = 0;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+            if (!figure.match(block.text()).hasMatch())
+                continue;
+            ++figures;
+            EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+        }
+        EXPECT_GE(figures, 4);
+        // Everything of the page is inside the pane or reachable by scrolling sideways.
+        const QSizeF page = pane->document()->size();
+        EXPECT_LE(page.height(), pane->viewport()->height() + 1);
+        EXPECT_TRUE(page.width() <= pane->viewport()->width() + 1 || pane->horizontalScrollBar()->maximum() > 0);
+        for (const char* label : {"Debit:", "Credit:", "End Bal:"})
+            EXPECT_TRUE(pane->toPlainText().contains(label)) << label;
+    }
+
+} // namespace
+} // namespace kestrava::test
