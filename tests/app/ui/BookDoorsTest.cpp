@@ -4,7 +4,9 @@
 #include "app/CKvDoc.h"
 #include "app/QuickRange.h"
 #include "app/ui/HelpWindow.h"
+#include "app/ui/MainToolBar.h"
 #include "app/ui/SelectAccountDialog.h"
+#include "book/ui/BookCommandActions.h"
 #include "book/ui/CAccountsBar.h"
 #include "book/ui/CMoveDialog.h"
 #include "book/ui/CTrnFrame.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QDateEdit>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -45,6 +48,8 @@ namespace {
         CTrnFrame* openBook(const std::string& database = {})
         {
             const std::string path = database.empty() ? makeDatabase("home.trn") : database;
+            if (settings->getString("Account Book", "Account", "").empty())
+                settings->setString("Account Book", "Account", "Checking");
             startApp({QString::fromStdString(path), {}});
             frame().show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
@@ -72,17 +77,17 @@ namespace {
             return -1;
         }
 
-        /// Changes one account of a database before the program opens it.
-        void changeAccount(const std::string& path, const std::string& name,
-                           const std::function<void(AccountRecord&)>& change)
+        /// Adds an account, closed on a date, to a database before the program opens it.
+        void addClosedAccount(const std::string& path, const std::string& name, DateValue closed)
         {
             FakeUserInterface quiet;
             NullViewObserver views;
             DatabaseSession session(quiet, locale, clock, views, cheapPasswords());
             ASSERT_TRUE(session.open(path));
-            AccountRecord* account = session.db().accounts.byName(name);
+            AccountRecord* account = session.db().accounts.findOrCreate(quiet, session.files(), name, 'B', 100, false,
+                                                                         gmtDate(2004, 1, 1));
             ASSERT_NE(account, nullptr);
-            change(*account);
+            account->close_date = closed;
             ASSERT_TRUE(session.files().writeAccount(*account));
             session.close();
         }
@@ -162,8 +167,9 @@ namespace {
             ASSERT_NE(item, nullptr) << id;
             EXPECT_EQ(item->statusTip(), prompt) << id;
             // The same prompt on the book's own right-click menu.
-            if (QAction* own = book->actions()->action(id))
+            if (QAction* own = book->actions()->action(id)) {
                 EXPECT_EQ(own->statusTip(), prompt) << id;
+            }
         }
 
         // Moving onto an item in an open menu puts its prompt into the status bar.
@@ -177,8 +183,9 @@ namespace {
 
         // The toolbar's buttons keep their short tips.
         for (QAction* button : frame().toolBar()->actions()) {
-            if (button->data().toInt() == cmd::Add)
+            if (button->data().toInt() == cmd::Add) {
                 EXPECT_EQ(button->toolTip(), "Add");
+            }
         }
     }
 
@@ -225,12 +232,12 @@ namespace {
     TEST_F(BookDoorsTest, AnAccountThatLeavesTheRangeLeavesTheBookWithoutAnAccount)
     {
         const std::string path = makeDatabase("home.trn");
-        changeAccount(path, "Interest", [](AccountRecord& a) { a.close_date = gmtDate(2005, 5, 1); });
-        settings->setString("Account Book", "Account", "Interest");
+        addClosedAccount(path, "Old Savings", gmtDate(2005, 5, 1));
+        settings->setString("Account Book", "Account", "Old Savings");
         CTrnFrame* book = openBook(path);
         ASSERT_NE(book, nullptr);
         ASSERT_NE(book->view()->book().currentAccount(), nullptr);
-        ASSERT_EQ(fieldText(book->view()->book().currentAccount()->name), "Interest");
+        ASSERT_EQ(fieldText(book->view()->book().currentAccount()->name), "Old Savings");
 
         whenModal<QDialog>([](QDialog* dialog) {
             if (auto* button = dialog->findChild<QPushButton*>(QString("quick%1").arg(int(QuickRange::CurrentMonth))))
@@ -322,8 +329,9 @@ namespace {
         const QColor seen = shot.pixelColor(spot * shot.devicePixelRatio());
         const QColor plain = oldLast % 2 ? QColor(224, 239, 224) : QColor(241, 250, 241);
         const bool highlighted = view->book().rowAt(oldLast)->highlight != 0;
-        if (!highlighted)
+        if (!highlighted) {
             EXPECT_EQ(seen.name(), plain.name());
+        }
         EXPECT_NE(seen.name(), QColor(200, 200, 200).name());
     }
 
@@ -338,7 +346,9 @@ namespace {
                 header.password[i] = char(password[i] | 0x80);
         }));
         int prompts = 0;
-        std::function<void()> answer = [&] {
+        QTimer answers;
+        answers.setInterval(20);
+        QObject::connect(&answers, &QTimer::timeout, [&prompts] {
             if (auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) {
                 ++prompts;
                 auto* edit = dialog->findChild<QLineEdit*>();
@@ -352,11 +362,10 @@ namespace {
             } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 box->button(QMessageBox::Ok)->click();
             }
-            if (prompts < 3)
-                QTimer::singleShot(20, answer);
-        };
-        QTimer::singleShot(0, answer);
+        });
+        answers.start();
         startApp({QString::fromStdString(path), {}});
+        answers.stop();
         EXPECT_EQ(prompts, 1);
         EXPECT_TRUE(app->doc().isOpen());
     }
@@ -423,7 +432,7 @@ namespace {
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", QFile::encodeName(bin));
         const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
-        startApp();
+        ASSERT_NE(openBook(), nullptr);
         std::vector<long long> raised;
         frame().calculator().setRaiser([&raised](long long pid) {
             raised.push_back(pid);

@@ -1,6 +1,7 @@
 #include "AppUiFixture.h"
 #include "MenuDoors.h"
 
+#include "app/ui/MainToolBar.h"
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"

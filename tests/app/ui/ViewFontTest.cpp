@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -80,7 +82,9 @@ namespace {
         expectRowsFollow(*first->view(), "DejaVu Serif");
         EXPECT_GT(first->view()->rowHeight(), before);
         EXPECT_EQ(QFontInfo(first->pane()->font()).family(), "DejaVu Serif");
-        EXPECT_EQ(first->splitter()->sizes().front(), CTrnTopPane::preferredHeight(*first->view()->rowFont()));
+        // Three lines of the font at least, and the whole page however it wraps.
+        EXPECT_GE(first->splitter()->sizes().front(), CTrnTopPane::preferredHeight(*first->view()->rowFont()));
+        EXPECT_LE(first->pane()->document()->size().height(), first->pane()->viewport()->height() + 1);
 
         // The printed account header is in the view's face.
         const QString pdf = QString::fromStdString(dir.file("book.pdf"));
