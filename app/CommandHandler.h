@@ -4,6 +4,8 @@
 
 namespace kestrava {
 
+class PrintableView;
+
 /// Enable and check state of a command.
 struct CommandState
 {
@@ -25,6 +27,8 @@ public:
     virtual bool runCommand(int id) = 0;
     /// The account name the "Select Account" dialog opens with; empty leaves the choice to the main window.
     virtual std::string gotoAccountPreset() { return {}; }
+    /// What File > Print prints in this window; none leaves it to the view itself (when it is printable).
+    virtual PrintableView* printable() { return nullptr; }
 };
 
 } // namespace kestrava

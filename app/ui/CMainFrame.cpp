@@ -186,7 +186,13 @@ CPersistentFrame* CMainFrame::activeChild() const
 PrintableView* CMainFrame::activePrintable() const
 {
     CPersistentFrame* active = activeChild();
-    return active ? dynamic_cast<PrintableView*>(active->view()) : nullptr;
+    if (!active)
+        return nullptr;
+    if (CommandHandler* handler = active->commandHandler()) {
+        if (PrintableView* printable = handler->printable())
+            return printable;
+    }
+    return dynamic_cast<PrintableView*>(active->view());
 }
 
 void CMainFrame::closeChildren()

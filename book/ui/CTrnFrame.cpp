@@ -171,11 +171,11 @@ void CTrnFrame::paneMenuCommand(int id)
     m_printTarget = nullptr;
 }
 
-bool CTrnFrame::printTo(QPrinter& printer)
+PrintableView* CTrnFrame::printable()
 {
     if (m_printTarget)
-        return m_printTarget->printTo(printer);
-    return m_view->printTo(printer);
+        return m_printTarget;
+    return m_view;
 }
 
 void CTrnFrame::toggleAccountList()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/CommandHandler.h"
-#include "reports/ui/PrintableView.h"
 
 #include <QMainWindow>
 
@@ -26,7 +25,7 @@ class QtCommandDialogs;
 /// and the dockable accounts bar beside them. It answers the account book's menu commands for the
 /// main window; what belongs to the main window (Goto Account, Date Range, the accounts bar's menu)
 /// goes out through mainCommand().
-class CTrnFrame : public QMainWindow, public CommandHandler, public PrintableView
+class CTrnFrame : public QMainWindow, public CommandHandler
 {
     Q_OBJECT
 
@@ -58,7 +57,7 @@ public:
     std::string gotoAccountPreset() override;
 
     /// File > Print prints the account book; the summary pane's own "&Print..." prints the pane.
-    bool printTo(QPrinter& printer) override;
+    PrintableView* printable() override;
 
 signals:
     /// A command that the main window carries out.
