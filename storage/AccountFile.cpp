@@ -207,7 +207,7 @@ bool AccountFile::writeAccount(AccountRecord& account)
     if (m_reversed)
         swapAccountImage(image.data());
     if (!m_file->write(account.file_pos, image.data(), image.size())) {
-        m_ui.showMessage("Error writing account");
+        m_ui.showMessage("Error writing account (" + m_fs.lastError() + ")");
         if (isNew) {
             // What part of the record reached the disk goes, so that a reported failure never loads.
             m_file->truncate(account.file_pos);

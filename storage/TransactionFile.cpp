@@ -296,7 +296,7 @@ bool TransactionFile::write(TransactionRecord& t)
     if (m_reversed)
         swapRecord(image);
     if (!m_file->write(t.file_pos, &image, sizeof(image))) {
-        m_ui.showMessage("Error writing transaction");
+        m_ui.showMessage("Error writing transaction (" + m_fs.lastError() + ")");
         if (isNew) {
             // What part of the record reached the disk goes, so that a reported failure never loads.
             m_file->truncate(t.file_pos);

@@ -86,7 +86,10 @@ namespace {
         std::int32_t position = db.transactions.at(0)->file_pos;
         faulty.failWritesTo = "home.tr~";
         EXPECT_FALSE(optimizeDatabase(context));
-        EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Error writing transaction", kAborted }));
+        const std::vector<std::string> messages = ui.takeMessages();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].rfind("Error writing transaction (", 0), 0u);
+        EXPECT_EQ(messages[1], kAborted);
         EXPECT_EQ(originals(), before);
         EXPECT_FALSE(std::filesystem::exists(dir.file("OLD.trn")));
         EXPECT_FALSE(std::filesystem::exists(dir.file("home.tr~")));
