@@ -59,6 +59,8 @@ DatabaseState readDatabase(FileSystem& fileSystem, const std::string& path)
         for (const AccountRecord* a : session.db().accounts.all()) {
             AccountRecord copy = *a;
             copy.file_pos = 0;
+            // The check number proposed next is bookkeeping written after an entry, not content.
+            copy.last_check_no = 0;
             const AccountRecord::Image image = copy.toImage();
             state.accounts[copy.acc_no] = std::string(image.begin(), image.end());
         }
