@@ -76,7 +76,12 @@ namespace {
             view->setFocus();
         }
 
-        QWidget* focus() { return QApplication::focusWidget(); }
+        /// The widget with the keyboard focus, or the book when none has it.
+        QWidget* focus()
+        {
+            QWidget* widget = QApplication::focusWidget();
+            return widget ? widget : static_cast<QWidget*>(view);
+        }
         void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(focus(), k, mods); }
         void typeText(const QString& text) { QTest::keyClicks(focus(), text); }
 
