@@ -33,5 +33,6 @@ int cmdSchedule(CliContext& c);
 int cmdScheduleAdd(CliContext& c);
 int cmdScheduleEdit(CliContext& c);
 int cmdScheduleDelete(CliContext& c);
+int cmdBudget(CliContext& c);
 
 } // namespace kestrava::cli

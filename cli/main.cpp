@@ -59,6 +59,7 @@ const Command kCommands[] = {
     {"schedule-add", cmdScheduleAdd, kScheduleValues, {"confirm"}},
     {"schedule-edit", cmdScheduleEdit, kScheduleValues, {"confirm", "no-confirm"}},
     {"schedule-delete", cmdScheduleDelete, {}, {}},
+    {"budget", cmdBudget, {"do", "undo", "set", "average", "period", "from", "to"}, {"limit"}},
 };
 
 // Options every command takes.

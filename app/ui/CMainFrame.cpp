@@ -23,6 +23,8 @@
 #include "core/Ledger.h"
 
 #ifdef KESTRAVA_WITH_BUDGET_UI
+#include "budget/ui/CBudgetAmountDlg.h"
+#include "budget/ui/CBudgetSetupDlg.h"
 #include "budget/ui/CScheduledListDlg.h"
 #endif
 #ifdef KESTRAVA_WITH_SETUP_UI
@@ -311,6 +313,14 @@ CommandState CMainFrame::commandState(int id)
     case cmd::ScheduledTransactions:
         state.enabled = open;
         break;
+    case cmd::Budget:
+        state.enabled = open;
+        break;
+    case cmd::ModifyAccountBudget: {
+        const AccountRecord* current = open ? doc.currentAccountRecord() : nullptr;
+        state.enabled = current && current->type == 'E';
+        break;
+    }
 #endif
 #ifdef KESTRAVA_WITH_EXCHANGE_UI
     case cmd::ImportQif:
@@ -439,6 +449,12 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::ScheduledTransactions:
         editScheduled();
         return true;
+    case cmd::Budget:
+        budgetSetup();
+        return true;
+    case cmd::ModifyAccountBudget:
+        modifyAccountBudget();
+        return true;
     case cmd::NextAccount:
         m_app.doc().nextAccount();
         return true;
@@ -553,6 +569,31 @@ void CMainFrame::editAccounts()
     CAccountsDlg dialog(doc.ledger(), doc.session().files(), doc.ui(), doc.formats(), doc, this);
     connect(&dialog, &CAccountsDlg::helpRequested, this, &CMainFrame::showHelp);
     dialog.exec();
+#endif
+}
+
+void CMainFrame::budgetSetup()
+{
+#ifdef KESTRAVA_WITH_BUDGET_UI
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    CBudgetSetupDlg dialog(doc, this);
+    connect(&dialog, &CBudgetSetupDlg::helpRequested, this, &CMainFrame::showHelp);
+    dialog.exec();
+#endif
+}
+
+void CMainFrame::modifyAccountBudget()
+{
+#ifdef KESTRAVA_WITH_BUDGET_UI
+    CKvDoc& doc = m_app.doc();
+    AccountRecord* account = doc.currentAccountRecord();
+    if (!account || account->type != 'E' || !doc.canChange())
+        return;
+    // Every view shows the new amount: an update without hint flags repaints them.
+    if (CBudgetAmountDlg::editAccount(doc, *account, this))
+        doc.updateViews(nullptr, 0, -1, 0);
 #endif
 }
 

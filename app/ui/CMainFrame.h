@@ -93,6 +93,8 @@ private:
     void gotoAccount();
     void editAccounts();
     void editScheduled();
+    void budgetSetup();
+    void modifyAccountBudget();
     void importPendingStatement();
     void importStatementFromDialog();
     /// Import statement file, then recalculation and a reload of every view.

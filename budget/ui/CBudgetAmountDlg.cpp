@@ -1,0 +1,72 @@
+#include "CBudgetAmountDlg.h"
+
+#include "app/CKvDoc.h"
+#include "budget/BudgetSetup.h"
+#include "core/UserInterface.h"
+
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+namespace kestrava {
+
+namespace {
+
+    /// The shortest text that reads back as the same number ("300", "12.5").
+    QString numberText(double value)
+    {
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return QString::fromLatin1(buffer, int(result.ptr - buffer));
+    }
+
+} // namespace
+
+CBudgetAmountDlg::CBudgetAmountDlg(UserInterface& ui, double amount, QWidget* parent)
+    : QDialog(parent)
+    , m_ui(ui)
+    , m_field(new QLineEdit(numberText(amount), this))
+    , m_amount(amount)
+{
+    setWindowTitle(QStringLiteral("Enter new Budget Amount"));
+    setObjectName(QStringLiteral("budgetAmountDialog"));
+    m_field->setObjectName(QStringLiteral("budgetAmount"));
+    m_field->setAlignment(Qt::AlignRight);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CBudgetAmountDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_field);
+    layout->addWidget(buttons);
+    m_field->selectAll();
+}
+
+void CBudgetAmountDlg::accept()
+{
+    const auto value = BudgetSetup::parseAmountField(m_field->text().toStdString());
+    if (!value) {
+        m_ui.showMessage("Please enter a number.");
+        m_field->setFocus();
+        m_field->selectAll();
+        return;
+    }
+    m_amount = *value;
+    QDialog::accept();
+}
+
+bool CBudgetAmountDlg::editAccount(CKvDoc& doc, AccountRecord& account, QWidget* parent)
+{
+    CBudgetAmountDlg dialog(doc.ui(), account.budget_amt, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    BudgetSetup setup(doc.ledger(), doc.ui(), doc.session().files(), doc.formats());
+    setup.setBudgetAmount(account, dialog.amount());
+    return true;
+}
+
+} // namespace kestrava
