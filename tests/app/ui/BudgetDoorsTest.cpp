@@ -12,6 +12,8 @@
 #include "resources/CommandIds.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -112,6 +114,23 @@ namespace {
         });
         budgetAmount->trigger();
         EXPECT_DOUBLE_EQ(expense->budget_amt, 123.45);
+    }
+
+    // Not part of the normal run: the dialog and its printout on the demo database, for looking at
+    // by eye. Run with --gtest_also_run_disabled_tests and KESTRAVA_SHOTS=<folder>.
+    TEST_F(BudgetDoorsTest, DISABLED_BudgetSetupPictures)
+    {
+        const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
+        ASSERT_NE(openBook(), nullptr);
+        CBudgetSetupDlg dialog(app->doc(), &frame());
+        dialog.show();
+        QTest::qWait(200);
+        EXPECT_TRUE(dialog.grab().save(folder + "/budget_setup.png"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder + "/budget_print.pdf");
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        EXPECT_TRUE(dialog.print(printer));
     }
 
 } // namespace

@@ -273,8 +273,8 @@ namespace {
                 shown << action->text();
             EXPECT_EQ(shown, menus) << frameName(kind);
         }
-        // Commands of dialogs that are not part of the program yet stay disabled.
-        EXPECT_FALSE(frame().commandState(cmd::Budget).enabled);
+        // The document's dialogs are there while a database is open.
+        EXPECT_TRUE(frame().commandState(cmd::Budget).enabled);
         EXPECT_TRUE(frame().commandState(cmd::DateRange).enabled);
     }
 
