@@ -572,13 +572,26 @@ void CMainFrame::editAccounts()
 #endif
 }
 
+#ifdef KESTRAVA_WITH_BUDGET_UI
+namespace {
+
+    /// The open document as the budget dialogs see it; a bulk change reloads every view.
+    BudgetDocument budgetDocument(CKvDoc& doc)
+    {
+        return { doc.ledger(), doc.ui(), doc.session().files(), doc.formats(), doc.settings(),
+                 [&doc] { doc.updateViews(nullptr, 0, -1, CKvHint::hintReload); } };
+    }
+
+} // namespace
+#endif
+
 void CMainFrame::budgetSetup()
 {
 #ifdef KESTRAVA_WITH_BUDGET_UI
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
-    CBudgetSetupDlg dialog(doc, this);
+    CBudgetSetupDlg dialog(budgetDocument(doc), this);
     connect(&dialog, &CBudgetSetupDlg::helpRequested, this, &CMainFrame::showHelp);
     dialog.exec();
 #endif
@@ -592,7 +605,7 @@ void CMainFrame::modifyAccountBudget()
     if (!account || account->type != 'E' || !doc.canChange())
         return;
     // Every view shows the new amount: an update without hint flags repaints them.
-    if (CBudgetAmountDlg::editAccount(doc, *account, this))
+    if (CBudgetAmountDlg::editAccount(budgetDocument(doc), *account, this))
         doc.updateViews(nullptr, 0, -1, 0);
 #endif
 }

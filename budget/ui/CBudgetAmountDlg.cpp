@@ -1,6 +1,7 @@
 #include "CBudgetAmountDlg.h"
 
-#include "app/CKvDoc.h"
+#include "BudgetDocument.h"
+#include "storage/DatabaseFiles.h"
 #include "budget/BudgetSetup.h"
 #include "core/UserInterface.h"
 
@@ -59,12 +60,12 @@ void CBudgetAmountDlg::accept()
     QDialog::accept();
 }
 
-bool CBudgetAmountDlg::editAccount(CKvDoc& doc, AccountRecord& account, QWidget* parent)
+bool CBudgetAmountDlg::editAccount(const BudgetDocument& doc, AccountRecord& account, QWidget* parent)
 {
-    CBudgetAmountDlg dialog(doc.ui(), account.budget_amt, parent);
+    CBudgetAmountDlg dialog(doc.ui, account.budget_amt, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    BudgetSetup setup(doc.ledger(), doc.ui(), doc.session().files(), doc.formats());
+    BudgetSetup setup(doc.ledger, doc.ui, doc.files, doc.formats);
     setup.setBudgetAmount(account, dialog.amount());
     return true;
 }

@@ -6,7 +6,7 @@ class QLineEdit;
 
 namespace kestrava {
 
-class CKvDoc;
+struct BudgetDocument;
 class UserInterface;
 struct AccountRecord;
 
@@ -26,7 +26,7 @@ public:
 
     /// Asks for the account's new budget amount; on OK stores it and writes the account record.
     /// True when the user pressed OK.
-    static bool editAccount(CKvDoc& doc, AccountRecord& account, QWidget* parent);
+    static bool editAccount(const BudgetDocument& doc, AccountRecord& account, QWidget* parent);
 
 private:
     UserInterface& m_ui;

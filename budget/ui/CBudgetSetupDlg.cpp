@@ -7,7 +7,8 @@
 #include "CBudgetListBox.h"
 #include "CBudgetUndoDlg.h"
 
-#include "app/CKvDoc.h"
+#include "BudgetDocument.h"
+#include "storage/DatabaseFiles.h"
 #include "core/AccountRecord.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
@@ -41,15 +42,15 @@ namespace {
 
 } // namespace
 
-CBudgetSetupDlg::CBudgetSetupDlg(CKvDoc& doc, QWidget* parent)
+CBudgetSetupDlg::CBudgetSetupDlg(const BudgetDocument& doc, QWidget* parent)
     : QDialog(parent)
     , m_doc(doc)
-    , m_setup(doc.ledger(), doc.ui(), doc.session().files(), doc.formats())
-    , m_params(BudgetAverageParams::read(doc.settings()))
+    , m_setup(doc.ledger, doc.ui, doc.files, doc.formats)
+    , m_params(BudgetAverageParams::read(doc.settings))
 {
     setWindowTitle(QStringLiteral("Budget Setup"));
     setObjectName(QStringLiteral("budgetSetupDialog"));
-    m_list = new CBudgetListBox(doc.formats(), this);
+    m_list = new CBudgetListBox(doc.formats, this);
     m_list->setObjectName(QStringLiteral("budgetList"));
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { modify(); });
 
@@ -83,7 +84,7 @@ CBudgetSetupDlg::CBudgetSetupDlg(CKvDoc& doc, QWidget* parent)
     layout->addLayout(buttons);
     resize(sizeHint().width(), 420);
 
-    m_list->setAccounts(BudgetSetup::listedAccounts(doc.database().accounts));
+    m_list->setAccounts(BudgetSetup::listedAccounts(doc.ledger.database().accounts));
     computeBudgetTotals();
     m_list->setFocus();
 }
@@ -150,9 +151,9 @@ QWidget* CBudgetSetupDlg::buildTotals()
 
 void CBudgetSetupDlg::computeBudgetTotals()
 {
-    const bool ignoreOverexpensed = m_doc.session().files().header().ignore_overexpensed != 0;
+    const bool ignoreOverexpensed = m_doc.files.header().ignore_overexpensed != 0;
     m_totals = m_setup.computeTotals(m_params, ignoreOverexpensed);
-    const Formats& formats = m_doc.formats();
+    const Formats& formats = m_doc.formats;
     const auto currency
         = [&formats](double value) { return QString::fromStdString(formats.formatAmount(value, true, true, false)); };
     m_totalBudgeted->setText(currency(m_totals.total_budgeted));
@@ -166,11 +167,11 @@ void CBudgetSetupDlg::doBudget()
 {
     if (!m_list->selectedAccount())
         return;
-    CBudgetDateDlg dialog(m_setup, m_doc.formats(), this);
+    CBudgetDateDlg dialog(m_setup, m_doc.formats, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const DateValue date = dialog.date();
-    m_lastBudgetDate = m_doc.formats().formatDate(date);
+    m_lastBudgetDate = m_doc.formats.formatDate(date);
     m_setup.doBudget(date, m_list->accounts());
     computeBudgetTotals();
     m_close->setFocus();
@@ -182,7 +183,8 @@ void CBudgetSetupDlg::undoBudget()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_setup.undoBudget(dialog.text().toStdString());
-    m_doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
+    if (m_doc.reloadViews)
+        m_doc.reloadViews();
     // The ledger and the other views are current now; so is this list.
     computeBudgetTotals();
 }
@@ -204,7 +206,7 @@ void CBudgetSetupDlg::averageParameters()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_params = dialog.params();
-    m_params.write(m_doc.settings());
+    m_params.write(m_doc.settings);
     computeBudgetTotals();
     update();
 }
@@ -212,9 +214,9 @@ void CBudgetSetupDlg::averageParameters()
 bool CBudgetSetupDlg::print(QPrinter& printer)
 {
     BudgetPrintSetup setup;
-    setup.today = m_doc.formats().formatDate();
-    setup.databasePath = m_doc.session().files().paths().transaction;
-    return BudgetPrinter::print(printer, m_list->accounts(), m_totals, setup, m_doc.formats());
+    setup.today = m_doc.formats.formatDate();
+    setup.databasePath = m_doc.files.paths().transaction;
+    return BudgetPrinter::print(printer, m_list->accounts(), m_totals, setup, m_doc.formats);
 }
 
 void CBudgetSetupDlg::printBudget()
@@ -226,7 +228,7 @@ void CBudgetSetupDlg::printBudget()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!print(printer))
-        m_doc.ui().showMessage("Unable to print the budget.");
+        m_doc.ui.showMessage("Unable to print the budget.");
 }
 
 void CBudgetSetupDlg::printPreview()

@@ -2,6 +2,7 @@
 
 #include "budget/BudgetAverageParams.h"
 #include "budget/BudgetSetup.h"
+#include "BudgetDocument.h"
 
 #include <QDialog>
 
@@ -15,7 +16,6 @@ class QPushButton;
 namespace kestrava {
 
 class CBudgetListBox;
-class CKvDoc;
 
 /// "Budget Setup": the open expense accounts with their budget amounts, balances and average
 /// spending, the totals and what the funds leave, and the commands Do Budget, Undo Budget, Modify,
@@ -25,7 +25,7 @@ class CBudgetSetupDlg final : public QDialog
     Q_OBJECT
 
 public:
-    explicit CBudgetSetupDlg(CKvDoc& doc, QWidget* parent = nullptr);
+    explicit CBudgetSetupDlg(const BudgetDocument& doc, QWidget* parent = nullptr);
 
     /// Totals and every listed account's average, shown in the fields.
     void computeBudgetTotals();
@@ -54,7 +54,7 @@ private:
     void printPreview();
     void showHelp();
 
-    CKvDoc& m_doc;
+    BudgetDocument m_doc;
     BudgetSetup m_setup;
     BudgetAverageParams m_params;
     BudgetTotals m_totals;

@@ -122,7 +122,9 @@ namespace {
     {
         const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
         ASSERT_NE(openBook(), nullptr);
-        CBudgetSetupDlg dialog(app->doc(), &frame());
+        CKvDoc& doc = app->doc();
+        CBudgetSetupDlg dialog({ doc.ledger(), doc.ui(), doc.session().files(), doc.formats(), doc.settings(), {} },
+                               &frame());
         dialog.show();
         QTest::qWait(200);
         EXPECT_TRUE(dialog.grab().save(folder + "/budget_setup.png"));

@@ -104,9 +104,15 @@ namespace {
             EXPECT_TRUE(doc.ledger().rebalance(*checking, *t, blank, FlagNew));
         }
 
+        BudgetDocument budgetDocument()
+        {
+            return { doc.ledger(), ui, doc.session().files(), doc.formats(), settings,
+                     [this] { doc.updateViews(nullptr, 0, -1, CKvHint::hintReload); } };
+        }
+
         CBudgetSetupDlg& open()
         {
-            dialog = std::make_unique<CBudgetSetupDlg>(doc);
+            dialog = std::make_unique<CBudgetSetupDlg>(budgetDocument());
             dialog->show();
             return *dialog;
         }
@@ -262,7 +268,7 @@ namespace {
         EXPECT_EQ(fieldText("averageTotal"), "$17.14");
 
         // The next opening starts with the same choice.
-        CBudgetSetupDlg again(doc);
+        CBudgetSetupDlg again(budgetDocument());
         EXPECT_EQ(again.averageParams().interval, 1);
         EXPECT_EQ(find<QLabel>(again, "averageLabel")->text(), "Ave. / Week");
     }
