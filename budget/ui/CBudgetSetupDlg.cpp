@@ -10,6 +10,7 @@
 #include "BudgetDocument.h"
 #include "storage/DatabaseFiles.h"
 #include "core/AccountRecord.h"
+#include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
 #include "core/SettingsStore.h"
