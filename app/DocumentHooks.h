@@ -11,8 +11,9 @@ public:
     virtual void activateAccountBook() {}
     /// The date range changed: refresh the range labels.
     virtual void dateRangeChanged() {}
-    /// The database changed and asks for a backup when it closes: run the Backup command.
-    virtual void runBackup() {}
+    /// The database changed and asks for a backup when it closes: run the Backup command. True
+    /// when the backup was made.
+    virtual bool runBackup() { return false; }
 };
 
 /// What the document asks of the account book: its in-place entry shares records with the ledger,

@@ -51,6 +51,8 @@ public:
     ScheduleTable& schedule() { return m_schedule; }
     TransactionRules& rules() { return m_rules; }
     UserInterface& ui() { return m_ui; }
+    /// The password check of this database, with its cost.
+    const PasswordVerifier& verifier() const { return m_verifier; }
     const Clock& clock() const { return m_clock; }
 
 private:

@@ -67,6 +67,7 @@ namespace {
 
 CMainFrame::CMainFrame(CKvApp& app)
     : m_app(app)
+    , m_maintenance(app, this)
 {
     setObjectName("mainFrame");
     setWindowTitle("Kestrava");
@@ -284,6 +285,8 @@ CommandState CMainFrame::commandState(int id)
     CKvDoc& doc = m_app.doc();
     const bool open = doc.isOpen();
     const bool busy = m_app.ui().busy();
+    if (m_maintenance.commandState(id, state))
+        return state;
     if (auto kind = kindOfCommand(id)) {
         state.enabled = child(*kind) != nullptr;
         state.checked = state.enabled && activeChild() == child(*kind);
@@ -375,6 +378,8 @@ void CMainFrame::runCommand(int id)
 
 bool CMainFrame::runFrameCommand(int id)
 {
+    if (m_maintenance.runCommand(id))
+        return true;
     if (auto kind = kindOfCommand(id)) {
         activateChild(*kind);
         return true;
@@ -525,7 +530,13 @@ void CMainFrame::newFile()
     if (existing && !QFileInfo::exists(chosen)
         && !m_app.ui().askOkCancel("The database " + paths.base + " already exists.\nDo you want to replace it?"))
         return;
-    m_app.newDatabase(path);
+    if (m_app.newDatabase(path))
+        m_maintenance.runNewDatabaseWizard();
+}
+
+bool CMainFrame::runBackup()
+{
+    return m_maintenance.backup();
 }
 
 void CMainFrame::chooseFont()

@@ -3,6 +3,7 @@
 #include "app/ChildKind.h"
 #include "app/CommandHandler.h"
 #include "app/DocumentHooks.h"
+#include "MaintenanceCommands.h"
 #include "SystemCalculator.h"
 
 #include <QMainWindow>
@@ -74,6 +75,7 @@ public:
     // DocumentHost
     void activateAccountBook() override;
     void dateRangeChanged() override;
+    bool runBackup() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -111,6 +113,7 @@ private:
     QPointer<HelpWindow> m_help;
     QTimer* m_idle = nullptr;
     SystemCalculator m_calculator;
+    MaintenanceCommands m_maintenance;
     int m_menuNumber = 0;
     bool m_sticky = false;
 };

@@ -1,5 +1,7 @@
 #include "CAccountsDlg.h"
 
+#include "DateEdits.h"
+
 #include "core/Formats.h"
 #include "core/TextUtil.h"
 
@@ -39,17 +41,6 @@ namespace {
         { 'C', "Checking" },         { 'B', "Bank" },        { 'I', "Income" },
         { 'E', "Expense category" }, { 'V', "Credit Card" }, { 'A', "Asset" },
     };
-
-    // A two-digit year shows no century, and the editor keeps the one of the date it held before
-    // ("03" typed over 1998 gives 1903); the program's own rule puts 00-37 in 2000 and the rest in 1900.
-    QDate withProgramCentury(const QDateEdit* edit, QDate date)
-    {
-        const QString format = edit->displayFormat();
-        if (!format.contains("yy") || format.contains("yyyy"))
-            return date;
-        const int year = date.year() % 100;
-        return QDate(year < 38 ? 2000 + year : 1900 + year, date.month(), date.day());
-    }
 
     QString qText(std::string_view text)
     {
@@ -177,16 +168,7 @@ QLayout* CAccountsDlg::buildButtons()
 
 void CAccountsDlg::setUpDateEdit(QDateEdit* edit)
 {
-    // The dates a DateValue can hold.
-    edit->setDateRange(QDate(1901, 12, 14), QDate(2038, 1, 18));
-    edit->setCalendarPopup(true);
-    connect(edit, &QDateEdit::editingFinished, edit, [edit] { edit->setDate(withProgramCentury(edit, edit->date())); });
-    if (m_formats.fixedMode()) {
-        edit->setLocale(QLocale::c());
-        edit->setDisplayFormat("dd-MMM-yy");
-    } else {
-        edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    }
+    kestrava::setUpDateEdit(edit, m_formats.fixedMode());
 }
 
 void CAccountsDlg::fillList()
@@ -233,13 +215,13 @@ void CAccountsDlg::showCurrent()
 
 void CAccountsDlg::showDate(QDateEdit* edit, DateValue value)
 {
-    edit->setDate(QDateTime::fromSecsSinceEpoch(value, Qt::UTC).date());
+    edit->setDate(toQDate(value));
 }
 
 DateValue CAccountsDlg::dateOf(const QDateEdit* edit, DateValue shown) const
 {
     const std::int64_t timeOfDay = ((std::int64_t(shown) % kDay) + kDay) % kDay;
-    const QDate date = withProgramCentury(edit, edit->date());
+    const QDate date = editedDate(edit);
     return DateValue(date.startOfDay(Qt::UTC).toSecsSinceEpoch() + timeOfDay);
 }
 

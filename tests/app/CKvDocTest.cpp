@@ -16,7 +16,11 @@ namespace {
     {
         void activateAccountBook() override { ++bookActivations; }
         void dateRangeChanged() override { ++rangeChanges; }
-        void runBackup() override { ++backups; }
+        bool runBackup() override
+        {
+            ++backups;
+            return true;
+        }
         int bookActivations = 0;
         int rangeChanges = 0;
         int backups = 0;

@@ -1,0 +1,248 @@
+#include "AppUiFixture.h"
+#include "MenuDoor.h"
+
+#include "app/ui/CBackupDlg.h"
+#include "app/ui/COptimizeDlg.h"
+#include "app/ui/CStatisticsDlg.h"
+#include "app/ui/ProgramOptionsSheet.h"
+#include "core/AccountTable.h"
+#include "core/TextUtil.h"
+#include "resources/CommandIds.h"
+#include "setup/ui/CAccountsDlg.h"
+#include "setup/ui/NewAccountWizard.h"
+#include "setup/ui/NewDatabaseWizard.h"
+#include "storage/PasswordVerifier.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+
+namespace kestrava::test {
+namespace {
+
+    namespace fs = std::filesystem;
+
+    class MaintenanceCommandsTest : public AppUiFixture
+    {
+    protected:
+        MaintenanceCommandsTest()
+        {
+            path = makeDatabase("home.trn");
+            startApp();
+            EXPECT_TRUE(app->openDatabase(QString::fromStdString(path)));
+        }
+
+        AccountFileHeader& header() { return app->doc().session().files().header(); }
+
+        static void click(QWidget* parent, const char* name)
+        {
+            auto* button = parent->findChild<QAbstractButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            button->click();
+        }
+
+        std::string path;
+    };
+
+    TEST_F(MaintenanceCommandsTest, OptimizeFromItsMenuRewritesTheLiveRecords)
+    {
+        bool shown = false;
+        whenModal<COptimizeDlg>([&](COptimizeDlg* dialog) {
+            shown = true;
+            click(dialog, "optimizeButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Optimize));
+        EXPECT_TRUE(shown);
+        const auto& db = app->doc().database();
+        EXPECT_EQ(fs::file_size(path), 36 + 184 * db.transactions.size());
+        EXPECT_TRUE(fs::exists(dir.file("OLD.trn")));
+    }
+
+    TEST_F(MaintenanceCommandsTest, BackupFromItsMenuCopiesTheFilesAndRemembersThePath)
+    {
+        const std::string target = dir.file("copy");
+        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+            dialog->pathEdit()->setText(QString::fromStdString(target));
+            click(dialog, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
+        EXPECT_TRUE(fs::exists(target + ".trn"));
+        EXPECT_TRUE(fs::exists(target + ".acc"));
+        EXPECT_EQ(fs::file_size(target + ".trn"), fs::file_size(path));
+        EXPECT_EQ(frame().statusText(), "Backup Completed");
+        EXPECT_EQ(settings->getString("Backups", app->doc().session().files().paths().transaction, ""), target + ".trn");
+
+        // The next backup proposes the same place.
+        QString proposed;
+        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+            proposed = dialog->pathEdit()->text();
+            dialog->reject();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
+        EXPECT_EQ(proposed.toStdString(), target + ".trn");
+    }
+
+    TEST_F(MaintenanceCommandsTest, ClosingAChangedDatabaseRunsTheBackupWhenAsked)
+    {
+        header().backup_on_exit = 1;
+        app->doc().markChanged(true);
+        const std::string target = dir.file("onexit.trn");
+        bool shown = false;
+        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+            shown = true;
+            dialog->pathEdit()->setText(QString::fromStdString(target));
+            click(dialog, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FileClose));
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(app->doc().isOpen());
+        EXPECT_TRUE(fs::exists(target));
+        EXPECT_TRUE(fs::exists(dir.file("onexit.acc")));
+    }
+
+    TEST_F(MaintenanceCommandsTest, ACancelledBackupOnClosingWritesNothingAndSaysNothingDone)
+    {
+        header().backup_on_exit = 1;
+        app->doc().markChanged(true);
+        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+            dialog->pathEdit()->setText(QString::fromStdString(dir.file("never.trn")));
+            click(dialog, "cancelButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FileClose));
+        EXPECT_FALSE(fs::exists(dir.file("never.trn")));
+        EXPECT_NE(frame().statusText(), "Backup Completed");
+    }
+
+    TEST_F(MaintenanceCommandsTest, StatisticsShowALiveDatabase)
+    {
+        QStringList values;
+        whenModal<CStatisticsDlg>([&](CStatisticsDlg* dialog) {
+            for (int i = 0; i < 7; ++i) {
+                auto* label = dialog->findChild<QLabel*>(QString("value%1").arg(i));
+                values << (label ? label->text() : "?");
+            }
+            dialog->accept();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Statistics));
+        ASSERT_EQ(values.size(), 7);
+        EXPECT_EQ(values[2].toInt(), int(app->doc().database().transactions.size()));
+        EXPECT_EQ(values[4], "Active");
+        EXPECT_EQ(values[5], "n/a");
+        EXPECT_EQ(values[6], "n/a");
+    }
+
+    TEST_F(MaintenanceCommandsTest, OptionsSheetExecuteDisablesRemindAndOkStoresIt)
+    {
+        bool remindEnabledAfterExecute = true;
+        whenModal<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            auto* remind = sheet->findChild<QCheckBox*>("remind");
+            remind->click();
+            click(sheet, "execute");
+            remindEnabledAfterExecute = remind->isEnabled();
+            sheet->pages()->setCurrentIndex(1);
+            auto* password = sheet->findChild<QLineEdit*>("password");
+            password->setFocus();
+            QTest::keyClicks(password, "abc");
+            EXPECT_EQ(password->text(), "ABC");
+            click(sheet, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        EXPECT_FALSE(remindEnabledAfterExecute);
+        EXPECT_EQ(header().startup_schedule, 2);
+        EXPECT_TRUE(PasswordVerifier().matches("abc", header().password));
+    }
+
+    TEST_F(MaintenanceCommandsTest, OptionsSheetCancelChangesNothing)
+    {
+        const AccountFileHeader before = header();
+        whenModal<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            click(sheet, "backupOnExit");
+            click(sheet, "cancelButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        EXPECT_EQ(header().backup_on_exit, before.backup_on_exit);
+    }
+
+    TEST_F(MaintenanceCommandsTest, AccountWizardFromTheSetupMenuCreatesAccountsUntilNo)
+    {
+        std::vector<int> pages;
+        whenModal<NewAccountWizard>([&](NewAccountWizard* wizard) {
+            wizard->next();
+            pages.push_back(wizard->currentId());
+            QTest::keyClicks(wizard->findChild<QLineEdit*>("accountName"), "Holiday fund");
+            wizard->next();
+            pages.push_back(wizard->currentId());
+            click(wizard, "typeB");
+            wizard->next();
+            pages.push_back(wizard->currentId());
+            wizard->next();
+            pages.push_back(wizard->currentId());
+            auto* balance = wizard->findChild<QLineEdit*>("startingBalance");
+            balance->clear();
+            QTest::keyClicks(balance, "250");
+            whenModal<QMessageBox>([](QMessageBox* box) {
+                EXPECT_EQ(box->text(), "Add another account?");
+                box->button(QMessageBox::No)->click();
+            });
+            wizard->button(QWizard::FinishButton)->click();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
+        EXPECT_EQ(pages, (std::vector<int>{NewAccountWizard::NamePage, NewAccountWizard::TypePage,
+                                           NewAccountWizard::DatePage, NewAccountWizard::BalancePage}));
+        const AccountRecord* created = nullptr;
+        for (const AccountRecord* account : app->doc().database().accounts.all()) {
+            if (fieldText(account->name) == "Holiday fund")
+                created = account;
+        }
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(created->type, 'B');
+        EXPECT_DOUBLE_EQ(created->start_bal, 250);
+    }
+
+    TEST_F(MaintenanceCommandsTest, NewDatabaseLeadsThroughTheDatabaseWizard)
+    {
+        app->closeDatabase();
+        const std::string fresh = dir.file("fresh");
+        std::vector<int> pages;
+        bool accountsDialogShown = false;
+        whenModal<QFileDialog>([&](QFileDialog* files) {
+            files->selectFile(QString::fromStdString(fresh));
+            whenModal<NewDatabaseWizard>([&](NewDatabaseWizard* wizard) {
+                pages.push_back(wizard->currentId());
+                click(wizard, "runAccountsDialog");
+                whenModal<CAccountsDlg>([&](CAccountsDlg* accounts) {
+                    accountsDialogShown = true;
+                    accounts->reject();
+                });
+                wizard->next();
+                pages.push_back(wizard->currentId());
+                click(wizard, "showBudget");
+                wizard->next();
+                pages.push_back(wizard->currentId());
+                // Back on the first page the account wizard is proposed again.
+                wizard->back();
+                wizard->back();
+                EXPECT_TRUE(wizard->findChild<QRadioButton*>("runAccountWizard")->isChecked());
+                wizard->reject();
+            });
+            static_cast<QDialog*>(files)->accept();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FileNew));
+        EXPECT_TRUE(app->doc().isOpen());
+        EXPECT_TRUE(fs::exists(fresh + ".trn"));
+        EXPECT_TRUE(accountsDialogShown);
+        EXPECT_EQ(pages, (std::vector<int>{NewDatabaseWizard::ChoicePage, NewDatabaseWizard::BudgetPage,
+                                           NewDatabaseWizard::DonePage}));
+    }
+
+} // namespace
+} // namespace kestrava::test
