@@ -5,9 +5,6 @@
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
 #include "storage/Backup.h"
-#include "storage/PasswordVerifier.h"
-
-#include <cstring>
 
 namespace kestrava {
 
@@ -16,19 +13,6 @@ namespace {
     constexpr const char* kSettings = "Settings";
     constexpr const char* kBackups = "Backups";
     constexpr int kMaxSavedItems = 199;
-
-    // The settings part of the header: everything before the chart favourites.
-    bool sameSettings(const AccountFileHeader& a, const AccountFileHeader& b)
-    {
-        return std::memcmp(&a, &b, offsetof(AccountFileHeader, chart_favorites)) == 0;
-    }
-
-    std::int8_t startupScheduleOf(const ProgramOptions& options)
-    {
-        if (options.executeSchedule)
-            return 2;
-        return options.remindSchedule ? 1 : 0;
-    }
 
     void storeUserSettings(CKvDoc& doc, const ProgramOptions& options)
     {
@@ -49,16 +33,11 @@ namespace {
 ProgramOptions readProgramOptions(CKvDoc& doc, const std::string& documentsFolder)
 {
     ProgramOptions options;
-    AccountFileHeader& header = doc.session().files().header();
-    options.remindSchedule = header.startup_schedule == 1;
-    options.executeSchedule = header.startup_schedule == 2;
-    options.defaultRangeMonths = header.default_range_months;
-    options.hasPassword = PasswordVerifier::hasPassword(header.password);
-    options.ignoreOverexpensed = header.ignore_overexpensed != 0;
-    options.regionalFormats = header.date_mode != '1';
-    options.backupOnExit = header.backup_on_exit != 0;
-    if (options.regionalFormats)
-        header.currency_char = 0;
+    options.database = DatabaseOptions::read(doc.session().files());
+    options.remindSchedule = options.database.startupSchedule == 1;
+    options.executeSchedule = options.database.startupSchedule == 2;
+    if (options.database.regionalFormats)
+        doc.session().files().header().currency_char = 0;
 
     const SettingsStore& settings = doc.settings();
     options.autoComplete = doc.autoComplete();
@@ -72,28 +51,13 @@ ProgramOptions readProgramOptions(CKvDoc& doc, const std::string& documentsFolde
 
 bool storeProgramOptions(CKvDoc& doc, const ProgramOptions& options)
 {
-    const PasswordVerifier& verifier = doc.session().verifier();
-    AccountFileHeader& header = doc.session().files().header();
-    const AccountFileHeader before = header;
-    bool passwordStored = true;
-    if (options.newPassword)
-        passwordStored = verifier.store(*options.newPassword, header.password);
-    header.default_range_months = std::int8_t(options.defaultRangeMonths);
-    header.startup_schedule = startupScheduleOf(options);
-    header.backup_on_exit = options.backupOnExit ? 1 : 0;
-    header.ignore_overexpensed = options.ignoreOverexpensed ? 1 : 0;
-    header.date_mode = options.regionalFormats ? '2' : '1';
-
-    bool written = true;
-    if (!sameSettings(before, header))
-        written = doc.session().files().writeHeader();
-    if (!passwordStored)
-        doc.ui().showMessage("The password could not be stored; the database keeps its previous password.");
-    doc.formats().setFixedMode(!options.regionalFormats);
-
+    DatabaseOptions database = options.database;
+    database.startupSchedule = options.executeSchedule ? 2 : (options.remindSchedule ? 1 : 0);
+    const bool stored = database.store(doc.session().files(), doc.session().verifier());
+    doc.formats().setFixedMode(!database.regionalFormats);
     storeUserSettings(doc, options);
     doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
-    return written && passwordStored;
+    return stored;
 }
 
 std::string backupPathOf(CKvDoc& doc, const std::string& documentsFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "storage/DatabaseOptions.h"
+
 #include <string>
 
 namespace kestrava {
@@ -13,16 +14,11 @@ class UserInterface;
 /// (they travel with the database) and options kept in the user's settings.
 struct ProgramOptions
 {
-    // Kept in the database.
+    /// Kept in the database.
+    DatabaseOptions database;
+    /// Ticks of the two start-up boxes (Execute wins when both are ticked).
     bool remindSchedule = false;
     bool executeSchedule = false;
-    int defaultRangeMonths = 0;
-    bool hasPassword = false;
-    /// None keeps the stored password; "" removes it; any other text becomes the new password.
-    std::optional<std::string> newPassword;
-    bool ignoreOverexpensed = false;
-    bool regionalFormats = false;
-    bool backupOnExit = false;
 
     // Kept in the user's settings.
     bool autoComplete = true;
@@ -31,10 +27,6 @@ struct ProgramOptions
     bool checkAssociation = true;
     std::string printFontSize = "Medium";
     std::string backupPath;
-
-    // The header keeps the months in one signed byte: more than 127 would come back negative.
-    static constexpr int kMaxRangeMonths = 127;
-    static constexpr std::size_t kMaxPassword = 8;
 };
 
 /// The options of the open database and of the user. With regional formats on, the header's

@@ -3,6 +3,9 @@
 #include "core/UserInterface.h"
 
 #include <iosfwd>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace kestrava::cli {
 
@@ -23,6 +26,8 @@ public:
 
     /// The password to answer the first prompt with (read from standard input).
     void setPresetPassword(std::string password) { m_preset = std::move(password); }
+    /// The preset password when no prompt used it.
+    std::optional<std::string> takePresetPassword() { return std::exchange(m_preset, std::nullopt); }
     int messageCount() const { return m_messages; }
 
 private:

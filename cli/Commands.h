@@ -34,5 +34,6 @@ int cmdScheduleAdd(CliContext& c);
 int cmdScheduleEdit(CliContext& c);
 int cmdScheduleDelete(CliContext& c);
 int cmdBudget(CliContext& c);
+int cmdOptions(CliContext& c);
 
 } // namespace kestrava::cli

@@ -60,6 +60,9 @@ const Command kCommands[] = {
     {"schedule-edit", cmdScheduleEdit, kScheduleValues, {"confirm", "no-confirm"}},
     {"schedule-delete", cmdScheduleDelete, {}, {}},
     {"budget", cmdBudget, {"do", "undo", "set", "average", "period", "from", "to"}, {"limit"}},
+    {"options", cmdOptions,
+     {"default-range-months", "startup-schedule", "backup-on-exit", "ignore-overexpensed", "regional"},
+     {"no-password"}},
 };
 
 // Options every command takes.

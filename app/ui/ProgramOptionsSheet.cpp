@@ -77,12 +77,12 @@ QWidget* ProgramOptionsSheet::makePreferencesPage(const QString& datePattern)
 {
     m_months = new QSpinBox;
     m_months->setObjectName("rangeMonths");
-    m_months->setRange(0, ProgramOptions::kMaxRangeMonths);
-    m_months->setValue(m_start.defaultRangeMonths);
-    m_password = new QLineEdit(m_start.hasPassword ? kPasswordPlaceholder : "");
+    m_months->setRange(0, DatabaseOptions::kMaxRangeMonths);
+    m_months->setValue(m_start.database.defaultRangeMonths);
+    m_password = new QLineEdit(m_start.database.hasPassword ? kPasswordPlaceholder : "");
     m_password->setObjectName("password");
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(int(ProgramOptions::kMaxPassword));
+    m_password->setMaxLength(int(DatabaseOptions::kMaxPassword));
     m_password->setModified(false);
     // Passwords are compared in capitals.
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -92,9 +92,9 @@ QWidget* ProgramOptionsSheet::makePreferencesPage(const QString& datePattern)
         m_password->setModified(true);
     });
     m_overexpensed = checkBox("Ignore OverExpensed accounts when calculating in NetWorth", "ignoreOverexpensed",
-                              m_start.ignoreOverexpensed);
+                              m_start.database.ignoreOverexpensed);
     m_regional = checkBox("Use &Windows Regional setting for Date and Currency Format", "regional",
-                          m_start.regionalFormats);
+                          m_start.database.regionalFormats);
     auto* pattern = new QLineEdit(datePattern.left(30));
     pattern->setObjectName("datePattern");
     pattern->setReadOnly(true);
@@ -129,7 +129,7 @@ QWidget* ProgramOptionsSheet::makePreferencesPage(const QString& datePattern)
 
 QWidget* ProgramOptionsSheet::makeBackupPage()
 {
-    m_backupOnExit = checkBox("Prompt for &Backup on exit", "backupOnExit", m_start.backupOnExit);
+    m_backupOnExit = checkBox("Prompt for &Backup on exit", "backupOnExit", m_start.database.backupOnExit);
     m_backupPath = new QLineEdit(QString::fromStdString(m_start.backupPath));
     m_backupPath->setObjectName("backupPath");
     auto* group = new QGroupBox("Backup Options");
@@ -154,18 +154,18 @@ ProgramOptions ProgramOptionsSheet::collect() const
     ProgramOptions options = m_start;
     options.remindSchedule = m_remind->isChecked();
     options.executeSchedule = m_execute->isChecked();
-    options.defaultRangeMonths = m_months->value();
-    options.newPassword.reset();
-    if (m_password->isModified() || !m_start.hasPassword)
-        options.newPassword = m_password->text().toUpper().toStdString();
-    options.ignoreOverexpensed = m_overexpensed->isChecked();
-    options.regionalFormats = m_regional->isChecked();
+    options.database.defaultRangeMonths = m_months->value();
+    options.database.newPassword.reset();
+    if (m_password->isModified() || !m_start.database.hasPassword)
+        options.database.newPassword = m_password->text().toUpper().toStdString();
+    options.database.ignoreOverexpensed = m_overexpensed->isChecked();
+    options.database.regionalFormats = m_regional->isChecked();
     options.autoComplete = m_autoComplete->isChecked();
     options.useCommas = m_commas->isChecked();
     options.useDecimals = m_decimals->isChecked();
     options.checkAssociation = m_association->isChecked();
     options.printFontSize = m_printFont->currentText().toStdString();
-    options.backupOnExit = m_backupOnExit->isChecked();
+    options.database.backupOnExit = m_backupOnExit->isChecked();
     options.backupPath = m_backupPath->text().toStdString();
     return options;
 }

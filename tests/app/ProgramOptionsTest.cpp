@@ -55,10 +55,10 @@ namespace {
         EXPECT_EQ(options.backupPath, "/home/user/Documents/home.trn");
         options.remindSchedule = true;
         options.executeSchedule = true;
-        options.defaultRangeMonths = 120;
-        options.ignoreOverexpensed = true;
-        options.regionalFormats = true;
-        options.backupOnExit = true;
+        options.database.defaultRangeMonths = 120;
+        options.database.ignoreOverexpensed = true;
+        options.database.regionalFormats = true;
+        options.database.backupOnExit = true;
         options.autoComplete = false;
         options.useCommas = false;
         options.useDecimals = false;
@@ -84,10 +84,10 @@ namespace {
         const ProgramOptions back = readProgramOptions(*doc, "/unused");
         EXPECT_FALSE(back.remindSchedule);
         EXPECT_TRUE(back.executeSchedule);
-        EXPECT_EQ(back.defaultRangeMonths, 120);
-        EXPECT_TRUE(back.ignoreOverexpensed);
-        EXPECT_TRUE(back.regionalFormats);
-        EXPECT_TRUE(back.backupOnExit);
+        EXPECT_EQ(back.database.defaultRangeMonths, 120);
+        EXPECT_TRUE(back.database.ignoreOverexpensed);
+        EXPECT_TRUE(back.database.regionalFormats);
+        EXPECT_TRUE(back.database.backupOnExit);
         EXPECT_FALSE(back.autoComplete);
         EXPECT_FALSE(back.useCommas);
         EXPECT_FALSE(back.useDecimals);
@@ -106,7 +106,7 @@ namespace {
         EXPECT_EQ(bytesOf(account), before);
         EXPECT_EQ(settings.getInt("Settings", "UseDecimals", 1), 0);
 
-        options.defaultRangeMonths = 6;
+        options.database.defaultRangeMonths = 6;
         EXPECT_TRUE(storeProgramOptions(*doc, options));
         EXPECT_NE(bytesOf(account), before);
     }
@@ -114,8 +114,8 @@ namespace {
     TEST_F(ProgramOptionsTest, APasswordIsAskedAtTheNextOpenInEitherCase)
     {
         ProgramOptions options = readProgramOptions(*doc, "/docs");
-        EXPECT_FALSE(options.hasPassword);
-        options.newPassword = "SECRET";
+        EXPECT_FALSE(options.database.hasPassword);
+        options.database.newPassword = "SECRET";
         EXPECT_TRUE(storeProgramOptions(*doc, options));
         doc->close();
 
@@ -127,11 +127,11 @@ namespace {
 
         // The untouched placeholder keeps the password; an emptied field removes it.
         options = readProgramOptions(*doc, "/docs");
-        EXPECT_TRUE(options.hasPassword);
-        EXPECT_FALSE(options.newPassword);
+        EXPECT_TRUE(options.database.hasPassword);
+        EXPECT_FALSE(options.database.newPassword);
         EXPECT_TRUE(storeProgramOptions(*doc, options));
         EXPECT_TRUE(PasswordVerifier::hasPassword(header().password));
-        options.newPassword = "";
+        options.database.newPassword = "";
         EXPECT_TRUE(storeProgramOptions(*doc, options));
         reopen();
         EXPECT_TRUE(ui.scriptDone());
