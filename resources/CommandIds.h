@@ -105,6 +105,8 @@ namespace cmd {
     constexpr int ColumnDebit = 32832;
     constexpr int ColumnBalance = 32833;
     constexpr int ModifyAccountBudget = 32844;
+    constexpr int SumGotoAccount = 32845; // the account summaries' right-click menu
+    constexpr int ColumnTotalBudgetPopup = 32878; // "Total Budget" in that menu
     // The graphs window's "Graph &Font..." shares the Font number; its view answers it.
     constexpr int GraphFont = 32770;
     // Posted by the statement hand-off

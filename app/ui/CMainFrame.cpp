@@ -32,6 +32,10 @@
 #include "exchange/ui/CImportStatementDlg.h"
 #include "exchange/ui/StatementImportWindows.h"
 #endif
+#ifdef KESTRAVA_WITH_REPORTS_UI
+#include "reports/ui/CRptView.h"
+#include "reports/ui/CSearchDialog.h"
+#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -331,6 +335,11 @@ CommandState CMainFrame::commandState(int id)
         state.enabled = open && !busy;
         break;
 #endif
+#ifdef KESTRAVA_WITH_REPORTS_UI
+    case cmd::Search:
+        state.enabled = open;
+        break;
+#endif
     case cmd::NextAccount:
     case cmd::PreviousAccount:
         state.enabled = open && doc.currentAccount() != 0;
@@ -459,6 +468,9 @@ bool CMainFrame::runFrameCommand(int id)
         return true;
     case cmd::ModifyAccountBudget:
         modifyAccountBudget();
+        return true;
+    case cmd::Search:
+        search();
         return true;
     case cmd::NextAccount:
         m_app.doc().nextAccount();
@@ -618,6 +630,22 @@ void CMainFrame::modifyAccountBudget()
     // Every view shows the new amount: an update without hint flags repaints them.
     if (CBudgetAmountDlg::editAccount(budgetDocument(doc), *account, this))
         doc.updateViews(nullptr, 0, -1, 0);
+#endif
+}
+
+void CMainFrame::search()
+{
+#ifdef KESTRAVA_WITH_REPORTS_UI
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    CSearchDialog dialog(doc, this);
+    connect(&dialog, &CSearchDialog::helpRequested, this, &CMainFrame::showHelp);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CPersistentFrame* frame = showChild(ChildKind::SearchResults);
+    if (auto* view = qobject_cast<CRptView*>(frame->view()))
+        view->loadResults(std::move(dialog.results()));
 #endif
 }
 

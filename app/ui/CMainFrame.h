@@ -93,6 +93,7 @@ private:
     void chooseFont();
     void changeDateRange();
     void gotoAccount();
+    void search();
     void editAccounts();
     void editScheduled();
     void budgetSetup();

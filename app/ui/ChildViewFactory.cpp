@@ -8,6 +8,12 @@
 #ifdef KESTRAVA_WITH_BOOK_UI
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
+#include "book/ui/CTrnView.h"
+#include "book/ui/QtCommandDialogs.h"
+#include "CPersistentFrame.h"
+#include "reports/ui/CAccSumView.h"
+#include "reports/ui/CNetWorthView.h"
+#include "reports/ui/CRptView.h"
 #endif
 
 #include <QWidget>
@@ -27,6 +33,32 @@ namespace {
         view->setPalette(palette);
         return view;
     }
+
+#ifdef KESTRAVA_WITH_BOOK_UI
+    /// Sends a view's right-click commands through the main window's routing.
+    template <typename View> void routeCommands(View* view)
+    {
+        QObject::connect(view, &View::mainCommand, view, [view](int id) {
+            if (auto* main = qobject_cast<CMainFrame*>(view->window()))
+                main->runCommand(id);
+        });
+    }
+
+    CRptView* createSearchResults(CKvDoc& doc, QWidget* parent)
+    {
+        auto* view = new CRptView(doc, parent);
+        view->setDialogs(std::make_unique<QtCommandDialogs>(view));
+        routeCommands(view);
+        // Open original: the account book, already switched to the account, goes to the transaction.
+        QObject::connect(view, &CRptView::openTransaction, view, [view](int trnNo) {
+            auto* main = qobject_cast<CMainFrame*>(view->window());
+            CPersistentFrame* book = main ? main->child(ChildKind::AccountBook) : nullptr;
+            if (auto* frame = book ? qobject_cast<CTrnFrame*>(book->view()) : nullptr)
+                frame->view()->book().goToTransaction(trnNo);
+        });
+        return view;
+    }
+#endif
 
 } // namespace
 
@@ -51,6 +83,20 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
         frame->start();
         return frame;
     }
+    if (kind == ChildKind::AccountSummaries) {
+        auto* view = new CAccSumView(doc, parent);
+        routeCommands(view);
+        view->initialUpdate();
+        return view;
+    }
+    if (kind == ChildKind::NetWorth) {
+        auto* view = new CNetWorthView(doc, parent);
+        routeCommands(view);
+        view->initialUpdate();
+        return view;
+    }
+    if (kind == ChildKind::SearchResults)
+        return createSearchResults(doc, parent);
 #else
     (void)doc;
 #endif

@@ -1,0 +1,44 @@
+#include "reports/ui/BudgetAmountDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace kestrava {
+
+BudgetAmountDialog::BudgetAmountDialog(double amount, QWidget* parent)
+    : QDialog(parent)
+    , m_field(new QLineEdit(this))
+    , m_amount(amount)
+{
+    setObjectName("budgetAmountDialog");
+    setWindowTitle("Enter new Budget Amount");
+    m_field->setObjectName("budgetAmount");
+    m_field->setText(QString::number(amount, 'f', 2));
+    m_field->selectAll();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Enter new Budget Amount", this));
+    layout->addWidget(m_field);
+    layout->addWidget(buttons);
+}
+
+void BudgetAmountDialog::accept()
+{
+    // The field takes numbers only, as a number edit control does.
+    bool ok = false;
+    const double value = QLocale::c().toDouble(m_field->text().trimmed(), &ok);
+    if (!ok) {
+        m_field->setFocus();
+        m_field->selectAll();
+        return;
+    }
+    m_amount = value;
+    QDialog::accept();
+}
+
+} // namespace kestrava

@@ -1,0 +1,319 @@
+// The report windows inside the program: account summaries, net worth, search and its results,
+// driven through the menus, keys and dialogs the user has.
+#include "AppUiFixture.h"
+
+#include "app/CKvDoc.h"
+#include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnView.h"
+#include "core/AccountRecord.h"
+#include "core/Database.h"
+#include "core/Ledger.h"
+#include "core/TextUtil.h"
+#include "reports/AccountSummaries.h"
+#include "reports/ui/BudgetAmountDialog.h"
+#include "reports/ui/CAccSumView.h"
+#include "reports/ui/CNetWorthView.h"
+#include "reports/ui/CRptView.h"
+#include "reports/ui/CSearchDialog.h"
+#include "resources/CommandIds.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace kestrava::test {
+namespace {
+
+    class ReportWindowsTest : public AppUiFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+            frame().show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        }
+
+        CKvDoc& doc() { return app->doc(); }
+
+        template <typename View> View* viewOf(ChildKind kind)
+        {
+            CPersistentFrame* child = frame().child(kind);
+            return child ? qobject_cast<View*>(child->view()) : nullptr;
+        }
+
+        CAccSumView* summaries()
+        {
+            QTest::keyClick(&frame(), Qt::Key_W, Qt::ControlModifier);
+            auto* view = viewOf<CAccSumView>(ChildKind::AccountSummaries);
+            if (view)
+                view->setFocus();
+            return view;
+        }
+
+        /// Chooses the menu item of the menu bar shown now, as the user would.
+        bool choose(int id)
+        {
+            for (QAction* top : frame().menuBar()->actions()) {
+                if (QMenu* menu = top->menu()) {
+                    emit menu->aboutToShow();
+                    if (QAction* item = find(menu, id); item && item->isEnabled()) {
+                        item->trigger();
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+
+        QAction* find(QMenu* menu, int id)
+        {
+            for (QAction* action : menu->actions()) {
+                if (action->menu()) {
+                    emit action->menu()->aboutToShow();
+                    if (QAction* inner = find(action->menu(), id))
+                        return inner;
+                } else if (action->data().toInt() == id) {
+                    return action;
+                }
+            }
+            return nullptr;
+        }
+
+        /// Runs `answer` on the next modal window, once it is up.
+        void whenModal(std::function<void(QWidget*)> answer)
+        {
+            QTimer::singleShot(0, [answer] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal)
+                    answer(modal);
+            });
+        }
+
+        static std::vector<std::string> names(const CAccSumView& view)
+        {
+            std::vector<std::string> out;
+            for (const AccountRecord* a : view.summaries().rows())
+                out.emplace_back(fieldText(a->name));
+            return out;
+        }
+    };
+
+    TEST_F(ReportWindowsTest, StandardWindowsExistFromTheStartWithTheirContent)
+    {
+        auto* sums = viewOf<CAccSumView>(ChildKind::AccountSummaries);
+        ASSERT_NE(sums, nullptr);
+        EXPECT_EQ(sums->rowCount(), int(doc().database().accounts.range().size()));
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        EXPECT_NE(worth->pageText().find("<h1>NetWorth Summary as of"), std::string::npos);
+        EXPECT_EQ(worth->pageText().find("Please wait"), std::string::npos);
+        EXPECT_EQ(frame().child(ChildKind::SearchResults), nullptr);
+    }
+
+    TEST_F(ReportWindowsTest, SummariesSortFilterAndOpenAnAccountFromTheMenus)
+    {
+        CAccSumView* view = summaries();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(frame().menuNumber(), 121);
+        ASSERT_TRUE(choose(cmd::ShowIncome));
+        for (const AccountRecord* a : view->summaries().rows())
+            EXPECT_NE(a->type, 'I');
+        ASSERT_TRUE(choose(cmd::SumSortBalance));
+        ASSERT_TRUE(choose(cmd::SumDescending));
+        const auto& rows = view->summaries().rows();
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            EXPECT_GE(rows[i - 1]->balance, rows[i]->balance);
+        EXPECT_TRUE(frame().commandState(cmd::SumDescending).checked);
+
+        // A double click on a row opens its account in the account book.
+        const int row = 2;
+        const std::string name(fieldText(rows[std::size_t(row)]->name));
+        const QPoint cell(20, view->rowTop(row) + view->rowHeight() / 2);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+        EXPECT_EQ(doc().database().accounts.nameOf(doc().currentAccount()), name);
+        EXPECT_EQ(frame().activeChild(), frame().child(ChildKind::AccountBook));
+    }
+
+    TEST_F(ReportWindowsTest, HidingAColumnAndShowingItAgainComesBackToTheComputedLayout)
+    {
+        CAccSumView* view = summaries();
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(choose(cmd::ColumnType));
+        EXPECT_EQ(view->columns().size(), 7u);
+        ASSERT_TRUE(choose(cmd::ColumnType));
+        EXPECT_EQ(view->columns().size(), 8u);
+        EXPECT_FALSE(view->savedPositionsValid());
+    }
+
+    TEST_F(ReportWindowsTest, ModifyAccountBudgetOnAnExpenseRowOnly)
+    {
+        CAccSumView* view = summaries();
+        ASSERT_NE(view, nullptr);
+        const auto& rows = view->summaries().rows();
+        int expense = -1;
+        int checking = -1;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            if (rows[std::size_t(i)]->type == 'E' && expense < 0)
+                expense = i;
+            if (rows[std::size_t(i)]->type == 'C')
+                checking = i;
+        }
+        ASSERT_GE(expense, 0);
+        ASSERT_GE(checking, 0);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(20, view->rowTop(checking) + view->rowHeight() / 2));
+        EXPECT_FALSE(frame().commandState(cmd::ModifyAccountBudget).enabled);
+
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(20, view->rowTop(expense) + view->rowHeight() / 2));
+        AccountRecord* account = view->currentAccount();
+        ASSERT_EQ(account, rows[std::size_t(expense)]);
+        whenModal([](QWidget* modal) {
+            auto* dialog = qobject_cast<BudgetAmountDialog*>(modal);
+            if (!dialog)
+                return;
+            dialog->field()->setText("not a number");
+            dialog->accept(); // refused: the dialog stays
+            dialog->field()->setText("321.50");
+            dialog->accept();
+        });
+        ASSERT_TRUE(choose(cmd::ModifyAccountBudget));
+        EXPECT_DOUBLE_EQ(account->budget_amt, 321.5);
+    }
+
+    TEST_F(ReportWindowsTest, ATypedChangeRedrawsTheRowsWithoutRebuildingTheSummaries)
+    {
+        CAccSumView* view = summaries();
+        ASSERT_NE(view, nullptr);
+        const int rebuilds = view->rebuildCount();
+        AccountRecord* checking = doc().database().accounts.byName("Checking");
+        ASSERT_NE(checking, nullptr);
+        TransactionRecord& t = *checking->trns.back();
+        const TransactionRecord before = t;
+        t.debit += 10;
+        doc().ledger().rebalance(*checking, t, before, FlagModified);
+        EXPECT_EQ(view->rebuildCount(), rebuilds);
+        const int row = view->summaries().rowOf(checking->acc_no);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(AccountSummaries::cellText(*view->summaries().rows()[std::size_t(row)], AccountSummaries::colEndBal,
+                                             doc().formats()),
+                  doc().formats().plainAmount(checking->balance));
+    }
+
+    TEST_F(ReportWindowsTest, NetWorthFollowsChangesButNotAnAccountSwitch)
+    {
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        const int generations = worth->generations();
+        doc().updateViews(nullptr, 0, -1, CKvHint::hintAccountSwitched);
+        EXPECT_EQ(worth->generations(), generations);
+        DateRange range = doc().dateRange();
+        range.to = gmtDate(2005, 5, 31, 23);
+        doc().setDateRange(range);
+        EXPECT_GT(worth->generations(), generations);
+        EXPECT_NE(worth->pageText().find("as of 31-May-05"), std::string::npos);
+    }
+
+    /// Opens the Search dialog with Ctrl+S and fills it in; `fill` runs on the dialog before OK.
+    void search(CMainFrame& main, const std::function<void(CSearchDialog&)>& fill)
+    {
+        QTimer::singleShot(0, [fill] {
+            auto* dialog = qobject_cast<CSearchDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            fill(*dialog);
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            // A refusal keeps the dialog: close it after its message.
+            if (QApplication::activeModalWidget() == dialog)
+                dialog->reject();
+        });
+        QTest::keyClick(&main, Qt::Key_S, Qt::ControlModifier);
+    }
+
+    TEST_F(ReportWindowsTest, SearchListsResultsWithTotalsAndReconcilingUpdatesTheAccountBook)
+    {
+        search(frame(), [](CSearchDialog& dialog) {
+            dialog.itemField()->setText("payroll");
+            dialog.specificAccountsButton()->click();
+            for (int i = 0; i < dialog.accountList()->count(); ++i) {
+                if (dialog.accountList()->item(i)->text() == "Checking")
+                    dialog.accountList()->item(i)->setSelected(true);
+            }
+        });
+        auto* results = viewOf<CRptView>(ChildKind::SearchResults);
+        ASSERT_NE(results, nullptr);
+        ASSERT_GT(results->results().foundCount(), 1);
+        EXPECT_TRUE(results->results().isTotalsRow(results->rowCount() - 1));
+        EXPECT_EQ(frame().menuNumber(), 206);
+        EXPECT_EQ(frame().statusText(), QString::fromStdString(results->results().foundText()));
+
+        // Open original shows the transaction in the account book.
+        results->setFocus();
+        QTest::mouseDClick(results->viewport(), Qt::LeftButton, {},
+                           QPoint(20, results->rowTop(0) + results->rowHeight() / 2));
+        auto* book = viewOf<CTrnFrame>(ChildKind::AccountBook);
+        ASSERT_NE(book, nullptr);
+        const int trnNo = results->results().row(0).trn_no;
+        ASSERT_NE(book->view()->book().currentTransaction(), nullptr);
+        EXPECT_EQ(book->view()->book().currentTransaction()->trn_no, trnNo);
+
+        // Back in the results, Ctrl+U unreconciles: the book's row reads it at once.
+        frame().activateChild(ChildKind::SearchResults);
+        results->setFocus();
+        QTest::keyClick(results, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_EQ(results->results().row(0).reconciled, 0);
+        EXPECT_EQ(book->view()->book().currentTransaction()->reconciled, 0);
+        EXPECT_EQ(book->view()->book().cellText(book->view()->book().currentRow(), 8), "*");
+    }
+
+    TEST_F(ReportWindowsTest, HidingOneOfTwoResultsRemovesTheTotalsRow)
+    {
+        search(frame(), [](CSearchDialog& dialog) { dialog.itemField()->setText("Interest"); });
+        auto* results = viewOf<CRptView>(ChildKind::SearchResults);
+        ASSERT_NE(results, nullptr);
+        while (results->results().foundCount() > 2) {
+            results->setFocus();
+            QTest::keyClick(results, Qt::Key_H, Qt::ControlModifier);
+        }
+        ASSERT_EQ(results->rowCount(), 3);
+        QTest::keyClick(results, Qt::Key_H, Qt::ControlModifier);
+        EXPECT_EQ(results->rowCount(), 1);
+        EXPECT_FALSE(results->results().hasTotals());
+        EXPECT_FALSE(frame().commandState(cmd::HideFromSearch).enabled);
+    }
+
+    TEST_F(ReportWindowsTest, ASearchWithoutAccountsIsRefusedAndTheDialogStays)
+    {
+        bool stayed = false;
+        QTimer::singleShot(0, [&stayed] {
+            auto* dialog = qobject_cast<CSearchDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->specificAccountsButton()->click();
+            QTimer::singleShot(0, [] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    EXPECT_EQ(box->text(), "You must select at least one account to search");
+                    box->accept();
+                }
+            });
+            dialog->accept();
+            stayed = QApplication::activeModalWidget() == dialog;
+            dialog->reject();
+        });
+        QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(frame().child(ChildKind::SearchResults), nullptr);
+    }
+
+} // namespace
+} // namespace kestrava::test
