@@ -121,3 +121,4 @@ namespace {
 } // namespace
 
 } // namespace kestrava::bench
+BENCHMARK_MAIN();

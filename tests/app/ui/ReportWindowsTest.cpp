@@ -18,6 +18,7 @@
 #include "resources/CommandIds.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -313,6 +314,36 @@ namespace {
         QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(stayed);
         EXPECT_EQ(frame().child(ChildKind::SearchResults), nullptr);
+    }
+
+    // Not part of the normal run: pictures of the report windows for looking at by eye. Run with
+    // --gtest_also_run_disabled_tests and KESTRAVA_SHOTS=<folder>.
+    TEST_F(ReportWindowsTest, DISABLED_Pictures)
+    {
+        const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
+        frame().resize(1024, 700);
+        for (ChildKind kind : {ChildKind::AccountSummaries, ChildKind::NetWorth}) {
+            frame().activateChild(kind);
+            frame().child(kind)->showMaximized();
+            QTest::qWait(200);
+            EXPECT_TRUE(frame().grab().save(folder + "/report_" + QString::fromStdString(frameName(kind)).replace(' ', '_')
+                                            + ".png"));
+        }
+        QTimer::singleShot(100, [folder] {
+            auto* dialog = qobject_cast<CSearchDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->itemField()->setText("market");
+            EXPECT_TRUE(dialog->grab().save(folder + "/report_search_dialog.png"));
+            dialog->accept();
+        });
+        QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
+        auto* results = viewOf<CRptView>(ChildKind::SearchResults);
+        ASSERT_NE(results, nullptr);
+        frame().child(ChildKind::SearchResults)->showMaximized();
+        results->markRange(3, false);
+        QTest::qWait(200);
+        EXPECT_TRUE(frame().grab().save(folder + "/report_search_results.png"));
     }
 
 } // namespace
