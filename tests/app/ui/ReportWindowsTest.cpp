@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPrinter>
+#include <QProcess>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -314,6 +316,44 @@ namespace {
         QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(stayed);
         EXPECT_EQ(frame().child(ChildKind::SearchResults), nullptr);
+    }
+
+    QString printedText(CRowView& view, const std::string& path)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        EXPECT_TRUE(view.print(printer));
+        QProcess process;
+        process.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+        process.waitForFinished(30000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    TEST_F(ReportWindowsTest, EveryReportWindowPrintsFromTheFileMenu)
+    {
+        CAccSumView* sums = summaries();
+        ASSERT_NE(sums, nullptr);
+        EXPECT_TRUE(frame().commandState(cmd::FilePrint).enabled);
+        EXPECT_TRUE(frame().commandState(cmd::FilePrintPreview).enabled);
+        const QString page = printedText(*sums, dir.file("summaries.pdf"));
+        EXPECT_TRUE(page.contains(QString::fromStdString(doc().fromLabel()))) << page.left(400).toStdString();
+        EXPECT_TRUE(page.contains(QString::fromStdString(doc().toLabel())));
+        EXPECT_TRUE(page.contains("Account Name"));
+        EXPECT_TRUE(page.contains("Checking"));
+        EXPECT_FALSE(page.contains("Page 1"));
+
+        frame().activateChild(ChildKind::NetWorth);
+        EXPECT_TRUE(frame().commandState(cmd::FilePrint).enabled);
+
+        search(frame(), [](CSearchDialog& dialog) { dialog.itemField()->setText("payroll"); });
+        auto* results = viewOf<CRptView>(ChildKind::SearchResults);
+        ASSERT_NE(results, nullptr);
+        EXPECT_TRUE(frame().commandState(cmd::FilePrintPreview).enabled);
+        const QString rows = printedText(*results, dir.file("results.pdf"));
+        EXPECT_TRUE(rows.contains("Account From"));
+        EXPECT_TRUE(rows.contains("TOTAL Debit/Credit:"));
+        EXPECT_TRUE(rows.contains("Page 1"));
     }
 
     // Not part of the normal run: pictures of the report windows for looking at by eye. Run with
