@@ -40,6 +40,16 @@ set(crossings
     # The account book is drawn in the shared row view and HTML view host.
     "book/ui/CTrnTopPane.h reports/ui"
     "book/ui/CTrnView.h reports/ui"
+    # The report windows show the open document and answer the main window's commands, as the
+    # book's windows do; the search results reuse the book's Modify Selected and Find dialogs.
+    "reports/ui/CAccSumView.cpp app"
+    "reports/ui/CAccSumView.h app"
+    "reports/ui/CNetWorthView.cpp app"
+    "reports/ui/CNetWorthView.h app"
+    "reports/ui/CRptView.cpp app"
+    "reports/ui/CRptView.cpp book"
+    "reports/ui/CRptView.h app"
+    "reports/ui/CSearchDialog.cpp app"
     # The statement import dialog reuses the book's auto-completing combo box.
     "exchange/ui/CStatementImportDlg.cpp book/ui"
 )
