@@ -296,10 +296,6 @@ bool CAccSumView::commandState(int id, CommandState& state)
         state = {account && account->type == 'E', false};
         return true;
     }
-    case cmd::FilePrint:
-    case cmd::FilePrintPreview:
-        state = {true, false};
-        return true;
     default:
         return false;
     }
@@ -332,12 +328,6 @@ bool CAccSumView::runCommand(int id)
         return true;
     case cmd::ModifyAccountBudget:
         modifyBudget();
-        return true;
-    case cmd::FilePrint:
-        printWithDialog();
-        return true;
-    case cmd::FilePrintPreview:
-        printPreview();
         return true;
     default:
         return false;

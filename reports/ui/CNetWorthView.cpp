@@ -7,8 +7,6 @@
 #include "storage/FileHeaders.h"
 
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 
 namespace kestrava {
 
@@ -58,27 +56,14 @@ void CNetWorthView::generate()
     setElementContent(NetWorthPage::kElement, QString::fromStdString(page));
 }
 
-bool CNetWorthView::commandState(int id, CommandState& state)
+bool CNetWorthView::commandState(int /*id*/, CommandState& /*state*/)
 {
-    if (id != cmd::FilePrint && id != cmd::FilePrintPreview)
-        return false;
-    state = {true, false};
-    return true;
+    // File > Print and Print Preview reach the page through the main window's print route.
+    return false;
 }
 
-bool CNetWorthView::runCommand(int id)
+bool CNetWorthView::runCommand(int /*id*/)
 {
-    if (id == cmd::FilePrint) {
-        printWithDialog();
-        return true;
-    }
-    if (id == cmd::FilePrintPreview) {
-        QPrinter printer;
-        QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { printPage(*target); });
-        dialog.exec();
-        return true;
-    }
     return false;
 }
 

@@ -347,10 +347,6 @@ bool CRptView::commandState(int id, CommandState& state)
     case cmd::DescendingSort:
         state = {rows, m_descending};
         return true;
-    case cmd::FilePrint:
-    case cmd::FilePrintPreview:
-        state = {true, false};
-        return true;
     default:
         return false;
     }
@@ -386,12 +382,6 @@ bool CRptView::runCommand(int id)
         m_descending = !m_descending;
         if (m_sortKey != 0)
             sortBy(m_sortKey);
-        return true;
-    case cmd::FilePrint:
-        printWithDialog();
-        return true;
-    case cmd::FilePrintPreview:
-        printPreview();
         return true;
     default:
         return false;
