@@ -16,6 +16,7 @@
 #include "core/Database.h"
 #include "core/TextUtil.h"
 #include "resources/CommandIds.h"
+#include "setup/ui/NewAccountWizard.h"
 #include "setup/ui/CAccountsDlg.h"
 #include "storage/DatabaseSession.h"
 
@@ -29,6 +30,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
@@ -189,7 +191,7 @@ namespace {
         }
     }
 
-    TEST_F(BookDoorsTest, TheTreesBudgetAmountAndAddAccountAndThePanesChartLinksWaitForTheirWindows)
+    TEST_F(BookDoorsTest, TheTreesBudgetAmountAndAddAccountAreOfferedAndThePanesChartLinksWaitForTheGraphs)
     {
         CTrnFrame* book = openBook();
         ASSERT_NE(book, nullptr);
@@ -206,8 +208,22 @@ namespace {
             enabled[action->data().toInt()] = action->isEnabled();
         bar->contextMenu()->close();
         EXPECT_TRUE(enabled[cmd::Accounts]);
-        EXPECT_FALSE(enabled[cmd::ModifyAccountBudget]);
-        EXPECT_FALSE(enabled[cmd::NewAccountWizard]);
+        EXPECT_TRUE(enabled[cmd::ModifyAccountBudget]);
+        EXPECT_TRUE(enabled[cmd::NewAccountWizard]);
+
+        // "Add Account" leads to the New Account Wizard.
+        bool wizardShown = false;
+        QTimer::singleShot(0, [&wizardShown] {
+            auto* wizard = qobject_cast<NewAccountWizard*>(QApplication::activeModalWidget());
+            wizardShown = wizard != nullptr;
+            if (wizard)
+                wizard->reject();
+        });
+        for (QAction* action : bar->contextMenu()->actions()) {
+            if (action->data().toInt() == cmd::NewAccountWizard)
+                action->trigger();
+        }
+        EXPECT_TRUE(wizardShown);
 
         CTrnTopPane* pane = book->pane();
         EXPECT_EQ(pane->pageText().find("app:"), std::string::npos);
