@@ -56,7 +56,7 @@ namespace {
     TEST_F(MaintenanceCommandsTest, OptimizeFromItsMenuRewritesTheLiveRecords)
     {
         bool shown = false;
-        whenModal<COptimizeDlg>([&](COptimizeDlg* dialog) {
+        whenModalShows<COptimizeDlg>([&](COptimizeDlg* dialog) {
             shown = true;
             click(dialog, "optimizeButton");
         });
@@ -70,7 +70,7 @@ namespace {
     TEST_F(MaintenanceCommandsTest, BackupFromItsMenuCopiesTheFilesAndRemembersThePath)
     {
         const std::string target = dir.file("copy");
-        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+        whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
             dialog->pathEdit()->setText(QString::fromStdString(target));
             click(dialog, "okButton");
         });
@@ -83,7 +83,7 @@ namespace {
 
         // The next backup proposes the same place.
         QString proposed;
-        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+        whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
             proposed = dialog->pathEdit()->text();
             dialog->reject();
         });
@@ -97,7 +97,7 @@ namespace {
         app->doc().markChanged(true);
         const std::string target = dir.file("onexit.trn");
         bool shown = false;
-        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+        whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
             shown = true;
             dialog->pathEdit()->setText(QString::fromStdString(target));
             click(dialog, "okButton");
@@ -113,7 +113,7 @@ namespace {
     {
         header().backup_on_exit = 1;
         app->doc().markChanged(true);
-        whenModal<CBackupDlg>([&](CBackupDlg* dialog) {
+        whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
             dialog->pathEdit()->setText(QString::fromStdString(dir.file("never.trn")));
             click(dialog, "cancelButton");
         });
@@ -125,7 +125,7 @@ namespace {
     TEST_F(MaintenanceCommandsTest, StatisticsShowALiveDatabase)
     {
         QStringList values;
-        whenModal<CStatisticsDlg>([&](CStatisticsDlg* dialog) {
+        whenModalShows<CStatisticsDlg>([&](CStatisticsDlg* dialog) {
             for (int i = 0; i < 7; ++i) {
                 auto* label = dialog->findChild<QLabel*>(QString("value%1").arg(i));
                 values << (label ? label->text() : "?");
@@ -143,7 +143,7 @@ namespace {
     TEST_F(MaintenanceCommandsTest, OptionsSheetExecuteDisablesRemindAndOkStoresIt)
     {
         bool remindEnabledAfterExecute = true;
-        whenModal<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
             auto* remind = sheet->findChild<QCheckBox*>("remind");
             remind->click();
             click(sheet, "execute");
@@ -164,7 +164,7 @@ namespace {
     TEST_F(MaintenanceCommandsTest, OptionsSheetCancelChangesNothing)
     {
         const AccountFileHeader before = header();
-        whenModal<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
             click(sheet, "backupOnExit");
             click(sheet, "cancelButton");
         });
@@ -175,7 +175,7 @@ namespace {
     TEST_F(MaintenanceCommandsTest, AccountWizardFromTheSetupMenuCreatesAccountsUntilNo)
     {
         std::vector<int> pages;
-        whenModal<NewAccountWizard>([&](NewAccountWizard* wizard) {
+        whenModalShows<NewAccountWizard>([&](NewAccountWizard* wizard) {
             wizard->next();
             pages.push_back(wizard->currentId());
             QTest::keyClicks(wizard->findChild<QLineEdit*>("accountName"), "Holiday fund");
@@ -189,7 +189,7 @@ namespace {
             auto* balance = wizard->findChild<QLineEdit*>("startingBalance");
             balance->clear();
             QTest::keyClicks(balance, "250");
-            whenModal<QMessageBox>([](QMessageBox* box) {
+            whenModalShows<QMessageBox>([](QMessageBox* box) {
                 EXPECT_EQ(box->text(), "Add another account?");
                 box->button(QMessageBox::No)->click();
             });
@@ -214,12 +214,12 @@ namespace {
         const std::string fresh = dir.file("fresh");
         std::vector<int> pages;
         bool accountsDialogShown = false;
-        whenModal<QFileDialog>([&](QFileDialog* files) {
+        whenModalShows<QFileDialog>([&](QFileDialog* files) {
             files->selectFile(QString::fromStdString(fresh));
-            whenModal<NewDatabaseWizard>([&](NewDatabaseWizard* wizard) {
+            whenModalShows<NewDatabaseWizard>([&](NewDatabaseWizard* wizard) {
                 pages.push_back(wizard->currentId());
                 click(wizard, "runAccountsDialog");
-                whenModal<CAccountsDlg>([&](CAccountsDlg* accounts) {
+                whenModalShows<CAccountsDlg>([&](CAccountsDlg* accounts) {
                     accountsDialogShown = true;
                     accounts->reject();
                 });
