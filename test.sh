@@ -13,10 +13,11 @@ ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
 # The logic libraries' tests again under AddressSanitizer and UndefinedBehaviorSanitizer, undefined
 # behaviour fatal and the standard library's assertions on (no windows, to keep the time modest).
+# Warnings are not errors here: GCC 12 reports false buffer overflows in instrumented inlined code.
 KESTRAVA_SANITIZED_TESTS="core_tests storage_tests reliability_tests book_tests budget_tests exchange_tests
     reports_tests setup_tests"
 KESTRAVA_TARGETS="$KESTRAVA_SANITIZED_TESTS" kestrava_build "$KESTRAVA_ROOT/build-sanitize" RelWithDebInfo \
-    -DKESTRAVA_GUI=OFF -DKESTRAVA_BENCH=OFF -DKESTRAVA_SANITIZE=ON -DKESTRAVA_WERROR=ON
+    -DKESTRAVA_GUI=OFF -DKESTRAVA_BENCH=OFF -DKESTRAVA_SANITIZE=ON -DKESTRAVA_WERROR=OFF
 for tests in $KESTRAVA_SANITIZED_TESTS; do
     binary="$(find "$KESTRAVA_ROOT/build-sanitize/tests" -name "$tests" -type f -perm -u+x | head -n 1)"
     [ -n "$binary" ] || continue
