@@ -76,6 +76,8 @@ namespace {
             : RewriteTest(faulty)
         {
         }
+        // The files sync on closing through the faulty file system, which goes before the base.
+        ~FailingRewriteTest() override { files.close(); }
         FaultyFileSystem faulty;
     };
 

@@ -225,6 +225,8 @@ namespace {
             : StorageFaultTest(faulty)
         {
         }
+        // The files sync on closing through the faulty file system, which goes before the base.
+        ~FailingBackupTest() override { files.close(); }
         FaultyFileSystem faulty;
     };
 
