@@ -10,11 +10,9 @@
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
 
-#ifdef KESTRAVA_WITH_BUDGET_UI
 #include "budget/ScheduledEngine.h"
 #include "budget/ScheduledStartup.h"
 #include "budget/ui/CConfirmTrnDlg.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -176,13 +174,11 @@ bool CKvApp::openDatabase(const QString& path)
 
 void CKvApp::handleDueScheduled()
 {
-#ifdef KESTRAVA_WITH_BUDGET_UI
     ScheduledEngine engine(m_doc.session());
     QtTransactionConfirmer confirmer(m_doc.database().accounts, m_doc.formats(), m_ui, m_frame.get());
     connect(&confirmer, &QtTransactionConfirmer::helpRequested, m_frame.get(), &CMainFrame::showHelp);
     if (scheduledAtStartup(engine, m_doc.session().files().header().startup_schedule, m_ui, confirmer))
         m_frame->runCommand(cmd::ScheduledTransactions);
-#endif
 }
 
 bool CKvApp::newDatabase(const QString& path)

@@ -22,20 +22,14 @@
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
 
-#ifdef KESTRAVA_WITH_BUDGET_UI
 #include "budget/ui/CBudgetAmountDlg.h"
 #include "budget/ui/CBudgetSetupDlg.h"
 #include "budget/ui/CScheduledListDlg.h"
-#endif
-#ifdef KESTRAVA_WITH_SETUP_UI
 #include "setup/ui/CAccountsDlg.h"
 #include "exchange/ui/CImportStatementDlg.h"
 #include "exchange/ui/StatementImportWindows.h"
-#endif
-#ifdef KESTRAVA_WITH_REPORTS_UI
 #include "reports/ui/CRptView.h"
 #include "reports/ui/CSearchDialog.h"
-#endif
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -311,12 +305,9 @@ CommandState CMainFrame::commandState(int id)
     case cmd::ImportStatement:
         state.enabled = open;
         break;
-#ifdef KESTRAVA_WITH_SETUP_UI
     case cmd::Accounts:
         state.enabled = open;
         break;
-#endif
-#ifdef KESTRAVA_WITH_BUDGET_UI
     case cmd::ScheduledTransactions:
         state.enabled = open;
         break;
@@ -328,18 +319,13 @@ CommandState CMainFrame::commandState(int id)
         state.enabled = current && current->type == 'E';
         break;
     }
-#endif
-#ifdef KESTRAVA_WITH_EXCHANGE_UI
     case cmd::ImportQif:
     case cmd::Export:
         state.enabled = open && !busy;
         break;
-#endif
-#ifdef KESTRAVA_WITH_REPORTS_UI
     case cmd::Search:
         state.enabled = open;
         break;
-#endif
     case cmd::NextAccount:
     case cmd::PreviousAccount:
         state.enabled = open && doc.currentAccount() != 0;
@@ -484,14 +470,12 @@ bool CMainFrame::runFrameCommand(int id)
     case cmd::ImportStatement:
         importStatementFromDialog();
         return true;
-#ifdef KESTRAVA_WITH_EXCHANGE_UI
     case cmd::ImportQif:
         runQifImport(m_app.doc(), *this);
         return true;
     case cmd::Export:
         runExport(m_app.doc(), *this);
         return true;
-#endif
     default:
         return false;
     }
@@ -573,29 +557,24 @@ void CMainFrame::changeDateRange()
 
 void CMainFrame::editScheduled()
 {
-#ifdef KESTRAVA_WITH_BUDGET_UI
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
     CScheduledListDlg dialog(doc.session(), this);
     connect(&dialog, &CScheduledListDlg::helpRequested, this, &CMainFrame::showHelp);
     dialog.exec();
-#endif
 }
 
 void CMainFrame::editAccounts()
 {
-#ifdef KESTRAVA_WITH_SETUP_UI
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
     CAccountsDlg dialog(doc.ledger(), doc.session().files(), doc.ui(), doc.formats(), doc, this);
     connect(&dialog, &CAccountsDlg::helpRequested, this, &CMainFrame::showHelp);
     dialog.exec();
-#endif
 }
 
-#ifdef KESTRAVA_WITH_BUDGET_UI
 namespace {
 
     /// The open document as the budget dialogs see it; a bulk change reloads every view.
@@ -606,23 +585,19 @@ namespace {
     }
 
 } // namespace
-#endif
 
 void CMainFrame::budgetSetup()
 {
-#ifdef KESTRAVA_WITH_BUDGET_UI
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
     CBudgetSetupDlg dialog(budgetDocument(doc), this);
     connect(&dialog, &CBudgetSetupDlg::helpRequested, this, &CMainFrame::showHelp);
     dialog.exec();
-#endif
 }
 
 void CMainFrame::modifyAccountBudget()
 {
-#ifdef KESTRAVA_WITH_BUDGET_UI
     CKvDoc& doc = m_app.doc();
     AccountRecord* account = doc.currentAccountRecord();
     if (!account || account->type != 'E' || !doc.canChange())
@@ -630,12 +605,10 @@ void CMainFrame::modifyAccountBudget()
     // Every view shows the new amount: an update without hint flags repaints them.
     if (CBudgetAmountDlg::editAccount(budgetDocument(doc), *account, this))
         doc.updateViews(nullptr, 0, -1, 0);
-#endif
 }
 
 void CMainFrame::search()
 {
-#ifdef KESTRAVA_WITH_REPORTS_UI
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
@@ -646,7 +619,6 @@ void CMainFrame::search()
     CPersistentFrame* frame = showChild(ChildKind::SearchResults);
     if (auto* view = qobject_cast<CRptView*>(frame->view()))
         view->loadResults(std::move(dialog.results()));
-#endif
 }
 
 void CMainFrame::gotoAccount()

@@ -5,7 +5,6 @@
 
 #include "app/CKvDoc.h"
 
-#ifdef KESTRAVA_WITH_BOOK_UI
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
@@ -14,7 +13,6 @@
 #include "reports/ui/CAccSumView.h"
 #include "reports/ui/CNetWorthView.h"
 #include "reports/ui/CRptView.h"
-#endif
 
 #include <QWidget>
 
@@ -34,7 +32,6 @@ namespace {
         return view;
     }
 
-#ifdef KESTRAVA_WITH_BOOK_UI
     /// Sends a view's right-click commands through the main window's routing.
     template <typename View> void routeCommands(View* view)
     {
@@ -58,13 +55,11 @@ namespace {
         });
         return view;
     }
-#endif
 
 } // namespace
 
 QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
 {
-#ifdef KESTRAVA_WITH_BOOK_UI
     if (kind == ChildKind::AccountBook) {
         auto* frame = new CTrnFrame(doc, parent);
         // Goto Account, Date Range and the accounts bar's menu are the main window's commands.
@@ -97,9 +92,6 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
     }
     if (kind == ChildKind::SearchResults)
         return createSearchResults(doc, parent);
-#else
-    (void)doc;
-#endif
     return emptyView(kind, parent);
 }
 

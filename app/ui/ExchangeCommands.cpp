@@ -1,6 +1,5 @@
 #include "ExchangeCommands.h"
 
-#ifdef KESTRAVA_WITH_EXCHANGE_UI
 
 #include "CMainFrame.h"
 
@@ -41,4 +40,3 @@ void runExport(CKvDoc& doc, CMainFrame& frame)
 
 } // namespace kestrava
 
-#endif
