@@ -21,10 +21,10 @@ namespace {
 
 /// --account NAME answers every question with that account; without it the account the file names
 /// is taken (the entry the dialog would select) or created with the file's type.
-class OptionAccountChooser final : public ImportAccountChooser
+class QifAccountChooser final : public ImportAccountChooser
 {
 public:
-    OptionAccountChooser(CliContext& c, std::optional<std::string> account)
+    QifAccountChooser(CliContext& c, std::optional<std::string> account)
         : m_c(c)
         , m_choice(c.db().accounts, c.ui(), c.session().files())
         , m_account(std::move(account))
@@ -123,7 +123,7 @@ int cmdImportQif(CliContext& c)
         return c.usage("import-qif --date-format MM/dd/yy|MM/dd/yyyy|dd/MM/yy|dd/MM/yyyy|dd/MMM/yyy");
     if (!c.openDatabase())
         return ExitFailed;
-    OptionAccountChooser chooser(c, c.args().value("account"));
+    QifAccountChooser chooser(c, c.args().value("account"));
     OptionConfirmer confirmer(c, c.args().value("uncategorized").value_or("abort"));
     NullViewObserver views;
     QifImport import(c.ledger(), c.session().files(), c.ui(), views, c.formats(), chooser, confirmer);

@@ -15,10 +15,10 @@ namespace kestrava::cli {
 namespace {
 
     /// Without a window the target account comes from --account or from the statement's account number.
-    class OptionAccountChooser final : public ImportAccountChooser
+    class StatementAccountChooser final : public ImportAccountChooser
     {
     public:
-        OptionAccountChooser(CliContext& c, AccountRecord* forced)
+        StatementAccountChooser(CliContext& c, AccountRecord* forced)
             : m_c(c)
             , m_forced(forced)
         {
@@ -203,7 +203,7 @@ int cmdImportOfx(CliContext& c)
             return ExitFailed;
         }
     }
-    OptionAccountChooser chooser(c, forced);
+    StatementAccountChooser chooser(c, forced);
     RememberedStatementAccount remembered;
     OfxStatementReader reader;
     std::vector<Decision> decisions;

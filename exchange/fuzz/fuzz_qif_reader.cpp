@@ -1,5 +1,6 @@
 // libFuzzer target for the QIF import: any bytes, any answers to its questions, and afterwards no
 // transaction left in memory that was never stored or has no account.
+#include "tests/support/SilentUserInterface.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Formats.h"
@@ -21,18 +22,6 @@
 using namespace kestrava;
 
 namespace {
-
-class SilentUserInterface final : public UserInterface
-{
-public:
-    void showMessage(const std::string&) override {}
-    bool askOkCancel(const std::string&) override { return false; }
-    bool askYesNo(const std::string&) override { return false; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    void setStatus(const std::string&) override {}
-    void setProgress(long long, long long) override {}
-    void processEvents() override {}
-};
 
 /// Numbers records as the files would.
 class CountingStore final : public RecordStore
@@ -111,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    SilentUserInterface ui;
+    test::SilentUserInterface ui;
     CountingStore store;
     NullViewObserver views;
     const StaticLocale locale = StaticLocale::enUS();

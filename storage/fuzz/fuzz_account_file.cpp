@@ -1,4 +1,4 @@
-#include "FuzzUserInterface.h"
+#include "tests/support/SilentUserInterface.h"
 #include "storage/AccountFile.h"
 #include "storage/MemoryFileSystem.h"
 
@@ -12,7 +12,7 @@ using namespace kestrava;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     MemoryFileSystem fs;
-    fuzz::SilentUserInterface ui;
+    test::SilentUserInterface ui;
     fs.put("f.acc", data, size);
     AccountFile file(fs, ui);
     file.setPath("f.acc");

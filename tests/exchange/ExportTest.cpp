@@ -2,7 +2,8 @@
 #include "exchange/QifImport.h"
 
 #include "ExchangeFixture.h"
-#include "ScriptedAnswers.h"
+#include "tests/support/ScriptedChooser.h"
+#include "tests/support/ScriptedConfirmer.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -151,7 +152,7 @@ TEST_F(ExportTest, RoundTripKeepsBalancesAndSplits)
     AccountRecord& target = copy.addAccount("House Checking Account", 'C');
     ScriptedChooser chooser;
     chooser.answers = {&target};
-    ScriptedConfirmer confirmer;
+    ScriptedConfirmer confirmer { ConfirmAnswer::Cancel };
     QifImport import(copy.ledger, copy.store, copy.ui, copy.views, copy.formats, chooser, confirmer);
     QifImportOptions options;
     options.dateFormat = "MM/dd/yyyy";

@@ -1,7 +1,8 @@
 #include "exchange/QifImport.h"
 
 #include "ExchangeFixture.h"
-#include "ScriptedAnswers.h"
+#include "tests/support/ScriptedChooser.h"
+#include "tests/support/ScriptedConfirmer.h"
 
 #include <gtest/gtest.h>
 

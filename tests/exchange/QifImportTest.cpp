@@ -1,7 +1,8 @@
 #include "exchange/QifImport.h"
 
 #include "ExchangeFixture.h"
-#include "ScriptedAnswers.h"
+#include "tests/support/ScriptedChooser.h"
+#include "tests/support/ScriptedConfirmer.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
     AccountRecord* card = nullptr;
     AccountRecord* food = nullptr;
     ScriptedChooser chooser;
-    ScriptedConfirmer confirmer;
+    ScriptedConfirmer confirmer { ConfirmAnswer::Cancel };
     QifImport import {ledger, store, ui, views, formats, chooser, confirmer};
 };
 
@@ -193,7 +194,7 @@ TEST_F(QifImportTest, ListSectionsAreNotRecords)
                     "!Option:AutoSwitch\n!Account\nNHouse Checking\nTBank\nB10.00\n^\n!Clear:AutoSwitch\n"
                     "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n"));
     EXPECT_EQ(chooser.asked.size(), 1u);
-    EXPECT_TRUE(confirmer.asked.empty());
+    EXPECT_TRUE(confirmer.shown.empty());
     EXPECT_EQ(stored().size(), 1u);
     EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
 }
@@ -210,21 +211,21 @@ TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
     setField(earlier->item, "Corner shop");
     ASSERT_TRUE(ledger.rebalance(*checking, *earlier, blank, FlagNew));
 
-    confirmer.steps = {{ConfirmAnswer::Skip, {}},
-                       {ConfirmAnswer::Ok, [&](ConfirmValues& v) {
-                            v.debit = 7;
-                            v.item = "Changed";
-                        }},
-                       {ConfirmAnswer::Cancel, {}}};
+    confirmer.expect(ConfirmAnswer::Skip);
+    confirmer.expect(ConfirmAnswer::Ok, [&](ConfirmValues& v) {
+        v.debit = 7;
+        v.item = "Changed";
+    });
+    confirmer.expect(ConfirmAnswer::Cancel);
     EXPECT_FALSE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
                      "D01/16/04\nT-1\nPSkipped\n^\nD01/17/04\nT-2\nPCorner shop\nN12\n^\n"
                      "D01/18/04\nT-3\nPCancelled\n^\nD01/19/04\nT-4\nLFood\n^\n"));
-    ASSERT_EQ(confirmer.asked.size(), 3u);
-    EXPECT_EQ(confirmer.asked[1].item, "Corner shop 12");
-    EXPECT_EQ(confirmer.asked[1].src_acc, food->acc_no);
-    EXPECT_EQ(confirmer.asked[1].acc, checking->acc_no);
-    EXPECT_EQ(confirmer.asked[1].debit, 2);
-    EXPECT_EQ(confirmer.asked[0].src_acc, 0);
+    ASSERT_EQ(confirmer.shown.size(), 3u);
+    EXPECT_EQ(confirmer.shown[1].item, "Corner shop 12");
+    EXPECT_EQ(confirmer.shown[1].src_acc, food->acc_no);
+    EXPECT_EQ(confirmer.shown[1].acc, checking->acc_no);
+    EXPECT_EQ(confirmer.shown[1].debit, 2);
+    EXPECT_EQ(confirmer.shown[0].src_acc, 0);
     const auto all = stored();
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(std::string(all[1]->item), "Changed");
@@ -354,7 +355,7 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
         fresh.addAccount("Food", 'E');
         ScriptedChooser picks;
         picks.answers = {&account};
-        ScriptedConfirmer confirms; // cancels
+        ScriptedConfirmer confirms { ConfirmAnswer::Cancel };
         QifImport run(fresh.ledger, fresh.store, fresh.ui, fresh.views, fresh.formats, picks, confirms);
         std::istringstream in(c.text);
         EXPECT_EQ(run.importStream(in, static_cast<long long>(c.text.size()), {}), c.succeeds);

@@ -1,6 +1,7 @@
 #include "exchange/StatementImport.h"
 
 #include "ExchangeFixture.h"
+#include "tests/support/ScriptedChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@ using namespace kestrava;
 using namespace kestrava::test;
 
 namespace {
-
-/// Answers the import account chooser with a fixed account and records what it was asked.
-class ScriptedChooser final : public ImportAccountChooser
-{
-public:
-    AccountRecord* chooseAccount(std::string_view name, AccountType type,
-                                 const std::optional<std::string>& accountNumber) override
-    {
-        calls.emplace_back(std::string(name), type, accountNumber.value_or("-"));
-        return type == 'V' && card ? card : answer;
-    }
-    AccountRecord* answer = nullptr;
-    AccountRecord* card = nullptr; ///< the answer for credit-card statements, when set
-    std::vector<std::tuple<std::string, char, std::string>> calls;
-};
 
 StatementTransaction record(std::string fitid, std::string amount, std::string date = "20050601",
                             std::string name = "Shop", std::string acctId = "111", std::string acctType = "CHECKING")
@@ -48,7 +34,7 @@ protected:
         checking = &addAccount("Checking", 'C');
         food = &addAccount("Food", 'E');
         visa = &addAccount("Visa", 'V');
-        chooser.answer = checking;
+        chooser.answers = { checking };
     }
 
     /// A transaction stored the way the account book stores one.
@@ -160,17 +146,17 @@ TEST_F(StatementImportTest, ChooserProposesTheAccountWithTheBankNumberElseTheFir
                       "been imported.",
                       true);
     auto import = start(list);
-    ASSERT_EQ(chooser.calls.size(), 1u);
-    EXPECT_EQ(chooser.calls[0], std::make_tuple(std::string("Joint"), 'B', std::string("555")));
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0], (ScriptedChooser::Question { "Joint", 'B', "555" }));
     EXPECT_TRUE(import->cancel());
 
     remembered.clear();
     StatementList other{record("2", "-5", "20050601", "Shop", "999", "CHECKING"),
                         record("3", "-5", "20050601", "Shop", "4000", "CC")};
-    chooser.answer = nullptr; // cancelled: the import closes at once
+    chooser.answers.clear(); // cancelled: the import closes at once
     import = start(other);
     EXPECT_TRUE(import->closed());
-    EXPECT_EQ(chooser.calls.back(), std::make_tuple(std::string("Checking"), 'B', std::string("999")));
+    EXPECT_EQ(chooser.asked.back(), (ScriptedChooser::Question { "Checking", 'B', "999" }));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -261,7 +247,7 @@ TEST_F(StatementImportTest, ImportingTheSameStatementTwiceImportsNothingTheSecon
     EXPECT_EQ(import->form().target_name, "Visa");
     okWith(*import, "Food");
     EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"3 Transactions imported"});
-    EXPECT_EQ(chooser.calls.size(), 2u);
+    EXPECT_EQ(chooser.asked.size(), 2u);
     EXPECT_EQ(visa->trn_count(), 1);
 
     // The remembered account is the card's now: the bank account is asked for again, and when the card's
@@ -281,7 +267,7 @@ TEST_F(StatementImportTest, ASecondStatementOfTheSameBankAccountGoesToTheSameAcc
     okWith(*import, "Food");
     StatementList second{record("A2", "-2")};
     import = start(second);
-    EXPECT_EQ(chooser.calls.size(), 1u);
+    EXPECT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(import->form().target_name, "Checking");
 }
 

@@ -203,12 +203,14 @@ namespace {
         EXPECT_STREQ(s.sub_cat, v.current ? "Envelope" : "");
     }
 
-    TEST_P(ReferenceFilesTest, RecordsWrittenBackKeepTheFileByteForByte)
+    // Older files are converted before anything is written to them.
+    class CurrentReferenceFilesTest : public ::testing::TestWithParam<const char*>
     {
-        const Version v = GetParam();
-        if (!v.current)
-            GTEST_SKIP() << "older files are converted before they are written";
-        ReferenceDatabase db(v.name);
+    };
+
+    TEST_P(CurrentReferenceFilesTest, RecordsWrittenBackKeepTheFileByteForByte)
+    {
+        ReferenceDatabase db(GetParam());
         Loaded loaded = db.load();
         ASSERT_EQ(loaded.accounts.size(), 4u);
         const Bytes accBefore = readBytes(db.dir.file("db.acc"));
@@ -231,6 +233,8 @@ namespace {
                                                Version { "native102", false, false, 56 },
                                                Version { "reversed102", true, false, 56 }),
                              [](const auto& info) { return std::string(info.param.name); });
+    INSTANTIATE_TEST_SUITE_P(Versions, CurrentReferenceFilesTest, ::testing::Values("native104", "reversed104"),
+                             [](const auto& info) { return std::string(info.param); });
 
     TEST(DamagedReferenceFilesTest, TornLastRecordIsLeftOut)
     {

@@ -6,12 +6,14 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace kestrava::test {
 
 /// Answers the Confirm Transaction question from a script; each step may change the values first.
-/// A question beyond the script fails the test and is answered Cancel.
+/// A question beyond the script fails the test and is answered Cancel, unless the test says how every
+/// unscripted question is to be answered.
 class ScriptedConfirmer final : public TransactionConfirmer
 {
 public:
@@ -19,9 +21,18 @@ public:
 
     void expect(ConfirmAnswer answer, Edit edit = {}) { m_script.push_back({ answer, std::move(edit) }); }
 
+    ScriptedConfirmer() = default;
+    /// Every question is answered so, except those scripted with expect().
+    explicit ScriptedConfirmer(ConfirmAnswer otherwise)
+        : m_otherwise(otherwise)
+    {
+    }
+
     ConfirmAnswer confirm(ConfirmValues& values) override
     {
         shown.push_back(values);
+        if (m_script.empty() && m_otherwise)
+            return *m_otherwise;
         if (m_script.empty()) {
             ADD_FAILURE() << "Confirm Transaction asked for \"" << values.item << "\" without a scripted answer";
             return ConfirmAnswer::Cancel;
@@ -44,6 +55,7 @@ private:
         Edit edit;
     };
     std::deque<Step> m_script;
+    std::optional<ConfirmAnswer> m_otherwise;
 };
 
 } // namespace kestrava::test

@@ -4,7 +4,8 @@
 #include "exchange/ui/CImportQifDlg.h"
 
 #include "tests/exchange/ExchangeFixture.h"
-#include "tests/exchange/ScriptedAnswers.h"
+#include "tests/support/ScriptedChooser.h"
+#include "tests/support/ScriptedConfirmer.h"
 #include "tests/support/TempDir.h"
 
 #include <QCheckBox>
@@ -50,7 +51,7 @@ protected:
     AccountRecord* checking = nullptr;
     AccountRecord* food = nullptr;
     ScriptedChooser chooser;
-    ScriptedConfirmer confirmer;
+    ScriptedConfirmer confirmer { ConfirmAnswer::Cancel };
     TempDir dir;
 };
 
