@@ -26,6 +26,7 @@ int cmdImportOfx(CliContext& c);
 int cmdNetWorth(CliContext& c);
 int cmdSummaries(CliContext& c);
 int cmdSearch(CliContext& c);
+int cmdGraph(CliContext& c);
 int cmdImportQif(CliContext& c);
 int cmdExportQif(CliContext& c);
 int cmdExportCsv(CliContext& c);

@@ -1,0 +1,80 @@
+// The graphs through kestrava-cli: the chart as a table, JSON and CSV, and its refusals.
+#include "CliRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using namespace kestrava::test;
+
+namespace {
+
+class CliGraph : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ok({"new", db});
+        for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>>{
+                 {"Checking", "C"}, {"Salary", "I"}, {"Food", "E"}, {"Fun", "E"}})
+            ok({"account-add", db, "--name", name, "--type", type, "--open", "2004-01-01"});
+        ok({"add", db, "--account", "Checking", "--source", "Salary", "--item", "Pay", "--credit", "1000", "--date",
+            "2005-03-01", "--check", "0"});
+        ok({"add", db, "--account", "Checking", "--source", "Food", "--item", "Market", "--debit", "12.99",
+            "--date", "2005-03-03", "--check", "0", "--subcat", "Fruit"});
+        ok({"add", db, "--account", "Checking", "--source", "Food", "--item", "Baker", "--debit", "7.5", "--date",
+            "2005-04-03", "--check", "0"});
+        ok({"add", db, "--account", "Checking", "--source", "Fun", "--item", "Cinema", "--debit", "20", "--date",
+            "2005-04-05", "--check", "0"});
+    }
+
+    std::string ok(const std::vector<std::string>& args)
+    {
+        const CliResult r = cli.run(args);
+        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+        return r.out;
+    }
+
+    CliRunner cli;
+    std::string db = cli.db();
+};
+
+} // namespace
+
+TEST_F(CliGraph, SpendingPerMonthAsJson)
+{
+    const std::string json = ok({"graph", db, "--rows", "Expense Accounts", "--columns", "months", "--from",
+                                 "2005-03-01", "--to", "2005-04-30", "--json"});
+    EXPECT_NE(json.find("\"title\": \"Expense Accounts Total Spent\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"subtitle\": \"01-Mar-05 Through 30-Apr-05\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"row_labels\": [\"Food\", \"Fun\"]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"column_labels\": [\"03/05\", \"04/05\"]"), std::string::npos) << json;
+    EXPECT_NE(json.find("[12, 7],\n    [0, 20]"), std::string::npos) << json;
+}
+
+TEST_F(CliGraph, TableAndCsv)
+{
+    const std::string csv = cli.dir.file("chart.csv");
+    const std::string table =
+        ok({"graph", db, "--rows", "0", "--columns", "4", "--account", "Food", "--dates", "All Dates", "--type", "pie",
+            "--csv", csv});
+    EXPECT_NE(table.find("Food  Sub Categories"), std::string::npos) << table;
+    std::ifstream in(csv);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), ",Fruit,(None)\r\n,12,7\r\n");
+}
+
+TEST_F(CliGraph, RefusalsAndWrongUsage)
+{
+    const CliResult conflict = cli.run({"graph", db, "--rows", "1", "--columns", "1"});
+    EXPECT_EQ(conflict.exitCode, 1);
+    EXPECT_NE(conflict.err.find("Row and Column values are conflicting. Change one or the other."), std::string::npos);
+    const CliResult tooMany = cli.run({"graph", db, "--rows", "0", "--columns", "months", "--from", "2000-01-01"});
+    EXPECT_EQ(tooMany.exitCode, 1);
+    EXPECT_NE(tooMany.err.find("Too many rows or columns to plot. Reduce the date range."), std::string::npos);
+    EXPECT_EQ(cli.run({"graph", db, "--rows", "9", "--columns", "0"}).exitCode, 2);
+    EXPECT_EQ(cli.run({"graph", db, "--rows", "0", "--columns", "0", "--type", "radar"}).exitCode, 2);
+    EXPECT_EQ(cli.run({"graph", db, "--rows", "0", "--columns", "0", "--dates", "1", "--from", "2005-01-01"}).exitCode, 2);
+}
