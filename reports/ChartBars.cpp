@@ -120,7 +120,9 @@ void addBarChart(ChartBuild& build)
             const std::int64_t value = build.grid.at(row, column);
             if (value == 0)
                 continue;
-            const ChartRect bar = build.cellRect(cellStart + offset + row * thickness, thickness, zero,
+            // Horizontal charts read from the top down, the rows of a group too.
+            const int place = build.horizontal() ? rows - 1 - row : row;
+            const ChartRect bar = build.cellRect(cellStart + offset + place * thickness, thickness, zero,
                                                  build.valueOffset(static_cast<double>(value)));
             build.scene.add(filledRect(ChartPart::Bar, bar, chartColor(row), row));
         }
