@@ -1,3 +1,6 @@
+// The main of every window test program: windows run headless, and the settings, data and sockets
+// of each run live in a temporary home of their own, so parallel runs never meet and the real
+// user's files are never touched.
 #include "app/ui/QtSettingsStore.h"
 
 #include <QApplication>
@@ -6,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-// Windows run headless, and the settings, data and sockets of the tests live in a folder of their own.
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -14,7 +16,7 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+    for (const char* variable : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" }) {
         const QString folder = home.path() + '/' + variable;
         QDir().mkpath(folder);
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
