@@ -59,7 +59,7 @@ bool AccountFile::readHeader(FileHandle& file, AccountFileHeader& header, bool& 
     }
     bool old = header.version == kVersion103 || header.version == kVersion102;
     // A header cut short would be overwritten by the records appended after it.
-    if (got < (long long)(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize)) {
+    if (got < static_cast<long long>(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize)) {
         m_ui.showMessage("Account File is corrupted");
         return false;
     }
@@ -68,7 +68,7 @@ bool AccountFile::readHeader(FileHandle& file, AccountFileHeader& header, bool& 
 
 bool AccountFile::readImage(FileHandle& file, long long offset, bool reversed, AccountRecord::Image& image)
 {
-    if (file.read(offset, image.data(), image.size()) != (long long)image.size())
+    if (file.read(offset, image.data(), image.size()) != static_cast<long long>(image.size()))
         return false;
     if (reversed)
         swapAccountImage(image.data());
@@ -107,12 +107,12 @@ bool AccountFile::load(const AddAccount& add)
     }
 
     int held = 0;
-    long long offset = (long long)m_headerSize;
+    long long offset = static_cast<long long>(m_headerSize);
     AccountRecord::Image image;
     // Every record is read for its number, so that no new account repeats one; only the first
     // kMaxLoaded live ones are kept.
     bool adding = true;
-    for (; readImage(*file, offset, m_reversed, image); offset += (long long)image.size()) {
+    for (; readImage(*file, offset, m_reversed, image); offset += static_cast<long long>(image.size())) {
         AccountRecord record = AccountRecord::fromImage(image);
         if (!m_numbers.insert(record.acc_no).second && record.deleted == 0)
             m_repeated.insert(record.acc_no);
@@ -159,10 +159,10 @@ std::int16_t AccountFile::takeNumber()
 long long AccountFile::appendOffset()
 {
     const long long size = m_file->size();
-    const long long header = (long long)m_headerSize;
+    const long long header = static_cast<long long>(m_headerSize);
     if (size < header)
         return size < 0 ? -1 : header;
-    return header + (size - header) / (long long)AccountRecord::kImageSize * (long long)AccountRecord::kImageSize;
+    return header + (size - header) / static_cast<long long>(AccountRecord::kImageSize) * static_cast<long long>(AccountRecord::kImageSize);
 }
 
 bool AccountFile::writeAccount(AccountRecord& account)
@@ -185,7 +185,7 @@ bool AccountFile::writeAccount(AccountRecord& account)
             writeHeader();
         }
         long long end = appendOffset();
-        if (end < 0 || end > INT32_MAX - (long long)AccountRecord::kImageSize) {
+        if (end < 0 || end > INT32_MAX - static_cast<long long>(AccountRecord::kImageSize)) {
             m_ui.showMessage("Error writing account: SEEK ERROR");
             return false;
         }
@@ -259,9 +259,9 @@ bool AccountFile::merge(const std::string& path, const std::function<AccountReco
         m_ui.showMessage("Account file version mismatch");
     purgedBefore = header.purged_before;
 
-    long long offset = (long long)(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize);
+    long long offset = static_cast<long long>(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize);
     AccountRecord::Image image;
-    for (; count() < kMaxLoaded && readImage(*file, offset, reversed, image); offset += (long long)image.size()) {
+    for (; count() < kMaxLoaded && readImage(*file, offset, reversed, image); offset += static_cast<long long>(image.size())) {
         AccountRecord record = AccountRecord::fromImage(image);
         if (record.deleted != 0)
             continue;

@@ -46,7 +46,7 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
     std::unique_ptr<FileHandle> in = fileSystem.open(source, FileSystem::Mode::Read);
     if (!in)
         return false;
-    long long blocks = std::max(1LL, in->size() / (long long)kBlockSize);
+    long long blocks = std::max(1LL, in->size() / static_cast<long long>(kBlockSize));
     long long step = std::max(1LL, blocks / 100);
     std::unique_ptr<FileHandle> out = fileSystem.open(destination, FileSystem::Mode::Create);
     if (!out) {

@@ -104,9 +104,9 @@ void noteSpace(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r)
         return handle ? handle->size() : 0;
     };
     const long long trnDead = sizeOf(files.paths().transaction) - 36
-                              - (long long)db.transactions.size() * (long long)TransactionRecord::kImageSize;
-    const long long accDead = sizeOf(files.paths().account) - (long long)AccountFileHeader::kSize
-                              - (long long)db.accounts.size() * (long long)AccountRecord::kImageSize;
+                              - static_cast<long long>(db.transactions.size()) * static_cast<long long>(TransactionRecord::kImageSize);
+    const long long accDead = sizeOf(files.paths().account) - static_cast<long long>(AccountFileHeader::kSize)
+                              - static_cast<long long>(db.accounts.size()) * static_cast<long long>(AccountRecord::kImageSize);
     const long long deleted = (trnDead > 0 ? trnDead / 184 : 0) + (accDead > 0 ? accDead / 184 : 0);
     r.notes.push_back(std::to_string(deleted) + " deleted records; an optimize would free "
                       + std::to_string(std::max(0LL, trnDead) + std::max(0LL, accDead)) + " bytes");

@@ -94,7 +94,7 @@ namespace {
         if (!file)
             return swaps;
         std::string text(std::size_t(std::clamp(file->size(), 0LL, 256LL)), '\0');
-        if (file->read(0, text.data(), text.size()) != (long long)text.size())
+        if (file->read(0, text.data(), text.size()) != static_cast<long long>(text.size()))
             return swaps;
         std::istringstream lines(text);
         std::string action, extension;
@@ -180,7 +180,7 @@ namespace {
         bool mayRewrite()
         {
             const long long unread
-                = m_files.transactionFile().unreadCount() + (long long)m_files.accountFile().unreadCount();
+                = m_files.transactionFile().unreadCount() + static_cast<long long>(m_files.accountFile().unreadCount());
             if (unread == 0)
                 return true;
             m_ui.showMessage("Optimize refused: " + std::to_string(unread)
@@ -219,7 +219,7 @@ namespace {
             if (!m_newTransactions->create(true))
                 return false;
             m_ui.setStatus("Writing Transactions...");
-            long long total = (long long)m_transactions.size();
+            long long total = static_cast<long long>(m_transactions.size());
             long long step = std::max(1LL, total / 100);
             m_ui.setProgress(0, total);
             for (long long i = 0; i < total; ++i) {

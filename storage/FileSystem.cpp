@@ -48,7 +48,7 @@ namespace {
                     break;
                 done += std::size_t(n);
             }
-            return (long long)done;
+            return static_cast<long long>(done);
         }
 
         bool write(long long offset, const void* data, std::size_t size) override
@@ -76,7 +76,7 @@ namespace {
                 failed();
                 return -1;
             }
-            return (long long)st.st_size;
+            return static_cast<long long>(st.st_size);
         }
 
         bool sync() override { return ::fsync(m_fd) == 0 || failed(); }

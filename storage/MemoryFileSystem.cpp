@@ -19,11 +19,11 @@ namespace {
         {
             if (offset < 0)
                 return -1;
-            if ((unsigned long long)offset >= m_bytes->size())
+            if (static_cast<unsigned long long>(offset) >= m_bytes->size())
                 return 0;
             std::size_t n = std::min(size, m_bytes->size() - std::size_t(offset));
             std::memcpy(data, m_bytes->data() + offset, n);
-            return (long long)n;
+            return static_cast<long long>(n);
         }
 
         bool write(long long offset, const void* data, std::size_t size) override
@@ -36,7 +36,7 @@ namespace {
             return true;
         }
 
-        long long size() override { return (long long)m_bytes->size(); }
+        long long size() override { return static_cast<long long>(m_bytes->size()); }
         bool sync() override { return true; }
         bool tryLock() override { return true; }
         bool truncate(long long size) override

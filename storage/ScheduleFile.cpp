@@ -31,7 +31,7 @@ bool ScheduleFile::load(ScheduleTable& table)
     m_reversed = header.magic == swapped(ScheduleFileHeader::kMagic);
     if (m_reversed)
         swapHeader(header);
-    if (got != (long long)sizeof(header) || header.magic != ScheduleFileHeader::kMagic) {
+    if (got != static_cast<long long>(sizeof(header)) || header.magic != ScheduleFileHeader::kMagic) {
         m_damaged = true;
         m_reversed = false;
         m_ui.showMessage("Corrupt Scheduled Payment file (.atp), ignored.");
@@ -50,7 +50,7 @@ bool ScheduleFile::load(ScheduleTable& table)
     long long offset = ScheduleFileHeader::kSize;
     while (!table.full() && offset <= INT32_MAX) {
         ScheduledRecord record;
-        if (file->read(offset, &record, recordSize) != (long long)recordSize)
+        if (file->read(offset, &record, recordSize) != static_cast<long long>(recordSize))
             break;
         if (recordSize == ScheduledRecord::kOldImageSize)
             std::memcpy(&record.confirm, reinterpret_cast<const char*>(&record) + ScheduledRecord::kOldConfirmOffset,
@@ -58,7 +58,7 @@ bool ScheduleFile::load(ScheduleTable& table)
         if (m_reversed)
             swapRecord(record);
         record.file_pos = std::int32_t(offset);
-        offset += (long long)recordSize;
+        offset += static_cast<long long>(recordSize);
         if (record.deleted != 0)
             continue;
         record.item[sizeof(record.item) - 1] = 0;

@@ -95,7 +95,7 @@ bool TransactionFile::readHeader(FileHandle& file, TransactionFileHeader& header
     reversed = header.magic == swapped(TransactionFileHeader::kMagic);
     if (reversed)
         swapHeader(header);
-    if (got != (long long)sizeof(header) || header.magic != TransactionFileHeader::kMagic) {
+    if (got != static_cast<long long>(sizeof(header)) || header.magic != TransactionFileHeader::kMagic) {
         m_ui.showMessage("Transaction file header is corrupted");
         return false;
     }
@@ -133,15 +133,15 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
 {
     m_ui.setStatus(state.reversed ? "Reading Transactions...Rev. Byte Order. Optimize?" : "Reading Transactions...");
     long long size = file.size();
-    long long expected = size > (long long)TransactionFileHeader::kSize
-        ? std::max(1LL, (size - (long long)TransactionFileHeader::kSize) / (long long)state.recordSize)
+    long long expected = size > static_cast<long long>(TransactionFileHeader::kSize)
+        ? std::max(1LL, (size - static_cast<long long>(TransactionFileHeader::kSize)) / static_cast<long long>(state.recordSize))
         : 1000;
     long long step = std::max(1LL, expected / 100);
     long long read = 0;
     bool complete = true;
     // Large reads: one call per record would cost more than the copying itself.
     const std::size_t chunkBytes
-        = std::size_t(std::min<long long>((long long)kChunkRecords, expected + 1)) * state.recordSize;
+        = std::size_t(std::min<long long>(static_cast<long long>(kChunkRecords), expected + 1)) * state.recordSize;
     const std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunkBytes]);
     if (!chunk) {
         m_ui.showMessage("Out of memory reading transactions.");
@@ -151,9 +151,9 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
     bool atEnd = false;
     while (!atEnd && complete && state.corrupted < kCorruptedLimit) {
         const long long got = file.read(offset, chunk.get(), chunkBytes);
-        atEnd = got < (long long)chunkBytes;
-        for (long long used = 0; complete && used + (long long)state.recordSize <= got;
-             used += (long long)state.recordSize, offset += (long long)state.recordSize) {
+        atEnd = got < static_cast<long long>(chunkBytes);
+        for (long long used = 0; complete && used + static_cast<long long>(state.recordSize) <= got;
+             used += static_cast<long long>(state.recordSize), offset += static_cast<long long>(state.recordSize)) {
             if (offset > INT32_MAX || state.corrupted == kCorruptedLimit) {
                 atEnd = true;
                 break;
@@ -172,9 +172,9 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
         // Stopped before the end, or a cut record at the end: neither may be lost or misplaced later.
         const long long rest = size - offset;
         if (atEnd && complete && state.corrupted < kCorruptedLimit)
-            state.trailing = rest % (long long)state.recordSize;
+            state.trailing = rest % static_cast<long long>(state.recordSize);
         else
-            state.unread = rest / (long long)state.recordSize;
+            state.unread = rest / static_cast<long long>(state.recordSize);
     }
     if (state.corrupted > 0)
         m_ui.showMessage("Warning: " + std::to_string(state.corrupted)
@@ -188,8 +188,8 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
 long long TransactionFile::recordCapacity() const
 {
     const long long size = m_file ? m_file->size() : -1;
-    return size > (long long)TransactionFileHeader::kSize
-        ? (size - (long long)TransactionFileHeader::kSize) / (long long)TransactionRecord::kImageSize
+    return size > static_cast<long long>(TransactionFileHeader::kSize)
+        ? (size - static_cast<long long>(TransactionFileHeader::kSize)) / static_cast<long long>(TransactionRecord::kImageSize)
         : 0;
 }
 
@@ -244,10 +244,10 @@ void TransactionFile::checkSize()
 long long TransactionFile::appendOffset()
 {
     const long long size = m_file->size();
-    const long long header = (long long)TransactionFileHeader::kSize;
+    const long long header = static_cast<long long>(TransactionFileHeader::kSize);
     if (size < header)
         return size < 0 ? -1 : header;
-    return header + (size - header) / (long long)TransactionRecord::kImageSize * (long long)TransactionRecord::kImageSize;
+    return header + (size - header) / static_cast<long long>(TransactionRecord::kImageSize) * static_cast<long long>(TransactionRecord::kImageSize);
 }
 
 bool TransactionFile::write(TransactionRecord& t)
@@ -272,7 +272,7 @@ bool TransactionFile::write(TransactionRecord& t)
         if (t.trn_no == 0)
             t.trn_no = m_header.next_trn_no++;
         long long end = appendOffset();
-        if (end < 0 || end > INT32_MAX - (long long)sizeof(TransactionRecord)) {
+        if (end < 0 || end > INT32_MAX - static_cast<long long>(sizeof(TransactionRecord))) {
             m_ui.showMessage("Error writing transaction: SEEK END ERROR");
             return false;
         }
@@ -284,7 +284,7 @@ bool TransactionFile::write(TransactionRecord& t)
             m_ui.showMessage("Error writing transaction: SEEK ERROR");
             return false;
         }
-        bool read = m_file->read(t.file_pos, &stored, sizeof(stored)) == (long long)sizeof(stored);
+        bool read = m_file->read(t.file_pos, &stored, sizeof(stored)) == static_cast<long long>(sizeof(stored));
         if (read && m_reversed)
             swapRecord(stored);
         if (!read || stored.trn_no != t.trn_no) {
