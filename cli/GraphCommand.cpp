@@ -8,7 +8,12 @@
 #include "reports/ChartComputation.h"
 #include "reports/ChartParameters.h"
 
+#ifdef KESTRAVA_CHART_PNG
+#include "reports/ui/ChartPng.h"
+#endif
+
 #include <cctype>
+#include <charconv>
 #include <fstream>
 
 namespace kestrava::cli {
@@ -16,7 +21,54 @@ namespace kestrava::cli {
 namespace {
 
     const char* const kUsage = "graph DB --rows R --columns C [--account NAME] [--dates CHOICE | --from DATE --to DATE] "
-                               "[--mode spent|budgeted] [--type T] [--csv FILE] [--json]";
+                               "[--mode spent|budgeted] [--type T] [--csv FILE] [--png FILE [--size WxH]] [--json]";
+
+    constexpr int kDefaultPngWidth = 800;
+    constexpr int kDefaultPngHeight = 500;
+    constexpr int kLargestPngSide = 8000;
+
+    struct PngSize
+    {
+        int width = kDefaultPngWidth;
+        int height = kDefaultPngHeight;
+    };
+
+    /// "WxH" in pixels, each side from 1 to 8000.
+    std::optional<PngSize> pngSizeOf(const std::string& text)
+    {
+        PngSize size;
+        const char* end = text.data() + text.size();
+        const auto [afterWidth, widthError] = std::from_chars(text.data(), end, size.width);
+        if (widthError != std::errc() || afterWidth == end || (*afterWidth != 'x' && *afterWidth != 'X'))
+            return std::nullopt;
+        const auto [afterHeight, heightError] = std::from_chars(afterWidth + 1, end, size.height);
+        if (heightError != std::errc() || afterHeight != end)
+            return std::nullopt;
+        if (size.width < 1 || size.height < 1 || size.width > kLargestPngSide || size.height > kLargestPngSide)
+            return std::nullopt;
+        return size;
+    }
+
+    bool writePng(CliContext& c, const ChartGrid& grid, ChartType type, const PngSize& size, const std::string& path)
+    {
+#ifdef KESTRAVA_CHART_PNG
+        ChartPngRequest request;
+        request.width = size.width;
+        request.height = size.height;
+        // The value labels lead with the same symbol as the program's amounts.
+        request.currencySymbol = utf8Left(c.formats().formatAmount(0, false, true, false), 1);
+        if (writeChartPng(grid, type, request, path))
+            return true;
+        c.ui().showMessage("Cannot write " + path);
+#else
+        (void)grid;
+        (void)type;
+        (void)size;
+        (void)path;
+        c.ui().showMessage("This kestrava-cli was built without Qt and cannot draw charts");
+#endif
+        return false;
+    }
 
     /// Lower case, with blanks, dashes and brackets dropped: "Bar (Vertical)" and "bar-vertical" match.
     std::string squeezed(std::string_view text)
@@ -203,6 +255,11 @@ int cmdGraph(CliContext& c)
 {
     if (c.args().positional().size() != 1)
         return c.usage(kUsage);
+    std::optional<PngSize> pngSize = PngSize{};
+    if (auto size = c.args().value("size"))
+        pngSize = pngSizeOf(*size);
+    if (!pngSize)
+        return c.usage(kUsage);
     int exitCode = ExitDone;
     const std::optional<ChartParameters> p = parametersOf(c, exitCode);
     if (!p)
@@ -216,6 +273,10 @@ int cmdGraph(CliContext& c)
             c.ui().showMessage("Cannot write " + *file);
             return ExitFailed;
         }
+    }
+    if (auto file = c.args().value("png")) {
+        if (!writePng(c, *grid, p->type, *pngSize, *file))
+            return ExitFailed;
     }
     if (c.json())
         printJson(*grid, p->type, c.out());

@@ -78,3 +78,51 @@ TEST_F(CliGraph, RefusalsAndWrongUsage)
     EXPECT_EQ(cli.run({"graph", db, "--rows", "0", "--columns", "0", "--type", "radar"}).exitCode, 2);
     EXPECT_EQ(cli.run({"graph", db, "--rows", "0", "--columns", "0", "--dates", "1", "--from", "2005-01-01"}).exitCode, 2);
 }
+
+namespace {
+
+/// Width and height from a PNG file's header, {0, 0} when it is not one.
+std::pair<int, int> pngSize(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string header(24, '\0');
+    in.read(header.data(), 24);
+    if (!in || header.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    const auto big = [&header](int at) {
+        int value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 256 + static_cast<unsigned char>(header[static_cast<std::size_t>(at + i)]);
+        return value;
+    };
+    return {big(16), big(20)};
+}
+
+} // namespace
+
+TEST_F(CliGraph, DrawsTheChartIntoAPngPicture)
+{
+    const std::string png = cli.dir.file("chart.png");
+    const CliResult r = cli.run({"graph", db, "--rows", "Expense Accounts", "--columns", "Months", "--from",
+                                 "2005-03-01", "--to", "2005-04-30", "--type", "3D Vert Bar", "--png", png, "--size",
+                                 "640x360"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(pngSize(png), (std::pair<int, int>{640, 360}));
+    const std::string plain = cli.dir.file("default.png");
+    EXPECT_EQ(cli.run({"graph", db, "--rows", "0", "--columns", "0", "--type", "pie", "--png", plain}).exitCode, 0);
+    EXPECT_EQ(pngSize(plain), (std::pair<int, int>{800, 500}));
+}
+
+TEST_F(CliGraph, RefusesAPictureSizeItCannotRead)
+{
+    for (const char* size : {"640", "640x", "x360", "0x360", "640x360x2", "99999x10", "-5x10"}) {
+        const CliResult r = cli.run({"graph", db, "--rows", "0", "--columns", "0", "--png", cli.dir.file("bad.png"),
+                                     "--size", size});
+        EXPECT_EQ(r.exitCode, 2) << size;
+    }
+    const CliResult unwritable = cli.run({"graph", db, "--rows", "0", "--columns", "0", "--png",
+                                          cli.dir.file("missing/folder/chart.png")});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_NE(unwritable.err.find("Cannot write"), std::string::npos) << unwritable.err;
+}

@@ -23,7 +23,8 @@ set(allowed_app/ui app core storage resources)
 foreach(peer IN LISTS peers)
     list(APPEND allowed_app/ui ${peer} ${peer}/ui)
 endforeach()
-set(allowed_cli core storage ${peers} app resources)
+# The command line draws charts into PNG files with the chart control (QtGui only, offscreen).
+set(allowed_cli core storage ${peers} app resources reports/ui)
 
 # Includes in today's code that cross the direction above, one file and target layer
 # each. They are kept as they are until the shared parts move down; do not add to this
@@ -123,7 +124,7 @@ foreach(file IN LISTS files)
             else()
                 set(to "${from}")
             endif()
-            if(NOT from MATCHES "/ui$" AND to MATCHES "/ui$")
+            if(NOT from MATCHES "/ui$" AND to MATCHES "/ui$" AND NOT to IN_LIST allowed_${from})
                 set(problem "a logic library includes windows (${to})")
             elseif(NOT to STREQUAL from AND NOT to IN_LIST allowed_${from})
                 if("${file} ${to}" IN_LIST crossings)

@@ -1,0 +1,51 @@
+#include "reports/ui/ChartPng.h"
+
+#include "reports/ui/CChartCtl.h"
+#include "reports/ui/ChartImage.h"
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdio>
+#include <memory>
+
+namespace kestrava {
+
+namespace {
+
+// The command line's error stream carries the program's own messages; Qt's notes about the
+// environment (no runtime folder, no display) are not for its users.
+void dropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+bool writeChartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest& request, const std::string& path)
+{
+    // Fonts need an application; the command line has none and may have no display either.
+    int argc = 1;
+    char name[] = "kestrava-cli";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> application;
+    QtMessageHandler previous = nullptr;
+    if (!QCoreApplication::instance()) {
+        previous = qInstallMessageHandler(dropQtNotes);
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    CChartCtl control;
+    control.setCurrencySymbol(QString::fromStdString(request.currencySymbol));
+    const QImage image =
+        renderChartImage(control, grid, type, QSize(request.width, request.height), request.pixelRatio);
+    const bool written = image.save(QString::fromStdString(path), "PNG");
+    if (application) {
+        application.reset();
+        qInstallMessageHandler(previous);
+    }
+    return written;
+}
+
+} // namespace kestrava
