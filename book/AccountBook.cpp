@@ -200,7 +200,8 @@ void AccountBook::accountSwitch(unsigned flags)
 void AccountBook::refillCombos()
 {
     m_surface->fillAccountList(accountList());
-    m_surface->fillSubCategoryList(subCategoryList());
+    m_subCategories = subCategoryList();
+    m_surface->fillSubCategoryList(m_subCategories);
 }
 
 std::vector<std::string> AccountBook::accountList() const

@@ -158,6 +158,10 @@ private:
     int m_undoAccount = 0;
     TransactionRecord m_undoRecord;
 
+    /// The sub-category combo's list for the current account: read from every row on an account
+    /// switch, then kept up to date with each stored row instead of reading them all again.
+    std::vector<std::string> m_subCategories;
+
     TransactionRecord* m_splitOwner = nullptr;
     TransactionRecord* m_newMember = nullptr;
     int m_membersAtStart = 0;

@@ -1,5 +1,6 @@
 #include "CheckNumberText.h"
 #include "AccountBook.h"
+#include "EntryLists.h"
 #include "BookCells.h"
 #include "BookColumns.h"
 #include "BookDocument.h"
@@ -342,6 +343,7 @@ void AccountBook::commit(TransactionRecord& t)
         m_undoKind = UndoKind::None;
     }
     m_ledger.rebalance(*m_current, t, m_editCopy, wasStored ? FlagModified : FlagNew);
+    EntryLists::addSubCategory(m_subCategories, fieldText(t.sub_cat));
     m_editing = false;
     switch (m_mode) {
     case EntryMode::Adding:
@@ -419,7 +421,7 @@ void AccountBook::idleStep()
     m_surface->hideEntryBar();
     m_presplitCopy.acc = 0;
     m_surface->redrawRow(m_currentRow);
-    m_surface->fillSubCategoryList(subCategoryList());
+    m_surface->fillSubCategoryList(m_subCategories);
     m_ui.setStatus("Ready");
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace kestrava {
 
@@ -50,9 +51,12 @@ std::vector<std::string> EntryLists::subCategoryList(const AccountRecord& curren
     // so each row costs one lookup even in an account of many thousand rows.
     std::set<std::string> keys;
     std::vector<std::string> kept;
+    // A text met before was kept or left out then and would be again: most rows repeat a few
+    // sub-categories, and these cost a hash lookup instead of a folded copy and a tree search.
+    std::unordered_set<std::string_view> seen;
     for (const TransactionRecord* t : current.trns) {
         std::string_view text = fieldText(t->sub_cat);
-        if (text.empty())
+        if (text.empty() || !seen.insert(text).second)
             continue;
         std::string key = folded(text);
         auto next = keys.lower_bound(key);
@@ -64,6 +68,21 @@ std::vector<std::string> EntryLists::subCategoryList(const AccountRecord& curren
     std::sort(kept.begin(), kept.end(),
               [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     return kept;
+}
+
+void EntryLists::addSubCategory(std::vector<std::string>& list, std::string_view text)
+{
+    if (text.empty())
+        return;
+    const std::string key = folded(text);
+    for (const std::string& entry : list) {
+        if (folded(entry).compare(0, key.size(), key) == 0)
+            return;
+    }
+    const auto place = std::upper_bound(list.begin(), list.end(), text, [](std::string_view a, const std::string& b) {
+        return compareNoCase(a, b) < 0;
+    });
+    list.emplace(place, text);
 }
 
 } // namespace kestrava
