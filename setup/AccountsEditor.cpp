@@ -183,6 +183,7 @@ bool AccountsEditor::write(AccountRecord& account)
         return false;
     }
     m_copy = account;
+    m_changed = true;
     return true;
 }
 
@@ -196,6 +197,7 @@ bool AccountsEditor::add(const AccountFields& fields)
         return false;
     account->open_date = DateValue(secondsFromCivil(Formats::yearOf(m_formats.localNow()), 1, 1));
     setField(account->name, "Untitled");
+    m_changed = true;
     m_rows.push_back(account);
     makeCurrent(int(m_rows.size()) - 1);
     return true;
@@ -217,6 +219,7 @@ bool AccountsEditor::remove(const AccountFields& fields)
     AccountTable& accounts = m_ledger.database().accounts;
     if (!accounts.deleteAccount(m_store, *account))
         return false;
+    m_changed = true;
     m_ledger.recalculate();
     if (m_ledger.activeBookAccount() == number) {
         const int first = accounts.range().empty() ? 0 : accounts.range().front()->acc_no;
@@ -255,7 +258,13 @@ void AccountsEditor::cancel()
 
 void AccountsEditor::finish()
 {
-    m_ledger.database().accounts.sortAllByName();
+    AccountTable& accounts = m_ledger.database().accounts;
+    const std::vector<AccountRecord*> before = accounts.all();
+    accounts.sortAllByName();
+    // Looked at and closed: the balances and every account's rows are as they were, and reading
+    // every transaction again would only make the user wait.
+    if (!m_changed && accounts.all() == before)
+        return;
     m_ledger.recalculate();
     refreshViews(CKvHint::hintReload, 0);
 }

@@ -75,6 +75,8 @@ private:
     std::vector<AccountRecord*> m_rows;
     int m_row = -1;
     AccountRecord m_copy;
+    /// An account was written, added or deleted since open().
+    bool m_changed = false;
 };
 
 } // namespace kestrava
