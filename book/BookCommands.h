@@ -76,6 +76,8 @@ private:
     bool mayChange();
     /// Shows every row from the current account's side again and recomputes the running balances.
     void turnRowsToBook();
+    /// Redraws what a reconcile mark or highlight changed.
+    void afterMarking(const std::vector<TransactionRecord*>& list);
     /// The account rules for the Modify Selected account text, tried on every transaction before
     /// any is changed; false after the first refusal.
     bool modifiedAccountsAllowed(const std::vector<TransactionRecord*>& list, const std::string& text);

@@ -201,9 +201,10 @@ void BookCommands::reconcile(const std::vector<int>& marked, bool value)
 {
     if (!m_book.m_current || !mayChange())
         return;
-    for (TransactionRecord* t : chosen(marked))
+    const std::vector<TransactionRecord*> list = chosen(marked);
+    for (TransactionRecord* t : list)
         m_book.m_ledger.setReconciled(*m_book.m_current, *t, value);
-    turnRowsToBook();
+    afterMarking(list);
 }
 
 void BookCommands::turnRowsToBook()
@@ -216,6 +217,24 @@ void BookCommands::turnRowsToBook()
     m_book.m_ledger.rehomeList(*account);
     m_book.m_ledger.runningBalances(*account, 0);
     m_book.m_surface->redrawFrom(0);
+}
+
+void BookCommands::afterMarking(const std::vector<TransactionRecord*>& list)
+{
+    // A mark changes no amount, so no running balance; only a split group, whose members the
+    // ledger turns while keeping it balanced, needs every row shown from this account again.
+    const bool split = std::any_of(list.begin(), list.end(),
+                                   [](const TransactionRecord* t) { return t->is_split || t->isSplitMember(); });
+    if (split) {
+        turnRowsToBook();
+        return;
+    }
+    for (const TransactionRecord* t : list) {
+        // Usually the current row: no search through the rows for it.
+        const int row = t == m_book.currentTransaction() ? m_book.currentRow() : m_book.rowOf(*t);
+        if (row >= 0)
+            m_book.m_surface->redrawRow(row);
+    }
 }
 
 void BookCommands::toggleReconciledAt(int row)
@@ -257,9 +276,10 @@ void BookCommands::highlight(const std::vector<int>& marked)
 {
     if (!m_book.m_current || !mayChange())
         return;
-    for (TransactionRecord* t : chosen(marked))
+    const std::vector<TransactionRecord*> list = chosen(marked);
+    for (TransactionRecord* t : list)
         m_book.m_ledger.toggleHighlight(*m_book.m_current, *t);
-    turnRowsToBook();
+    afterMarking(list);
 }
 
 // Modify Selected --------------------------------------------------------------------------------
