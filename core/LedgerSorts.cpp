@@ -100,7 +100,7 @@ namespace {
     void sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending,
                    const NameIndex& names)
     {
-        std::stable_sort(list.begin(), list.end(), [&](const TransactionRecord* a, const TransactionRecord* b) {
+        const auto less = [&](const TransactionRecord* a, const TransactionRecord* b) {
             int c = compareByKey(key, *a, *b, names);
             if (descending)
                 c = -c;
@@ -108,7 +108,11 @@ namespace {
             if (c == 0 && key != TransactionSortKey::Date)
                 c = compareDateNumber(*a, *b);
             return c < 0;
-        });
+        };
+        // A Recalculate builds the lists in date order already: one look at each pair settles it,
+        // where sorting would compare every record about twenty times.
+        if (!std::is_sorted(list.begin(), list.end(), less))
+            std::stable_sort(list.begin(), list.end(), less);
     }
 
     bool validKey(int key)
