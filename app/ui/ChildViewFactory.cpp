@@ -11,6 +11,7 @@
 #include "book/ui/QtCommandDialogs.h"
 #include "CPersistentFrame.h"
 #include "reports/ui/CAccSumView.h"
+#include "reports/ui/CChartFrame.h"
 #include "reports/ui/CNetWorthView.h"
 #include "reports/ui/CRptView.h"
 
@@ -56,6 +57,38 @@ namespace {
         return view;
     }
 
+    CChartFrame* createGraphs(CKvDoc& doc, QWidget* parent)
+    {
+        auto* charts = new CChartFrame(doc, parent);
+        charts->setFontConversion(toQFont, fromQFont);
+        charts->initialUpdate();
+        QObject::connect(charts, &CChartFrame::activateAccountBook, charts, [charts] {
+            if (auto* main = qobject_cast<CMainFrame*>(charts->window()))
+                main->activateChild(ChildKind::AccountBook);
+        });
+        QObject::connect(charts, &CChartFrame::helpRequested, charts, [charts](int topic) {
+            if (auto* main = qobject_cast<CMainFrame*>(charts->window()))
+                main->showHelp(topic);
+        });
+        return charts;
+    }
+
+    /// A chart link of the summary pane: the graphs window comes to the front (maximized when the
+    /// account book is) and shows that chart of the account.
+    void showAccountChart(CTrnFrame* book, const QString& chart, int accountNo)
+    {
+        auto* main = qobject_cast<CMainFrame*>(book->window());
+        CPersistentFrame* graphs = main ? main->child(ChildKind::Graphs) : nullptr;
+        auto* charts = graphs ? qobject_cast<CChartFrame*>(graphs->view()) : nullptr;
+        if (!charts)
+            return;
+        CPersistentFrame* bookWindow = main->child(ChildKind::AccountBook);
+        if (bookWindow && bookWindow->isMaximized())
+            graphs->showMaximized();
+        main->activateChild(ChildKind::Graphs);
+        charts->showAccountChart(accountNo, chart.toStdString());
+    }
+
 } // namespace
 
 QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
@@ -71,9 +104,9 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
             auto* main = qobject_cast<CMainFrame*>(frame->window());
             return main && main->commandState(id).enabled;
         });
-        // The chart links run once the graphs window can show an account's charts: turn them on here
-        // when it can (and connect CTrnTopPane::chartRequested to it).
-        frame->pane()->setChartLinksEnabled(false);
+        frame->pane()->setChartLinksEnabled(true);
+        QObject::connect(frame->pane(), &CTrnTopPane::chartRequested, frame,
+                         [frame](const QString& chart, int accountNo) { showAccountChart(frame, chart, accountNo); });
         frame->setViewFontSource([&doc] { return toQFont(doc.viewFont()); });
         frame->start();
         return frame;
@@ -92,6 +125,8 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
     }
     if (kind == ChildKind::SearchResults)
         return createSearchResults(doc, parent);
+    if (kind == ChildKind::Graphs)
+        return createGraphs(doc, parent);
     return emptyView(kind, parent);
 }
 

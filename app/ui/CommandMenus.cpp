@@ -20,6 +20,8 @@ namespace {
         QKeySequence key = {};
         std::vector<Item> children = {};
         bool checkable = false;
+        /// The status-bar prompt when it is not the command's own (commands sharing a number).
+        const char* prompt = nullptr;
     };
 
     Item sep() { return {}; }
@@ -72,7 +74,7 @@ namespace {
         if (menuNumber == 2)
             return sub("&View", std::move(items));
         if (menuNumber == 160)
-            items.push_back({cmd::GraphFont, "Graph &Font..."});
+            items.push_back({cmd::GraphFont, "Graph &Font...", {}, {}, false, "Select the Font to be used for the Graphs"});
         else
             items.push_back({cmd::Font, "&Font..."});
         if (menuNumber == 3) {
@@ -198,7 +200,7 @@ namespace {
                 action->setData(item.id);
                 action->setShortcut(item.key);
                 action->setCheckable(item.checkable);
-                action->setStatusTip(CommandMenus::promptOf(item.id));
+                action->setStatusTip(item.prompt ? QString(item.prompt) : CommandMenus::promptOf(item.id));
                 const int id = item.id;
                 QObject::connect(action, &QAction::triggered, action, [trigger, id] { trigger(id); });
             }

@@ -51,6 +51,8 @@ set(crossings
     "reports/ui/CRptView.cpp book"
     "reports/ui/CRptView.h app"
     "reports/ui/CSearchDialog.cpp app"
+    "reports/ui/CChartFrame.cpp app"
+    "reports/ui/CChartFrame.h app"
     # The statement import dialog reuses the book's auto-completing combo box.
     "exchange/ui/CStatementImportDlg.cpp book/ui"
 )

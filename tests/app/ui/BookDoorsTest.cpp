@@ -191,7 +191,7 @@ namespace {
         }
     }
 
-    TEST_F(BookDoorsTest, TheTreesBudgetAmountAndAddAccountAreOfferedAndThePanesChartLinksWaitForTheGraphs)
+    TEST_F(BookDoorsTest, TheTreesBudgetAmountAndAddAccountAreOfferedAndThePanesChartLinksOpenTheGraphs)
     {
         CTrnFrame* book = openBook();
         ASSERT_NE(book, nullptr);
@@ -226,11 +226,12 @@ namespace {
         EXPECT_TRUE(wizardShown);
 
         CTrnTopPane* pane = book->pane();
-        EXPECT_EQ(pane->pageText().find("app:"), std::string::npos);
+        EXPECT_NE(pane->pageText().find("app:BudgetVsActual"), std::string::npos);
         bool requested = false;
         QObject::connect(pane, &CTrnTopPane::chartRequested, [&requested] { requested = true; });
         emit pane->anchorClicked(QUrl("app:BudgetVsActual"));
-        EXPECT_FALSE(requested);
+        EXPECT_TRUE(requested);
+        EXPECT_EQ(frame().activeChild(), frame().child(ChildKind::Graphs));
     }
 
     TEST_F(BookDoorsTest, ANewDatabaseShowsNoAccountWithoutMarkupInThePane)

@@ -1,0 +1,348 @@
+// The graphs window inside the program, driven through the Window menu, its bar, its dialogs, the
+// summary pane's chart links and the View menu's "Graph &Font...".
+#include "AppUiFixture.h"
+#include "MenuDoor.h"
+
+#include "app/CKvDoc.h"
+#include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnTopPane.h"
+#include "core/AccountTable.h"
+#include "core/Database.h"
+#include "reports/ui/CChartFrame.h"
+#include "reports/ui/CChartView.h"
+#include "reports/ui/ChartDialogs.h"
+#include "resources/CommandIds.h"
+#include "storage/DatabaseFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QDir>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace kestrava::test {
+namespace {
+
+    /// Chooses the entry of a drop-down list with the keyboard, as the user does.
+    void pick(QComboBox* box, int index)
+    {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+    }
+
+    QPushButton* button(QWidget* dialog, const char* name)
+    {
+        return dialog->findChild<QPushButton*>(name);
+    }
+
+    QPushButton* standardButton(QWidget* dialog, QDialogButtonBox::StandardButton which)
+    {
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        return box ? box->button(which) : nullptr;
+    }
+
+    QStringList entries(QComboBox* box)
+    {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    }
+
+    class GraphsWindowTest : public AppUiFixture
+    {
+    protected:
+        void SetUp() override
+        {
+            startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+            frame().show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        }
+
+        CChartFrame* graphs()
+        {
+            CPersistentFrame* child = frame().child(ChildKind::Graphs);
+            return child ? qobject_cast<CChartFrame*>(child->view()) : nullptr;
+        }
+
+        /// Window > Graphs.
+        CChartFrame* openGraphs()
+        {
+            EXPECT_TRUE(chooseMenu(frame(), cmd::WindowGraphs));
+            EXPECT_EQ(frame().activeChild(), frame().child(ChildKind::Graphs));
+            return graphs();
+        }
+
+        /// "Set Parameters" with the dialog handled by `fill`, which closes it.
+        void setParameters(CChartFrame* charts, std::function<void(CChartParamsDlg*)> fill)
+        {
+            bool shown = false;
+            whenModalShows<CChartParamsDlg>([&shown, fill](CChartParamsDlg* dialog) {
+                shown = true;
+                fill(dialog);
+            });
+            QTest::mouseClick(charts->setParametersButton(), Qt::LeftButton);
+            EXPECT_TRUE(shown);
+        }
+
+        int expenseAccounts()
+        {
+            int n = 0;
+            for (const AccountRecord* a : app->doc().database().accounts.all())
+                n += a->type == 'E';
+            return n;
+        }
+    };
+
+    TEST_F(GraphsWindowTest, TheWindowMenuBringsUpTheGraphsWithTheirBarAndNoChartYet)
+    {
+        CChartFrame* charts = openGraphs();
+        ASSERT_NE(charts, nullptr);
+        EXPECT_EQ(frame().child(ChildKind::Graphs)->windowTitle(), "Graphs");
+        EXPECT_EQ(charts->setParametersButton()->text(), "Set Parameters");
+        EXPECT_EQ(entries(charts->favoritesList()).size(), 8);
+        EXPECT_EQ(entries(charts->favoritesList()).front(), "Amount Spent - This Year");
+        EXPECT_EQ(charts->chartTypeList()->currentText(), "3D Vert Bar");
+        EXPECT_EQ(entries(charts->chartTypeList()),
+                  (QStringList{"3D Vert Bar", "Line", "Bar (Vertical)", "Bar (Horizontal)", "3D Horiz Bar", "Pie",
+                               "Gantt (Vertical)", "Gantt (Horizontal)"}));
+        EXPECT_TRUE(charts->view()->grid().empty());
+        EXPECT_TRUE(menuAction(frame(), cmd::WindowGraphs)->isChecked());
+    }
+
+    TEST_F(GraphsWindowTest, SetParametersComputesTheChosenChart)
+    {
+        CChartFrame* charts = openGraphs();
+        setParameters(charts, [](CChartParamsDlg* dialog) {
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsMonths);
+            pick(dialog->findChild<QComboBox*>("rows"), RowsExpenseAccounts);
+            pick(dialog->findChild<QComboBox*>("dates"), DatesLast12Months);
+            EXPECT_TRUE(dialog->findChild<QRadioButton*>("budgeted")->isEnabled());
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        const ChartGrid& grid = charts->view()->grid();
+        EXPECT_EQ(grid.rows, expenseAccounts());
+        EXPECT_EQ(grid.columns, 12);
+        EXPECT_EQ(grid.title, "Expense Accounts Total Spent");
+        EXPECT_EQ(grid.subtitle, "01-Jun-04 Through 31-May-05");
+        EXPECT_EQ(grid.columnLabels.front(), "06/04");
+        EXPECT_EQ(charts->parameters().to, DateValue(secondsFromCivil(2005, 5, 31, 23, 59, 59)));
+        EXPECT_EQ(frame().statusText(), "Ready");
+    }
+
+    TEST_F(GraphsWindowTest, ConflictingSettingsAreRefusedAndTheDialogStays)
+    {
+        CChartFrame* charts = openGraphs();
+        bool stayed = false;
+        QString message;
+        setParameters(charts, [&](CChartParamsDlg* dialog) {
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsIncomeAccounts);
+            pick(dialog->findChild<QComboBox*>("rows"), RowsBudgetVsActual);
+            whenModalShows<QMessageBox>([&message](QMessageBox* box) {
+                message = box->text();
+                box->accept();
+            });
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+            stayed = dialog->isVisible();
+            dialog->reject();
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(message, "Row and Column values are conflicting. Change one or the other.");
+        EXPECT_TRUE(charts->view()->grid().empty());
+    }
+
+    TEST_F(GraphsWindowTest, SubCategoriesFixRowsAndExpenseType)
+    {
+        CChartFrame* charts = openGraphs();
+        setParameters(charts, [](CChartParamsDlg* dialog) {
+            auto* rows = dialog->findChild<QComboBox*>("rows");
+            auto* budgeted = dialog->findChild<QRadioButton*>("budgeted");
+            auto* spent = dialog->findChild<QRadioButton*>("spent");
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsExpenseAccounts);
+            pick(rows, RowsTotal);
+            budgeted->click();
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsSubCategories);
+            EXPECT_EQ(rows->currentIndex(), RowsTotal);
+            EXPECT_TRUE(spent->isChecked());
+            EXPECT_FALSE(budgeted->isEnabled());
+            EXPECT_FALSE(spent->isEnabled());
+            // All Dates turns the pickers off; changing a picker chooses Custom Dates.
+            auto* dates = dialog->findChild<QComboBox*>("dates");
+            pick(dates, DatesAll);
+            EXPECT_FALSE(dialog->findChild<QDateEdit*>("from")->isEnabled());
+            pick(dates, DatesPreviousYear);
+            EXPECT_EQ(dialog->findChild<QDateEdit*>("from")->text(), "01-Jan-04");
+            EXPECT_EQ(dialog->findChild<QDateEdit*>("to")->text(), "31-Dec-04");
+            auto* to = dialog->findChild<QDateEdit*>("to");
+            to->setFocus();
+            QTest::keyClick(to, Qt::Key_Down);
+            EXPECT_EQ(dates->currentIndex(), DatesCustom);
+            dialog->reject();
+        });
+    }
+
+    TEST_F(GraphsWindowTest, AFavouriteFromTheBarIsComputedUnderItsName)
+    {
+        CChartFrame* charts = openGraphs();
+        pick(charts->favoritesList(), 0);
+        const ChartGrid& grid = charts->view()->grid();
+        EXPECT_EQ(grid.title, "Amount Spent - This Year");
+        EXPECT_EQ(grid.rows, 1);
+        EXPECT_EQ(grid.columns, expenseAccounts());
+        EXPECT_EQ(charts->view()->chartType(), ChartType::Pie);
+        charts->view()->setFocus();
+        EXPECT_EQ(charts->chartTypeList()->currentText(), "Pie");
+    }
+
+    TEST_F(GraphsWindowTest, TheChartTypeListRepaintsWithoutComputingAndRefusesLargePies)
+    {
+        CChartFrame* charts = openGraphs();
+        setParameters(charts, [](CChartParamsDlg* dialog) {
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsMonths);
+            pick(dialog->findChild<QComboBox*>("rows"), RowsExpenseAccounts);
+            pick(dialog->findChild<QComboBox*>("dates"), DatesYearToDate);
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        const std::vector<std::int64_t> values = charts->view()->grid().values;
+        ASSERT_GT(charts->view()->grid().rows, 4);
+        pick(charts->chartTypeList(), 5);
+        EXPECT_EQ(charts->view()->chartType(), ChartType::Pie);
+        EXPECT_EQ(charts->view()->grid().values, values);
+        EXPECT_EQ(charts->view()->refusal(), CChartView::kTooManyPies);
+        pick(charts->chartTypeList(), 1);
+        EXPECT_EQ(charts->view()->refusal(), "");
+    }
+
+    TEST_F(GraphsWindowTest, FavouritesAreAddedAndManagedFromTheDialog)
+    {
+        CChartFrame* charts = openGraphs();
+        setParameters(charts, [](CChartParamsDlg* dialog) {
+            whenModalShows<CChartTitleDlg>([](CChartTitleDlg* title) {
+                auto* edit = title->findChild<QLineEdit*>("title");
+                edit->clear();
+                QTest::keyClicks(edit, "  My chart ");
+                title->accept();
+            });
+            QTest::mouseClick(button(dialog, "addFavorite"), Qt::LeftButton);
+            whenModalShows<CChartFavListDlg>([](CChartFavListDlg* list) {
+                auto* names = list->findChild<QListWidget*>("favorites");
+                EXPECT_EQ(names->count(), 9);
+                EXPECT_EQ(names->currentRow(), 0);
+                QTest::mouseClick(button(list, "delete"), Qt::LeftButton);
+                EXPECT_EQ(names->count(), 8);
+                EXPECT_EQ(names->item(0)->text(), "Amount Spent - Last Year");
+                list->accept();
+            });
+            QTest::mouseClick(button(dialog, "manageFavorites"), Qt::LeftButton);
+            dialog->reject();
+        });
+        const QStringList names = entries(charts->favoritesList());
+        EXPECT_EQ(names.size(), 8);
+        EXPECT_EQ(names.front(), "Amount Spent - Last Year");
+        EXPECT_EQ(names.back(), "My chart");
+        EXPECT_STREQ(app->doc().session().files().header().chart_favorites[7].name, "My chart");
+    }
+
+    TEST_F(GraphsWindowTest, TheSummaryPaneLinksShowTheAccountsCharts)
+    {
+        CKvDoc& doc = app->doc();
+        doc.showAccount("Groceries", CKvHint::hintAccountSwitched);
+        CPersistentFrame* bookWindow = frame().child(ChildKind::AccountBook);
+        auto* book = qobject_cast<CTrnFrame*>(bookWindow->view());
+        ASSERT_NE(book, nullptr);
+        EXPECT_NE(book->pane()->pageText().find("app:SubCatChart"), std::string::npos);
+        doc.setDateRange({DateValue(secondsFromCivil(2005, 1, 1)), 0});
+        emit book->pane()->anchorClicked(QUrl("app:SubCatChart"));
+        EXPECT_EQ(frame().activeChild(), frame().child(ChildKind::Graphs));
+        CChartFrame* charts = graphs();
+        const ChartParameters& p = charts->parameters();
+        EXPECT_EQ(p.columns, ColumnsSubCategories);
+        EXPECT_EQ(p.rows, RowsTotal);
+        EXPECT_EQ(p.type, ChartType::Pie);
+        EXPECT_EQ(p.account, doc.database().accounts.byName("Groceries")->acc_no);
+        EXPECT_EQ(p.dates, DatesCustom);
+        EXPECT_EQ(p.fromText, "01-Jan-05");
+        EXPECT_FALSE(charts->view()->grid().empty());
+        EXPECT_EQ(charts->view()->grid().title, "Groceries  Sub Categories");
+
+        frame().activateChild(ChildKind::AccountBook);
+        emit book->pane()->anchorClicked(QUrl("app:BudgetVsActual"));
+        EXPECT_EQ(charts->parameters().rows, RowsBudgetVsActual);
+        EXPECT_EQ(charts->parameters().columns, ColumnsMonths);
+        EXPECT_EQ(charts->view()->grid().rowLabels, (std::vector<std::string>{"Actual", "Budget"}));
+
+        // A double click in the chart goes back to the account book.
+        QTest::mouseDClick(charts->view(), Qt::LeftButton);
+        EXPECT_EQ(frame().activeChild(), bookWindow);
+    }
+
+    TEST_F(GraphsWindowTest, GraphFontIsTheGraphsOwnAndTheViewFontStaysInTheOtherWindows)
+    {
+        frame().activateChild(ChildKind::AccountBook);
+        QAction* viewFont = menuAction(frame(), cmd::Font);
+        ASSERT_NE(viewFont, nullptr);
+        EXPECT_EQ(viewFont->text(), "&Font...");
+        openGraphs();
+        QAction* graphFont = menuAction(frame(), cmd::GraphFont);
+        ASSERT_NE(graphFont, nullptr);
+        EXPECT_EQ(graphFont->text(), "Graph &Font...");
+        EXPECT_EQ(graphFont->statusTip(), "Select the Font to be used for the Graphs");
+        const int viewHeight = settings->getInt("Font", "Height", 0);
+        whenModalShows<QFontDialog>([](QFontDialog* dialog) {
+            QFont font = dialog->currentFont();
+            font.setPixelSize(21);
+            dialog->setCurrentFont(font);
+            dialog->accept();
+        });
+        EXPECT_TRUE(chooseMenu(frame(), cmd::GraphFont));
+        EXPECT_EQ(settings->getInt("GraphFont", "Height", 0), -21);
+        EXPECT_NE(settings->getInt("GraphFont", "Weight", 0), 0);
+        EXPECT_EQ(settings->getInt("Font", "Height", 0), viewHeight);
+    }
+
+    TEST_F(GraphsWindowTest, FilePrintReachesTheChart)
+    {
+        CChartFrame* charts = openGraphs();
+        pick(charts->favoritesList(), 4);
+        EXPECT_TRUE(frame().commandState(cmd::FilePrint).enabled);
+        EXPECT_TRUE(frame().commandState(cmd::FilePrintPreview).enabled);
+        EXPECT_EQ(frame().activePrintable(), static_cast<PrintableView*>(charts->view()));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = QString::fromStdString(dir.file("chart.pdf"));
+        printer.setOutputFileName(path);
+        EXPECT_TRUE(charts->view()->printTo(printer));
+        EXPECT_TRUE(QFileInfo(path).size() > 0);
+    }
+
+    // Not part of the normal run: the graphs window for looking at by eye.
+    // Run with --gtest_also_run_disabled_tests and KESTRAVA_SHOTS=<folder>.
+    TEST_F(GraphsWindowTest, DISABLED_Screenshot)
+    {
+        const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
+        frame().resize(1024, 700);
+        CChartFrame* charts = openGraphs();
+        pick(charts->favoritesList(), 4);
+        QTest::qWait(200);
+        EXPECT_TRUE(frame().grab().save(folder + "/graphs_window.png"));
+        whenModalShows<CChartParamsDlg>([folder](CChartParamsDlg* dialog) {
+            QTest::qWait(100);
+            dialog->grab().save(folder + "/chart_parameters.png");
+            dialog->reject();
+        });
+        QTest::mouseClick(charts->setParametersButton(), Qt::LeftButton);
+    }
+
+} // namespace
+} // namespace kestrava::test
