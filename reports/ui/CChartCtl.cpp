@@ -33,6 +33,13 @@ QPolygon qtPolygon(const std::vector<ChartPoint>& points)
     return polygon;
 }
 
+// Pies and the lines through points are smoothed; axes, grids and bars keep crisp edges.
+bool smoothed(ChartPart part)
+{
+    return part == ChartPart::Slice || part == ChartPart::PieLower || part == ChartPart::PieRim ||
+           part == ChartPart::Leader || part == ChartPart::Line;
+}
+
 int sixteenths(double degrees)
 {
     return static_cast<int>(std::lround(degrees * 16));
@@ -41,14 +48,16 @@ int sixteenths(double degrees)
 class ScenePainter
 {
 public:
-    ScenePainter(QPainter& painter, const ChartFonts& fonts) : m_painter(painter), m_fonts(fonts) {}
+    ScenePainter(QPainter& painter, const ChartFonts& fonts, int penScale)
+        : m_painter(painter), m_fonts(fonts), m_penScale(penScale)
+    {
+    }
 
     void operator()(const ChartShape& shape) const
     {
-        // Round figures and lines are smoothed; rectangles keep crisp edges.
-        m_painter.setRenderHint(QPainter::Antialiasing, shape.kind != ChartShape::Kind::Rectangle);
+        m_painter.setRenderHint(QPainter::Antialiasing, smoothed(shape.part));
         if (shape.pen) {
-            QPen pen(qtColor(shape.pen->color), shape.pen->width);
+            QPen pen(qtColor(shape.pen->color), shape.pen->width * m_penScale);
             pen.setJoinStyle(Qt::RoundJoin);
             pen.setCapStyle(shape.pen->width > 1 ? Qt::RoundCap : Qt::SquareCap);
             m_painter.setPen(pen);
@@ -101,15 +110,18 @@ private:
     {
         if (shape.box.width <= 0 || shape.box.height <= 0)
             return;
-        if (!shape.pen || shape.box.width < 3 || shape.box.height < 3) {
+        if (!shape.pen || shape.box.width < 3 * m_penScale || shape.box.height < 3 * m_penScale) {
             m_painter.fillRect(qtRect(shape.box), qtColor(shape.fill ? *shape.fill : shape.pen->color));
             return;
         }
-        m_painter.drawRect(QRect(shape.box.left, shape.box.top, shape.box.width - 1, shape.box.height - 1));
+        const int inset = m_penScale / 2;
+        m_painter.drawRect(QRect(shape.box.left + inset, shape.box.top + inset, shape.box.width - 1 - 2 * inset,
+                                 shape.box.height - 1 - 2 * inset));
     }
 
     QPainter& m_painter;
     const ChartFonts& m_fonts;
+    int m_penScale = 1;
 };
 
 ChartRect chartRect(const QRect& rect)
@@ -179,7 +191,8 @@ void CChartCtl::draw(QPainter& painter, const ChartGrid& grid, ChartType type, c
     painter.save();
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBackgroundMode(Qt::TransparentMode);
-    const ScenePainter paint(painter, fonts);
+    // Lines on a page grow with the font, or a fine printer draws them a hair wide.
+    const ScenePainter paint(painter, fonts, printing ? printedFontHeight(1, rect.width()) : 1);
     for (const ChartItem& item : built.items)
         std::visit(paint, item);
     painter.restore();

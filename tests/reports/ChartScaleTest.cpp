@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"beyond the table: the largest step", ChartType::Bar3DVertical, 1, {50000000, 1}, 2000000, 0},
         ScaleCase{"Gantt stacks each row's positive and negative cells", ChartType::GanttVertical, 2,
                   {600, 700, -150, -200, 100, -150}, 500, -500},
-        ScaleCase{"Gantt of zeros", ChartType::GanttHorizontal, 1, {0, 0}, 1, 0}),
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return "Case" + std::to_string(info.index); });
+        ScaleCase{"Gantt of zeros", ChartType::GanttHorizontal, 1, {0, 0}, 1, 0}));
 
 TEST(ChartScale, StepTableStartsAtOneAndEndsAtTwoMillion)
 {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QPainter>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,28 @@ TEST(ChartControl, PrintingScalesTheFontWithThePageAndUsesFiveSixthsOfATallPage)
     EXPECT_GT(printedLabel->box.bottom(), 1480 * 5 / 6 - 4 * printedLabel->box.height);
 }
 
+TEST(ChartControl, PrintedLinesGrowWithThePage)
+{
+    const ChartGrid grid = sampleGrid(2, 4);
+    const auto axisWidth = [&grid](int pageWidth) {
+        QImage page(pageWidth, pageWidth * 4 / 3, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        CChartCtl control;
+        const ChartScene scene = control.scene(painter, grid, ChartType::Line, page.rect(), true);
+        control.draw(painter, grid, ChartType::Line, page.rect(), true);
+        painter.end();
+        const ChartShape* axis = scene.shapes(ChartPart::Axis).front(); // the value axis, upright
+        const int y = (axis->points[0].y + axis->points[1].y) / 2;
+        int dark = 0;
+        for (int x = axis->points[0].x - 10; x <= axis->points[0].x + 10; ++x)
+            dark += page.pixelColor(x, y).lightness() < 100;
+        return dark;
+    };
+    EXPECT_EQ(axisWidth(740), 1);
+    EXPECT_EQ(axisWidth(3 * 740), 3);
+}
+
 TEST(ChartControl, AChosenFontSizesTheLabelsAndTheTitle)
 {
     const ChartGrid grid = sampleGrid(2, 4);
@@ -189,10 +212,16 @@ TEST(ChartControl, RendersEveryTypeForInspection)
     QPainter painter(&page);
     CChartCtl().draw(painter, sampleGrid(2, 6), ChartType::Pie, page.rect(), true);
     painter.end();
-    if (!folder.isEmpty()) {
-        narrow.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("turned.png")));
-        page.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("printed.png")));
-    }
+    if (folder.isEmpty())
+        return;
+    const QDir shots(QString::fromLocal8Bit(folder));
+    narrow.save(shots.filePath(QStringLiteral("turned.png")));
+    page.save(shots.filePath(QStringLiteral("printed.png")));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(shots.filePath(QStringLiteral("printed.pdf")));
+    QPainter printed(&printer);
+    CChartCtl().draw(printed, sampleGrid(3, 12), ChartType::Bar3DVertical, printed.viewport(), true);
 }
 
 } // namespace
