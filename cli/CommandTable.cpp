@@ -132,6 +132,18 @@ std::vector<CommandSpec> buildTable()
          {"kestrava-cli backup ~/money/home /media/usb/home-backup.trn"},
          "All three files are copied, sharing the base name of PATH. An existing backup is replaced only with "
          "--yes."},
+        {"purge", cmdPurge, "DB", "move the transactions before a date into yearly history databases",
+         {{"before", "DATE", "the first day that stays in the database"}},
+         {"kestrava-cli purge ~/money/home --before 2024-01-01 --yes"},
+         "Every transaction before DATE must be reconciled. The transactions of each year go to a history database "
+         "named after the first six characters of the database's name and the year's last two digits (home24), "
+         "which can be opened to look at that year. The opening balances are raised so that every balance stays "
+         "the same. Asks for confirmation unless --yes is given; on any failure every file stays as it was."},
+        {"merge", cmdMerge, "DB", "move the transactions of the history databases back, from a year on",
+         {{"from-year", "YYYY", "the first year to bring back"}},
+         {"kestrava-cli merge ~/money/home --from-year 2023 --yes"},
+         "Each account's balance is compared before and after each year; the history databases are deleted only "
+         "when every balance agreed, otherwise a warning names each account and year that differs."},
         {"import-ofx", cmdImportOfx, "DB FILE", "import an OFX or QFX bank or credit-card statement",
          {{"account", "NAME", "import into this account instead of the one matched by the bank account number"},
           {"default-source", "NAME", "source account for lines unlike any earlier transaction"},

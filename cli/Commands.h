@@ -36,5 +36,7 @@ int cmdScheduleEdit(CliContext& c);
 int cmdScheduleDelete(CliContext& c);
 int cmdBudget(CliContext& c);
 int cmdOptions(CliContext& c);
+int cmdPurge(CliContext& c);
+int cmdMerge(CliContext& c);
 
 } // namespace kestrava::cli

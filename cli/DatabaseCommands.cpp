@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "Commands.h"
+#include "Json.h"
 #include "setup/DemoDatabase.h"
 #include "storage/Backup.h"
 #include "storage/DatabaseStatistics.h"
@@ -69,6 +70,21 @@ int cmdStats(CliContext& c)
     const DatabaseStatistics s = DatabaseStatistics::compute(
         c.session().files().paths().transaction, c.session().files().header(), c.db().transactions.size(),
         int(c.db().accounts.range().size()), [&](DateValue d) { return c.formats().formatDate(d); });
+    if (c.json()) {
+        const AccountFileHeader& header = c.session().files().header();
+        JsonArrayWriter json(c.out());
+        json.beginObject();
+        json.field("file_name", c.session().files().paths().transaction);
+        json.field("version", s.version);
+        json.field("transactions", c.db().transactions.size());
+        json.field("accounts", int(c.db().accounts.range().size()));
+        json.field("type", s.type);
+        json.field("archived", header.archived != 0);
+        json.field("purged_before", CliContext::isoDate(header.purged_before));
+        json.field("archive_to", CliContext::isoDate(header.archive_to));
+        json.endObject();
+        return ExitDone;
+    }
     c.out() << "File Name: " << s.fileName << '\n'
             << "DB Version: " << s.version << '\n'
             << "Transactions: " << s.transactions << '\n'

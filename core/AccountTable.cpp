@@ -99,6 +99,18 @@ AccountRecord& AccountTable::adopt(const AccountRecord& loaded)
     return *m_all.back();
 }
 
+void AccountTable::restore(const std::vector<AccountRecord*>& earlier)
+{
+    auto added = [&](const AccountRecord* account) {
+        return std::find(earlier.begin(), earlier.end(), account) == earlier.end();
+    };
+    m_range.erase(std::remove_if(m_range.begin(), m_range.end(), added), m_range.end());
+    m_owned.erase(std::remove_if(m_owned.begin(), m_owned.end(), [&](const auto& p) { return added(p.get()); }),
+                  m_owned.end());
+    m_all = earlier;
+    forgetLookups();
+}
+
 AccountRecord& AccountTable::byNumber(UserInterface& ui, int number)
 {
     if (number == 0) {

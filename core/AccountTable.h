@@ -55,6 +55,8 @@ public:
     bool deleteAccount(RecordStore& store, AccountRecord& account);
     /// Takes a record read from the account file (the loader checks the count).
     AccountRecord& adopt(const AccountRecord& loaded);
+    /// Puts all() back to `earlier`, releasing the accounts added since (a failed merge).
+    void restore(const std::vector<AccountRecord*>& earlier);
 
     // Lookup.
     /// Never none: 0 shows "Internal Error: Asked for NULL account" and yields BUDGET.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 #include <type_traits>
+#include <unordered_set>
 
 namespace kestrava {
 
@@ -166,6 +167,15 @@ void TransactionList::removeLast()
 {
     release(m_records.back());
     m_records.pop_back();
+}
+
+void TransactionList::restore(const std::vector<TransactionRecord*>& earlier)
+{
+    const std::unordered_set<const TransactionRecord*> kept(earlier.begin(), earlier.end());
+    for (TransactionRecord* record : m_records)
+        if (!kept.count(record))
+            release(record);
+    m_records = earlier;
 }
 
 void TransactionList::clear()

@@ -59,6 +59,9 @@ public:
     void removeAt(int position);
     /// Releases the last record.
     void removeLast();
+    /// Puts the list back to `earlier` (records of the list in some order), releasing every record
+    /// that is not in it: undoes additions after a failed merge, drops purged records after a purge.
+    void restore(const std::vector<TransactionRecord*>& earlier);
     /// Releases every record.
     void clear();
 

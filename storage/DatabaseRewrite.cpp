@@ -1,6 +1,7 @@
 #include "DatabaseRewrite.h"
 
 #include "DatabaseFiles.h"
+#include "FileSwap.h"
 #include "FileSystem.h"
 #include "core/AccountRecord.h"
 #include "core/ScheduleTable.h"
@@ -356,6 +357,9 @@ bool recoverInterruptedRewrite(DatabaseFiles& files)
 {
     FileSystem& fs = files.fileSystem();
     const DatabasePaths& paths = files.paths();
+    // A purge or merge uses the same temporary names for the database's own files: it goes first.
+    if (!FileSwap::recover(fs, paths, files.ui()))
+        return false;
     const std::string marker = RewriteNames::marker(paths);
     if (!fs.exists(marker)) {
         // New files of a rewrite that never reached its swap are incomplete.

@@ -1,6 +1,7 @@
 #include "DatabaseSession.h"
 
 #include "FileSystem.h"
+#include "Purge.h"
 
 namespace kestrava {
 
@@ -50,6 +51,21 @@ bool DatabaseSession::create(const std::string& path)
 bool DatabaseSession::optimize()
 {
     return optimizeDatabase(m_context);
+}
+
+bool DatabaseSession::purge(DateValue cutoff)
+{
+    return Purge(m_context, cutoff);
+}
+
+bool DatabaseSession::merge(int firstYear)
+{
+    return Merge(m_context, firstYear);
+}
+
+MergeStart DatabaseSession::checkMergeYear(int firstYear)
+{
+    return kestrava::checkMergeYear(m_context, firstYear);
 }
 
 void DatabaseSession::close()

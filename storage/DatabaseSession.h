@@ -2,6 +2,7 @@
 
 #include "DatabaseFiles.h"
 #include "DatabaseOpener.h"
+#include "Merge.h"
 #include "PasswordVerifier.h"
 #include "core/Database.h"
 #include "core/Formats.h"
@@ -40,6 +41,12 @@ public:
     bool create(const std::string& path);
     /// Sorts and rewrites the files (Optimize).
     bool optimize();
+    /// Moves the transactions dated before the cutoff into yearly history databases.
+    bool purge(DateValue cutoff);
+    /// Moves the transactions of the history databases from the year on back.
+    bool merge(int firstYear);
+    /// The Merge dialog's checks of the year (asking about a database never purged).
+    MergeStart checkMergeYear(int firstYear);
     /// Syncs and closes the files and empties the tables; nothing happens when none is open.
     void close();
     bool isOpen() const { return m_files.isOpen(); }

@@ -13,6 +13,12 @@ namespace {
 
     using Fault = InjectingFileSystem::Fault;
 
+    /// The same content, or both absent (a history database before a purge, after a merge).
+    bool sameState(const DatabaseState& a, const DatabaseState& b)
+    {
+        return a.opened == b.opened && (!a.opened || a.sameContent(b));
+    }
+
     /// Every writing operation with a failure at each of its file-system steps in turn (an error,
     /// a full disk from then on, a write cut short): the database must open, pass the check and
     /// hold the content from before the operation or after it; a success must be after.
@@ -86,9 +92,8 @@ namespace {
                 keptAfter += isAfter && !isBefore;
                 if (!also().empty()) {
                     const DatabaseState copy = readDatabase(files, also());
-                    EXPECT_TRUE(copy.opened) << where;
-                    EXPECT_TRUE(copy.sameContent(alsoBefore) || copy.sameContent(alsoAfter))
-                        << "the backup is neither the old one nor the new one: " << where;
+                    EXPECT_TRUE(sameState(copy, alsoBefore) || sameState(copy, alsoAfter))
+                        << "the other database is neither the old one nor the new one: " << where;
                 }
                 if (HasFailure())
                     return;

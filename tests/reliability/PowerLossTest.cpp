@@ -26,14 +26,15 @@ namespace {
             MemoryFileSystem synced; ///< only what was synced
             MemoryFileSystem crashed; ///< with a random part of the rest
             std::string during;
+            std::string also; ///< the other database the operation writes (a history database)
         };
         std::vector<Crash> crashes;
         std::mt19937 random(20051215);
-        std::string during;
+        std::string during, also;
         disk.onChange = [&] {
             // Two crash images per change: every moment is tried, with different luck.
             for (int i = 0; i < 2; ++i)
-                crashes.push_back({ disk.crash(random, true), disk.crash(random, false), during });
+                crashes.push_back({ disk.crash(random, true), disk.crash(random, false), during, also });
         };
         // Every version each record had at the end of a command: a crash may keep any later one.
         std::map<int, std::set<std::string>> versions;
@@ -47,6 +48,7 @@ namespace {
         remember();
         disk.onChange = onChange;
         for (const WritingOperation& op : writingOperations()) {
+            also = op.alsoWrites.empty() ? std::string() : expand({ op.alsoWrites }).front();
             for (auto command : op.setup) {
                 during = op.name + " (setup)";
                 runCommand(disk, expand(command));
@@ -81,8 +83,12 @@ namespace {
                 continue;
             ++opened;
             (found.problems.empty() ? clean : damaged) += 1;
+            // A purge moves records into a history database: found there, they are not lost.
+            const DatabaseState history = crash.also.empty() ? DatabaseState {} : readDatabase(crash.crashed, crash.also);
             for (const auto& [number, bytes] : synced.transactions) {
                 auto it = found.transactions.find(number);
+                if (it == found.transactions.end() && history.transactions.count(number))
+                    continue;
                 const bool kept = it != found.transactions.end()
                     && (it->second == bytes || versions[number].count(it->second) != 0);
                 // A record deleted afterwards may be gone; every other one must be there.

@@ -40,6 +40,16 @@ std::vector<WritingOperation> writingOperations()
           { { "backup", "{db}", "{dir}/copy", "--yes" }, add("Later", "2005-06-05T09:00", "Rent", "3") },
           { "backup", "{db}", "{dir}/copy", "--yes" },
           "{dir}/copy" },
+        { "purge",
+          { { "reconcile", "{db}", "1" }, { "reconcile", "{db}", "2" } },
+          { "purge", "{db}", "--before", "2005-06-02", "--yes" },
+          "{dir}/home05" },
+        { "merge",
+          { { "reconcile", "{db}", "1" },
+            { "reconcile", "{db}", "2" },
+            { "purge", "{db}", "--before", "2005-06-02", "--yes" } },
+          { "merge", "{db}", "--from-year", "2005", "--yes" },
+          "{dir}/home05" },
     };
 }
 

@@ -18,7 +18,8 @@ struct WritingOperation
     std::vector<std::vector<std::string>> setup;
     /// The operation itself. "{db}" stands for the database, "{dir}" for its folder.
     std::vector<std::string> command;
-    /// Another database the operation writes (a backup), held to the same before-or-after rule.
+    /// Another database the operation writes (a backup, a history database), held to the same
+    /// before-or-after rule; one that does not exist before or after counts as such.
     std::string alsoWrites;
 };
 
