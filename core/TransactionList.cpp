@@ -3,18 +3,48 @@
 #include "UserInterface.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <type_traits>
 #include <unordered_set>
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
 
 namespace kestrava {
 
 static_assert(std::is_trivially_copyable_v<TransactionRecord> && std::is_trivially_destructible_v<TransactionRecord>,
               "records are copied into and released from raw blocks");
 
+namespace {
+
+    /// A block this large is placed on huge pages where the system offers them for the asking.
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+    // A million records are 184 MB of memory the process has never touched: on 4 KB pages the
+    // first write to each page costs more than copying the records into it. A block aligned to
+    // and advised for huge pages (transparent huge pages in "madvise" mode) takes one fault per
+    // 2 MB instead of one per 4 KB.
+    void* allocateRecords(std::size_t bytes)
+    {
+#ifdef MADV_HUGEPAGE
+        if (bytes >= 2 * kHugePage) {
+            const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+            if (void* memory = std::aligned_alloc(kHugePage, rounded)) {
+                madvise(memory, rounded, MADV_HUGEPAGE);
+                return memory;
+            }
+        }
+#endif
+        return std::malloc(bytes);
+    }
+
+} // namespace
+
 void TransactionList::Block::Release::operator()(TransactionRecord* records) const
 {
-    ::operator delete(static_cast<void*>(records));
+    std::free(records);
 }
 
 TransactionList::TransactionList() = default;
@@ -28,7 +58,7 @@ bool TransactionList::addBlock(std::size_t capacity)
     } catch (const std::bad_alloc&) {
         return false;
     }
-    void* memory = ::operator new(capacity * sizeof(TransactionRecord), std::nothrow);
+    void* memory = allocateRecords(capacity * sizeof(TransactionRecord));
     if (!memory)
         return false;
     m_blocks.push_back(Block {
