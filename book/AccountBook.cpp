@@ -140,6 +140,7 @@ void AccountBook::resolveCurrentAccount()
 
 void AccountBook::onUpdate(const CKvHint& hint)
 {
+    forgetSubCategories(hint);
     if (hint.flags & CKvHint::hintAccountChanged)
         m_surface->refreshAccountInBar(hint.account);
     if (hint.flags & (CKvHint::hintAccountChanged | CKvHint::hintRowChanged)) {
@@ -161,6 +162,11 @@ bool AccountBook::currentAccountActive() const
 
 void AccountBook::accountSwitch(unsigned flags)
 {
+    // The list of the account left stays good for switching back while none of its rows changes.
+    if (m_subCategoriesAccount != 0)
+        m_subCategoryCache[m_subCategoriesAccount] = std::move(m_subCategories);
+    m_subCategoriesAccount = 0;
+    m_subCategories.clear();
     resolveCurrentAccount();
     const auto& range = m_db.accounts.range();
     if (!m_current && !range.empty()) {
@@ -200,8 +206,30 @@ void AccountBook::accountSwitch(unsigned flags)
 void AccountBook::refillCombos()
 {
     m_surface->fillAccountList(accountList());
-    m_subCategories = subCategoryList();
+    const auto cached = m_current ? m_subCategoryCache.find(m_current->acc_no) : m_subCategoryCache.end();
+    if (cached != m_subCategoryCache.end()) {
+        m_subCategories = std::move(cached->second);
+        m_subCategoryCache.erase(cached);
+    } else {
+        m_subCategories = subCategoryList();
+    }
+    m_subCategoriesAccount = m_current ? m_current->acc_no : 0;
     m_surface->fillSubCategoryList(m_subCategories);
+}
+
+void AccountBook::forgetSubCategories(const CKvHint& hint)
+{
+    // Reading every row of a large account again is what makes a switch slow; a list is read
+    // again only after a change that may have touched its rows. The shown account's own list is
+    // kept up to date by the entry itself.
+    const unsigned keeping = CKvHint::hintAccountSwitched | CKvHint::hintFromAccountsBar | CKvHint::hintFontChanged;
+    if ((hint.flags & (CKvHint::hintAccountChanged | CKvHint::hintRowChanged)) && hint.account > 0) {
+        m_subCategoryCache.erase(hint.account);
+    } else if (hint.flags == 0 || (hint.flags & ~keeping) != 0) {
+        m_subCategoryCache.clear();
+        m_subCategoriesAccount = 0;
+        m_subCategories.clear();
+    }
 }
 
 std::vector<std::string> AccountBook::accountList() const

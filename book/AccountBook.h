@@ -7,6 +7,7 @@
 #include "core/TransactionRecord.h"
 #include "core/TransactionRules.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,8 @@ private:
     bool currentAccountActive() const;
     void resolveCurrentAccount();
     void refillCombos();
+    /// Drops what the sub-category lists remember after a change of the hint's kind.
+    void forgetSubCategories(const CKvHint& hint);
     bool applyCell(int columnId, const std::string& text, TransactionRecord& t);
     bool applyDate(const std::string& text, TransactionRecord& t);
     bool applyAccount(const std::string& text, TransactionRecord& t);
@@ -161,6 +164,10 @@ private:
     /// The sub-category combo's list for the current account: read from every row on an account
     /// switch, then kept up to date with each stored row instead of reading them all again.
     std::vector<std::string> m_subCategories;
+    /// The account m_subCategories belongs to (0: none).
+    int m_subCategoriesAccount = 0;
+    /// The lists of accounts shown before, kept for switching back until a row of theirs changes.
+    std::map<int, std::vector<std::string>> m_subCategoryCache;
 
     TransactionRecord* m_splitOwner = nullptr;
     TransactionRecord* m_newMember = nullptr;

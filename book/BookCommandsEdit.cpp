@@ -106,8 +106,11 @@ void BookCommands::deleteRow(TransactionRecord& t)
         m_book.m_surface->rowDeleted(r);
     const int first = gone.back();
     m_book.m_document.removeTransaction(*account, t, first);
-    for (int accountNo : touched)
+    for (int accountNo : touched) {
         m_book.m_surface->refreshAccountInBar(accountNo);
+        // The row left the other account's list too, which the ledger does not announce.
+        m_book.m_subCategoryCache.erase(accountNo);
+    }
     m_book.m_currentRow = std::clamp(m_book.m_currentRow, 0, std::max(m_book.rowCount() - 1, 0));
     m_book.m_surface->redrawRow(m_book.m_currentRow);
     m_book.m_surface->redrawFrom(first);
