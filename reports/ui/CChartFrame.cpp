@@ -4,6 +4,7 @@
 #include "core/AccountTable.h"
 #include "core/Clock.h"
 #include "core/SettingsStore.h"
+#include "core/TextUtil.h"
 #include "core/UserInterface.h"
 #include "reports/ChartComputation.h"
 #include "reports/ui/CChartView.h"
@@ -113,6 +114,8 @@ void CChartFrame::showChartType()
 
 void CChartFrame::setParameters()
 {
+    if (m_computing)
+        return;
     ChartFavorites list = favorites();
     const QString selected = m_favoritesList->currentIndex() >= 0 ? m_favoritesList->currentText() : QString();
     ChartDialogContext context{m_doc.database(), m_doc.formats(), m_doc.ui(), list, m_doc.clock().now(),
@@ -133,7 +136,7 @@ void CChartFrame::setParameters()
 void CChartFrame::applyFavorite(int index)
 {
     const int entry = m_favoritesList->itemData(index).toInt();
-    if (index < 0 || favorites().nameOf(entry).empty())
+    if (m_computing || index < 0 || favorites().nameOf(entry).empty())
         return;
     m_params = favorites().apply(entry, m_doc.clock().now(), m_doc.formats());
     compute(m_params.favoriteName);
@@ -147,6 +150,8 @@ void CChartFrame::chooseType(int index)
 
 void CChartFrame::showAccountChart(int accountNo, const std::string& command)
 {
+    if (m_computing)
+        return;
     const AccountRecord* account = nullptr;
     for (const AccountRecord* a : m_doc.database().accounts.all()) {
         if (a->acc_no == accountNo)
@@ -183,12 +188,17 @@ void CChartFrame::showAccountChart(int accountNo, const std::string& command)
 
 void CChartFrame::compute(const std::string& favoriteTitle)
 {
+    // The progress lets window events run: a second request meanwhile waits for the first.
+    if (m_computing)
+        return;
     UserInterface& ui = m_doc.ui();
     ui.setStatus("Calculating graph data...");
     m_computing = true;
     std::optional<ChartGrid> grid =
         computeChart(m_doc.database(), m_params, m_doc.formats(), ui, DateValue(m_doc.clock().now()), favoriteTitle);
     m_computing = false;
+    // The value labels lead with the same symbol as the program's amounts.
+    m_view->setCurrencySymbol(QString::fromStdString(utf8Left(m_doc.formats().formatAmount(0, false, true, false), 1)));
     m_view->setGrid(grid ? std::move(*grid) : ChartGrid{});
     m_view->setChartType(m_params.type);
     showChartType();

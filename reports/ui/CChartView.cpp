@@ -35,6 +35,12 @@ void CChartView::setChartFont(const QFont& font)
     update();
 }
 
+void CChartView::setCurrencySymbol(const QString& symbol)
+{
+    m_ctl.setCurrencySymbol(symbol);
+    update();
+}
+
 QString CChartView::refusal() const
 {
     if (m_type == ChartType::Pie && m_grid.rows > kChartMaxPieRows)
