@@ -729,7 +729,11 @@ bool CMainFrame::event(QEvent* event)
 void CMainFrame::databaseChanged()
 {
     CKvDoc& doc = m_app.doc();
-    setWindowTitle(doc.isOpen() ? QString("Kestrava - %1").arg(QString::fromStdString(doc.path())) : "Kestrava");
+    QString title = doc.isOpen() ? QString("Kestrava - %1").arg(QString::fromStdString(doc.path())) : "Kestrava";
+    // A history database is looked at, not kept: the title says which kind is open.
+    if (doc.isOpen() && doc.database().archived != 0)
+        title += " (Archived)";
+    setWindowTitle(title);
     dateRangeChanged();
     m_menuNumber = 0;
     updateMenuBar();

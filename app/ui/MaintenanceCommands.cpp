@@ -3,7 +3,9 @@
 #include "CBackupDlg.h"
 #include "CKvApp.h"
 #include "CMainFrame.h"
+#include "CMergeDlg.h"
 #include "COptimizeDlg.h"
+#include "CPurgeDlg.h"
 #include "CStatisticsDlg.h"
 #include "ProgramOptionsSheet.h"
 #include "QtUserInterface.h"
@@ -42,6 +44,8 @@ bool MaintenanceCommands::commandState(int id, CommandState& state)
 {
     switch (id) {
     case cmd::Optimize:
+    case cmd::Purge:
+    case cmd::Merge:
     case cmd::Backup:
     case cmd::Statistics:
     case cmd::Options:
@@ -60,6 +64,12 @@ bool MaintenanceCommands::runCommand(int id)
     switch (id) {
     case cmd::Optimize:
         optimize();
+        return true;
+    case cmd::Purge:
+        purge();
+        return true;
+    case cmd::Merge:
+        merge();
         return true;
     case cmd::Backup:
         backup();
@@ -92,6 +102,28 @@ void MaintenanceCommands::optimize()
     COptimizeDlg dialog(doc, m_window);
     QObject::connect(&dialog, &COptimizeDlg::helpRequested, &dialog, [this](int topic) { help(topic); });
     dialog.exec();
+}
+
+void MaintenanceCommands::purge()
+{
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    CPurgeDlg dialog(doc, m_window);
+    QObject::connect(&dialog, &CPurgeDlg::helpRequested, &dialog, [this](int topic) { help(topic); });
+    if (dialog.exec() == QDialog::Accepted)
+        doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
+}
+
+void MaintenanceCommands::merge()
+{
+    CKvDoc& doc = m_app.doc();
+    if (!doc.canChange())
+        return;
+    CMergeDlg dialog(doc, m_window);
+    QObject::connect(&dialog, &CMergeDlg::helpRequested, &dialog, [this](int topic) { help(topic); });
+    if (dialog.exec() == QDialog::Accepted)
+        doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
 }
 
 bool MaintenanceCommands::backup()

@@ -11,7 +11,7 @@ namespace kestrava {
 class AccountWizard;
 class CKvApp;
 
-/// The main window's commands over the open database as a whole: Optimize, Backup, Statistics,
+/// The main window's commands over the open database as a whole: Optimize, Purge, Merge, Backup, Statistics,
 /// Options, the New Account Wizard, and the New Database Wizard that follows File > New.
 class MaintenanceCommands final : public CommandHandler
 {
@@ -29,6 +29,8 @@ public:
 
 private:
     void optimize();
+    void purge();
+    void merge();
     void statistics();
     void options();
     void accountWizard();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QPushButton;
+
+namespace kestrava {
+
+class CKvDoc;
+
+/// "Purge Transactions": the day before which transactions move into yearly history databases.
+class CPurgeDlg final : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopic = 217;
+
+    CPurgeDlg(CKvDoc& doc, QWidget* parent = nullptr);
+
+    QDateEdit* dateEdit() const { return m_date; }
+    /// Whether the purge ran and succeeded.
+    bool purged() const { return m_purged; }
+
+signals:
+    void helpRequested(int topic);
+
+private:
+    void purge();
+
+    CKvDoc& m_doc;
+    QDateEdit* m_date = nullptr;
+    QPushButton* m_purge = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_help = nullptr;
+    bool m_purged = false;
+};
+
+} // namespace kestrava
