@@ -75,7 +75,7 @@ namespace {
                 return false;
             }
             const long long unread
-                = m_files.transactionFile().unreadCount() + (long long)m_files.accountFile().unreadCount();
+                = m_files.transactionFile().unreadCount() + static_cast<long long>(m_files.accountFile().unreadCount());
             if (unread == 0)
                 return true;
             m_ui.showMessage("Purge refused: " + std::to_string(unread)

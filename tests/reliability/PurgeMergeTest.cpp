@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <map>
@@ -509,6 +510,44 @@ namespace {
                   << " undone, " << completed << " completed\n";
     }
 
+    /// The open after a stop names what it did: a committed purge is completed, one being put back is undone.
+    TEST(InterruptedPurgeTest, TheNextOpenSaysWhetherItCompletedOrUndidThePurge)
+    {
+        MemoryFileSystem baseline = threeYears();
+        const std::vector<std::string> command = { "purge", kDb, "--before", "2005-01-01", "--yes" };
+        MemoryFileSystem dry = baseline.copy();
+        InjectingFileSystem counting(dry);
+        ASSERT_EQ(runCommand(counting, command).exitCode, 0);
+        const auto& log = counting.log();
+        const long long commit = std::find(log.begin(), log.end(), "rename home.pl~ -> home.sw~") - log.begin() + 1;
+        ASSERT_LE(commit, static_cast<long long>(log.size()));
+
+        // Stopped just after the commit: completed.
+        MemoryFileSystem forward = baseline.copy();
+        StoppingFileSystem stopAfterCommit(forward, commit + 1);
+        runCommand(stopAfterCommit, command);
+        EXPECT_TRUE(forward.exists(std::string(kDb) + ".sw~"));
+        DatabaseState state = readDatabase(forward, kDb);
+        EXPECT_NE(std::find(state.messages.begin(), state.messages.end(),
+                            "Purge was interrupted before it finished. It has now been completed."),
+                  state.messages.end());
+        EXPECT_EQ(numbers(forward, kDb), (std::set<int> { 6 }));
+
+        // The first swap after the commit fails, and the stop comes while files go back: undone.
+        MemoryFileSystem backward = baseline.copy();
+        InjectingFileSystem injecting(backward);
+        injecting.arm(commit + 2, InjectingFileSystem::Fault::Error);
+        StoppingFileSystem stopWhileUndoing(injecting, commit + 3);
+        runCommand(stopWhileUndoing, command);
+        EXPECT_TRUE(backward.exists(std::string(kDb) + ".rb~"));
+        state = readDatabase(backward, kDb);
+        EXPECT_NE(std::find(state.messages.begin(), state.messages.end(),
+                            "Purge was interrupted before it finished. The files are as they were before it."),
+                  state.messages.end());
+        EXPECT_EQ(numbers(backward, kDb), (std::set<int> { 1, 2, 3, 4, 5, 6 }));
+        EXPECT_FALSE(backward.exists(at("home03.trn")));
+    }
+
     INSTANTIATE_TEST_SUITE_P(
         PurgeAndMerge, FailureTest,
         ::testing::Values(
@@ -519,7 +558,7 @@ namespace {
             Operation { "merge",
                         { { "purge", "{db}", "--before", "2005-01-01", "--yes" } },
                         { "merge", "{db}", "--from-year", "2003", "--yes" } }),
-        [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
+        [](const ::testing::TestParamInfo<Operation>& param) { return std::string(param.param.name); });
 
 } // namespace
 } // namespace kestrava::test
