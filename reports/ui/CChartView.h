@@ -25,6 +25,7 @@ public:
     void setChartType(ChartType type);
     ChartType chartType() const { return m_type; }
     void setChartFont(const QFont& font);
+    QFont chartFont() const { return m_ctl.chartFont(); }
     /// The symbol that leads the value labels.
     void setCurrencySymbol(const QString& symbol);
     /// What a repaint shows instead of the chart, or empty when the chart is drawn.

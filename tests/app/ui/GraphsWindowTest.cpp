@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace kestrava::test {
 namespace {
@@ -195,7 +196,12 @@ namespace {
     TEST_F(GraphsWindowTest, AFavouriteFromTheBarIsComputedUnderItsName)
     {
         CChartFrame* charts = openGraphs();
+        // The status bar tells what runs while the chart is computed, and is ready again after.
+        QString during;
+        QTimer::singleShot(0, [this, &during] { during = frame().statusText(); });
         pick(charts->favoritesList(), 0);
+        EXPECT_EQ(during, "Calculating graph data...");
+        EXPECT_EQ(frame().statusText(), "Ready");
         const ChartGrid& grid = charts->view()->grid();
         EXPECT_EQ(grid.title, "Amount Spent - This Year");
         EXPECT_EQ(grid.rows, 1);
@@ -309,6 +315,17 @@ namespace {
         EXPECT_EQ(settings->getInt("GraphFont", "Height", 0), -21);
         EXPECT_NE(settings->getInt("GraphFont", "Weight", 0), 0);
         EXPECT_EQ(settings->getInt("Font", "Height", 0), viewHeight);
+        EXPECT_EQ(graphs()->view()->chartFont().pixelSize(), 21);
+    }
+
+    TEST_F(GraphsWindowTest, AStoredGraphFontIsTheChartsFromTheStart)
+    {
+        settings->setInt("GraphFont", "Height", -17);
+        settings->setString("GraphFont", "FaceName", "DejaVu Sans");
+        app.reset();
+        startApp({QString::fromStdString(dir.file("home.trn")), {}});
+        ASSERT_NE(graphs(), nullptr);
+        EXPECT_EQ(graphs()->view()->chartFont().pixelSize(), 17);
     }
 
     TEST_F(GraphsWindowTest, FilePrintReachesTheChart)
