@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace kestrava {
@@ -62,6 +63,11 @@ CChartFrame::CChartFrame(CKvDoc& doc, QWidget* parent)
     layout->addWidget(m_view, 1);
 
     connect(m_setParameters, &QPushButton::clicked, this, &CChartFrame::setParameters);
+    // "Set Parameters" is the bar's default button: Enter anywhere in the window presses it.
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* enter = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(enter, &QShortcut::activated, m_setParameters, &QPushButton::click);
+    }
     connect(m_favoritesList, &QComboBox::activated, this, &CChartFrame::applyFavorite);
     connect(m_typeList, &QComboBox::activated, this, &CChartFrame::chooseType);
     connect(m_view, &CChartView::doubleClicked, this, &CChartFrame::activateAccountBook);

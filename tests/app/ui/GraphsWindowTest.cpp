@@ -193,6 +193,19 @@ namespace {
         });
     }
 
+    TEST_F(GraphsWindowTest, EnterPressesSetParameters)
+    {
+        CChartFrame* charts = openGraphs();
+        bool shown = false;
+        whenModalShows<CChartParamsDlg>([&shown](CChartParamsDlg* dialog) {
+            shown = true;
+            dialog->reject();
+        });
+        charts->view()->setFocus();
+        QTest::keyClick(charts->view(), Qt::Key_Return);
+        EXPECT_TRUE(shown);
+    }
+
     TEST_F(GraphsWindowTest, AFavouriteFromTheBarIsComputedUnderItsName)
     {
         CChartFrame* charts = openGraphs();
