@@ -321,6 +321,11 @@ void AccountTable::insert(AccountRecord& account, TransactionRecord* transaction
 int AccountTable::positionOf(const AccountRecord& account, const TransactionRecord& transaction)
 {
     const auto& list = account.trns;
+    // The record itself is found by its address without reading any record: in a list of half a
+    // million rows, reading each one's number on the way costs a cache miss per row.
+    const auto found = std::find(list.rbegin(), list.rend(), &transaction);
+    if (found != list.rend())
+        return int(list.rend() - found) - 1;
     for (int i = int(list.size()) - 1; i >= 0; --i)
         if (list[std::size_t(i)]->trn_no == transaction.trn_no)
             return i;

@@ -56,7 +56,7 @@ void Ledger::deleteTransaction(AccountRecord* account, TransactionRecord& t)
             --splitOwner->split_count;
         }
     }
-    const int position = m_db.transactions.positionOf(m_ui, t.trn_no);
+    const int position = m_db.transactions.positionOf(m_ui, t);
     if (position >= 0)
         m_db.transactions.removeAt(position); // releases t
     if (splitOwner) {

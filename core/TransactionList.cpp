@@ -167,6 +167,14 @@ int TransactionList::positionOf(UserInterface& ui, int trnNo) const
     return -1;
 }
 
+int TransactionList::positionOf(UserInterface& ui, const TransactionRecord& record) const
+{
+    const auto found = std::find(m_records.rbegin(), m_records.rend(), &record);
+    if (found != m_records.rend())
+        return int(m_records.rend() - found) - 1;
+    return positionOf(ui, record.trn_no);
+}
+
 DateValue TransactionList::firstDate(int accountNo) const
 {
     DateValue first = kLatestDate;

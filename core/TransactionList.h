@@ -47,6 +47,9 @@ public:
     /// Searches from the end; shows "Lost transaction in master list" when nothing matches.
     TransactionRecord* find(UserInterface& ui, int trnNo) const;
     int positionOf(UserInterface& ui, int trnNo) const;
+    /// The position of this very record (found by address, searching from the end), else as above
+    /// by its number.
+    int positionOf(UserInterface& ui, const TransactionRecord& record) const;
     /// As find() without the message, for callers that expect a miss.
     TransactionRecord* findQuiet(int trnNo) const;
 
