@@ -220,13 +220,15 @@ namespace {
         state.counters["rows"] = program.book().rowCount();
     }
 
-    void switchAccount(Program& p, benchmark::State&)
+    // The actions stay functions of their own, so that a profile (perf record --call-graph dwarf)
+    // tells them apart.
+    [[gnu::noinline]] void switchAccount(Program& p, benchmark::State&)
     {
         const bool onChecking = p.book().currentAccount() && fieldText(p.book().currentAccount()->name) == "Checking";
         p.pickInBar(onChecking ? "Visa" : "Checking");
     }
 
-    void addPayment(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void addPayment(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.onChecking();
@@ -244,7 +246,7 @@ namespace {
         p.key(Qt::Key_Escape);
     }
 
-    void editAmount(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void editAmount(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.selectMiddlePayment();
@@ -259,7 +261,7 @@ namespace {
         p.key(Qt::Key_Return);
     }
 
-    void deleteRow(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void deleteRow(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.selectMiddlePayment();
@@ -268,7 +270,7 @@ namespace {
         p.key(Qt::Key_Delete);
     }
 
-    void reconcileRow(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void reconcileRow(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.selectMiddlePayment();
@@ -277,7 +279,7 @@ namespace {
         p.key(reconciled ? Qt::Key_U : Qt::Key_R, Qt::ControlModifier);
     }
 
-    void undoDelete(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void undoDelete(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.selectMiddlePayment();
@@ -288,7 +290,7 @@ namespace {
         p.key(Qt::Key_Z, Qt::ControlModifier);
     }
 
-    void splitOfThree(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void splitOfThree(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.onChecking();
@@ -315,7 +317,7 @@ namespace {
         p.key(Qt::Key_Escape);
     }
 
-    void moveTransaction(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void moveTransaction(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.selectMiddlePayment();
@@ -331,7 +333,7 @@ namespace {
         p.key(Qt::Key_M, Qt::ControlModifier);
     }
 
-    void accountsDialog(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void accountsDialog(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.onChecking();
@@ -340,7 +342,7 @@ namespace {
         test::chooseMenu(p.frame(), cmd::Accounts);
     }
 
-    void dateRange(Program& p, benchmark::State& state)
+    [[gnu::noinline]] void dateRange(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
         p.onChecking();
