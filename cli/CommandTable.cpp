@@ -79,7 +79,8 @@ std::vector<CommandSpec> buildTable()
          "DB is the base name of the database: its three files share it. An existing database is replaced only "
          "with --yes."},
         {"demo", cmdDemo, "DB", "create a demo database of a household's accounts and transactions",
-         {{"transactions", "N", "how many transactions (default 1500, at most 2000000)"},
+         {{"transactions", "N",
+           "how many transactions (default 1500, at most 2000000; at least the monthly routine, about 30 a month)"},
           {"years", "Y", "how many years back it reaches (default 2)"},
           {"seed", "S", "another seed gives other, equally plausible figures"}},
          {"kestrava-cli demo /tmp/demo --transactions 5000 --years 3"},

@@ -87,6 +87,66 @@ DateValue dateOf(int year, int month, int day, int hour = 12)
     return DateValue(d.time_since_epoch().count() * kDay + hour * 3600);
 }
 
+/// Amounts are planned in whole cents, as the ledger keeps them, so that the card payment and the
+/// savings transfer come out exact.
+using Cents = long long;
+
+Cents centsOf(double amount)
+{
+    return Cents(amount * 100 + (amount < 0 ? -0.5 : 0.5));
+}
+
+double money(Cents cents)
+{
+    return double(cents) / 100.0;
+}
+
+// Envelope indexes.
+enum : int { Groceries, Rent, Utilities, Phone, CarFuel, CarInsurance, DiningOut, Clothing, Medical, Gifts,
+             Entertainment, Household };
+
+/// How often each envelope is spent from, compared with the others.
+constexpr std::array<int, 12> kPurchaseWeight{30, 0, 0, 0, 10, 0, 10, 4, 4, 3, 6, 8};
+
+/// One planned entry of a month; entered in date order so that the running figures are those the
+/// account books will show.
+struct Event
+{
+    enum Kind { Payroll, Check, Card, Purchase, Split, CardPayment, Savings, Interest };
+    DateValue date = 0;
+    Kind kind = Purchase;
+    int envelope = 0;
+    Cents cents = 0;
+    bool byCard = false;
+    Cents medicalCents = 0; // the pharmacy part of a split
+    const char* item = "";
+};
+
+/// The monthly routine: day of the month and what happens.
+struct Routine
+{
+    int day;
+    Event::Kind kind;
+    int envelope;
+    const char* item;
+};
+
+constexpr Routine kRoutine[] = {
+    {1, Event::Payroll, 0, "Acme Corp Payroll"},
+    {3, Event::Check, Rent, "Oak Street Apartments"},
+    {5, Event::Check, Utilities, "City Power & Water"},
+    {12, Event::Card, Phone, "Mobile Phone Co"},
+    {15, Event::Payroll, 0, "Acme Corp Payroll"},
+    {20, Event::Check, CarInsurance, "SafeDrive Insurance"},
+    {22, Event::CardPayment, 0, "Visa payment"},
+    {28, Event::Savings, 0, "Transfer to savings"},
+    {28, Event::Interest, 0, "Interest"},
+};
+
+constexpr Cents kPaycheck = 187500;
+/// What stays in checking after the monthly transfer to (or from) savings.
+constexpr Cents kCheckingCushion = 200000;
+
 class DemoBuilder
 {
 public:
@@ -104,12 +164,17 @@ public:
 
 private:
     AccountRecord* account(const char* name, AccountType type, double start, bool reconcile, DateValue open);
-    bool post(AccountRecord& owner, AccountRecord& source, DateValue date, const std::string& item, double debit,
-              double credit, int checkNo = 0, const char* subCat = "");
+    bool post(AccountRecord& owner, AccountRecord& source, DateValue date, const std::string& item, Cents debit,
+              Cents credit, int checkNo = 0, const char* subCat = "");
     bool split(AccountRecord& owner, DateValue date, const std::string& item,
-               const std::vector<std::pair<AccountRecord*, double>>& parts);
-    bool month(int year, int month, int extra);
-    bool randomPurchase(DateValue date);
+               const std::vector<std::pair<AccountRecord*, Cents>>& parts);
+    bool inRange(DateValue d) const { return d >= m_first && d <= m_options.today; }
+    DateValue allocationDate(int year, int mon) const { return dateOf(year, mon, 1, 9); }
+    long long routineCount(int year, int mon) const;
+    std::vector<Event> plan(int year, int mon, long long records);
+    void planAmounts(std::vector<Event>& events);
+    bool enter(const Event& e);
+    bool month(int year, int mon, long long records);
     bool markRecentUnreconciled();
 
     Ledger& m_ledger;
@@ -124,6 +189,9 @@ private:
     std::vector<AccountRecord*> m_envelopes;
     int m_checkNo = 1000;
     long long m_made = 0;
+    // The running figures of the household.
+    Cents m_inChecking = 0, m_inSavings = 0, m_owedOnCard = 0;
+    std::array<Cents, 12> m_inEnvelope{};
 };
 
 AccountRecord* DemoBuilder::account(const char* name, AccountType type, double start, bool reconcile,
@@ -142,7 +210,7 @@ AccountRecord* DemoBuilder::account(const char* name, AccountType type, double s
 }
 
 bool DemoBuilder::post(AccountRecord& owner, AccountRecord& source, DateValue date, const std::string& item,
-                       double debit, double credit, int checkNo, const char* subCat)
+                       Cents debit, Cents credit, int checkNo, const char* subCat)
 {
     TransactionRecord* t = m_ledger.newTransaction();
     if (!t)
@@ -150,8 +218,8 @@ bool DemoBuilder::post(AccountRecord& owner, AccountRecord& source, DateValue da
     const TransactionRecord fresh = *t;
     t->acc = owner.acc_no;
     t->src_acc = source.acc_no;
-    t->debit = debit;
-    t->credit = credit;
+    t->debit = money(debit);
+    t->credit = money(credit);
     t->check_no = std::int16_t(checkNo);
     setField(t->item, item);
     setField(t->sub_cat, subCat);
@@ -187,9 +255,9 @@ bool DemoBuilder::markRecentUnreconciled()
 }
 
 bool DemoBuilder::split(AccountRecord& owner, DateValue date, const std::string& item,
-                        const std::vector<std::pair<AccountRecord*, double>>& parts)
+                        const std::vector<std::pair<AccountRecord*, Cents>>& parts)
 {
-    double total = 0;
+    Cents total = 0;
     for (const auto& part : parts)
         total += part.second;
     TransactionRecord* o = m_ledger.newTransaction();
@@ -199,7 +267,7 @@ bool DemoBuilder::split(AccountRecord& owner, DateValue date, const std::string&
     o->acc = owner.acc_no;
     o->src_acc = kSplitAccount;
     o->is_split = 1;
-    o->debit = Formats::roundToCents(total);
+    o->debit = money(total);
     o->date = date;
     setField(o->item, item);
     if (!m_ledger.rebalance(owner, *o, fresh, FlagNew | FlagActiveBook))
@@ -214,7 +282,7 @@ bool DemoBuilder::split(AccountRecord& owner, DateValue date, const std::string&
         m->src_acc = category->acc_no;
         m->split_owner = ownerNo;
         m->split_acc = owner.acc_no;
-        m->debit = amount;
+        m->debit = money(amount);
         m->date = date;
         setField(m->item, item);
         if (!m_ledger.rebalance(owner, *m, fresh, FlagNew | FlagActiveBook))
@@ -225,89 +293,199 @@ bool DemoBuilder::split(AccountRecord& owner, DateValue date, const std::string&
     return true;
 }
 
-bool DemoBuilder::randomPurchase(DateValue date)
+long long DemoBuilder::routineCount(int year, int mon) const
 {
-    const int kind = m_dice.below(20);
-    AccountRecord& food = *m_envelopes[0];
-    if (kind < 8) {
-        const char* store = kStores[std::size_t(m_dice.below(int(kStores.size())))];
-        // Purchases on the card raise what is owed on it (a credit in the card's own book).
-        if (m_dice.below(3) == 0)
-            return post(*m_visa, food, date, store, 0, m_dice.cents(15, 60), 0, "Food");
-        return post(*m_checking, food, date, store, m_dice.cents(15, 60), 0, 0, "Food");
-    }
-    if (kind < 10) {
-        const char* place = kRestaurants[std::size_t(m_dice.below(int(kRestaurants.size())))];
-        return post(*m_visa, *m_envelopes[6], date, place, 0, m_dice.cents(12, 55));
-    }
-    if (kind < 12)
-        return post(*m_checking, *m_envelopes[4], date, "Gas Station", m_dice.cents(25, 50), 0, 0, "Fuel");
-    if (kind < 18) {
-        const std::size_t e = std::size_t(7 + m_dice.below(5));
-        return post(*m_visa, *m_envelopes[e], date, std::string(kEnvelopes[e].name) + " purchase", 0,
-                    m_dice.cents(5, 60));
-    }
-    return split(*m_checking, date, "Pharmacy & Groceries",
-                 {{&food, m_dice.cents(20, 90)}, {m_envelopes[8], m_dice.cents(5, 40)}});
+    long long count = inRange(allocationDate(year, mon)) ? static_cast<long long>(m_envelopes.size()) : 0;
+    for (const Routine& r : kRoutine)
+        count += inRange(dateOf(year, mon, r.day, 10)) ? 1 : 0;
+    // One purchase from every envelope that is spent from day by day.
+    for (int weight : kPurchaseWeight)
+        count += weight > 0 ? 1 : 0;
+    return count;
 }
 
-bool DemoBuilder::month(int year, int mon, int extra)
+/// The month's routine and `records` more transactions of everyday spending (a split counts for
+/// its owner and two members), in date order.
+std::vector<Event> DemoBuilder::plan(int year, int mon, long long records)
 {
-    auto inRange = [&](DateValue d) { return d >= m_first && d <= m_options.today; };
-    const DateValue first = dateOf(year, mon, 1, 9);
-    if (inRange(first)) {
-        for (AccountRecord* envelope : m_envelopes) {
-            if (!m_ledger.budgetAllocation(first, *envelope))
+    std::vector<Event> events;
+    for (const Routine& r : kRoutine) {
+        Event e;
+        e.date = dateOf(year, mon, r.day, 10);
+        e.kind = r.kind;
+        e.envelope = r.envelope;
+        e.item = r.item;
+        if (inRange(e.date))
+            events.push_back(e);
+    }
+    int weightTotal = 0;
+    for (int w : kPurchaseWeight)
+        weightTotal += w;
+    const auto purchase = [&](int envelope) {
+        Event e;
+        e.date = std::min(dateOf(year, mon, 1 + m_dice.below(28), 10 + m_dice.below(9)), m_options.today);
+        e.envelope = envelope;
+        // Restaurants and most small shopping go on the card, fuel and two thirds of the food not.
+        e.byCard = envelope == DiningOut || (envelope >= Clothing && envelope != Medical)
+                   || (envelope == Groceries && m_dice.below(3) == 0);
+        events.push_back(e);
+    };
+    for (std::size_t envelope = 0; envelope < kPurchaseWeight.size(); ++envelope)
+        if (kPurchaseWeight[envelope] > 0)
+            purchase(int(envelope));
+    while (records > 0) {
+        if (records >= 3 && m_dice.below(10) == 0) {
+            Event e;
+            e.date = std::min(dateOf(year, mon, 1 + m_dice.below(28), 10 + m_dice.below(9)), m_options.today);
+            e.kind = Event::Split;
+            e.envelope = Groceries;
+            e.item = "Pharmacy & Groceries";
+            events.push_back(e);
+            records -= 3;
+            continue;
+        }
+        int pick = m_dice.below(weightTotal);
+        int envelope = 0;
+        while (pick >= kPurchaseWeight[std::size_t(envelope)])
+            pick -= kPurchaseWeight[std::size_t(envelope++)];
+        purchase(envelope);
+        records -= 1;
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.date < b.date; });
+    return events;
+}
+
+/// Spreads what each envelope holds over its purchases of the month: most of it is spent, a little
+/// more or less than what is there, so that the envelopes hover around zero as in a kept budget.
+void DemoBuilder::planAmounts(std::vector<Event>& events)
+{
+    std::array<std::vector<Cents*>, 12> shares;
+    std::array<std::vector<int>, 12> weights;
+    for (Event& e : events) {
+        if (e.kind == Event::Purchase || e.kind == Event::Split) {
+            shares[std::size_t(e.envelope)].push_back(&e.cents);
+            weights[std::size_t(e.envelope)].push_back(50 + m_dice.below(101));
+        }
+        if (e.kind == Event::Split) {
+            shares[Medical].push_back(&e.medicalCents);
+            weights[Medical].push_back(25 + m_dice.below(51));
+        }
+    }
+    for (std::size_t envelope = 0; envelope < shares.size(); ++envelope) {
+        if (shares[envelope].empty())
+            continue;
+        const Cents available = std::max<Cents>(m_inEnvelope[envelope], 0);
+        const Cents target = available * (85 + m_dice.below(21)) / 100;
+        long long weightSum = 0;
+        for (int w : weights[envelope])
+            weightSum += w;
+        Cents given = 0;
+        for (std::size_t i = 0; i < shares[envelope].size(); ++i) {
+            Cents share = i + 1 == shares[envelope].size() ? target - given : target * weights[envelope][i] / weightSum;
+            share = std::max<Cents>(share, 1);
+            *shares[envelope][i] = share;
+            given += share;
+        }
+    }
+}
+
+bool DemoBuilder::enter(const Event& e)
+{
+    AccountRecord& envelope = *m_envelopes[std::size_t(e.envelope)];
+    Cents& inEnvelope = m_inEnvelope[std::size_t(e.envelope)];
+    switch (e.kind) {
+    case Event::Payroll:
+        m_inChecking += kPaycheck;
+        return post(*m_checking, *m_salary, e.date, e.item, 0, kPaycheck, 0, "Salary");
+    case Event::Check: {
+        // Rent and insurance are fixed; the utility bill uses most of its envelope.
+        const Cents bill = e.envelope == Utilities
+                               ? std::max<Cents>(inEnvelope * (85 + m_dice.below(16)) / 100, 100)
+                               : centsOf(kEnvelopes[std::size_t(e.envelope)].budget);
+        m_inChecking -= bill;
+        inEnvelope -= bill;
+        return post(*m_checking, envelope, e.date, e.item, bill, 0, ++m_checkNo,
+                    e.envelope == Rent ? "Rent" : "");
+    }
+    case Event::Card:
+        m_owedOnCard += 5999;
+        inEnvelope -= 5999;
+        return post(*m_visa, envelope, e.date, e.item, 0, 5999);
+    case Event::CardPayment: {
+        // The whole balance is paid every month.
+        const Cents owed = std::max<Cents>(m_owedOnCard, 1);
+        m_owedOnCard -= owed;
+        m_inChecking -= owed;
+        return post(*m_checking, *m_visa, e.date, e.item, owed, 0);
+    }
+    case Event::Savings: {
+        // What is above the cushion goes to savings; a shortfall comes back from it.
+        Cents move = m_inChecking - kCheckingCushion;
+        move = move >= 0 ? std::max<Cents>(move / 100 * 100, 100) : std::max(move, -m_inSavings);
+        if (move == 0)
+            move = 100;
+        m_inChecking -= move;
+        m_inSavings += move;
+        return move > 0 ? post(*m_checking, *m_savings, e.date, e.item, move, 0)
+                        : post(*m_checking, *m_savings, e.date, "Transfer from savings", 0, -move);
+    }
+    case Event::Interest: {
+        const Cents interest = std::max<Cents>(m_inSavings / 500, 1);
+        m_inSavings += interest;
+        return post(*m_savings, *m_interest, e.date, e.item, 0, interest);
+    }
+    case Event::Split: {
+        m_inChecking -= e.cents + e.medicalCents;
+        inEnvelope -= e.cents;
+        m_inEnvelope[Medical] -= e.medicalCents;
+        return split(*m_checking, e.date, e.item, {{&envelope, e.cents}, {m_envelopes[Medical], e.medicalCents}});
+    }
+    case Event::Purchase:
+        break;
+    }
+    inEnvelope -= e.cents;
+    const std::size_t pick = std::size_t(m_dice.below(8));
+    switch (e.envelope) {
+    case Groceries:
+        if (e.byCard) {
+            m_owedOnCard += e.cents;
+            return post(*m_visa, envelope, e.date, kStores[pick], 0, e.cents, 0, "Food");
+        }
+        m_inChecking -= e.cents;
+        return post(*m_checking, envelope, e.date, kStores[pick], e.cents, 0, 0, "Food");
+    case CarFuel:
+        m_inChecking -= e.cents;
+        return post(*m_checking, envelope, e.date, "Gas Station", e.cents, 0, 0, "Fuel");
+    case DiningOut:
+        m_owedOnCard += e.cents;
+        return post(*m_visa, envelope, e.date, kRestaurants[pick % kRestaurants.size()], 0, e.cents);
+    default:
+        break;
+    }
+    const std::string item = std::string(kEnvelopes[std::size_t(e.envelope)].name) + " purchase";
+    if (e.byCard) {
+        m_owedOnCard += e.cents;
+        return post(*m_visa, envelope, e.date, item, 0, e.cents);
+    }
+    m_inChecking -= e.cents;
+    return post(*m_checking, envelope, e.date, item, e.cents, 0);
+}
+
+bool DemoBuilder::month(int year, int mon, long long records)
+{
+    if (inRange(allocationDate(year, mon))) {
+        for (std::size_t i = 0; i < m_envelopes.size(); ++i) {
+            if (!m_ledger.budgetAllocation(allocationDate(year, mon), *m_envelopes[i]))
                 return false;
+            m_inEnvelope[i] += centsOf(m_envelopes[i]->budget_amt);
             ++m_made;
         }
     }
-    struct Routine
-    {
-        int day;
-        int what;
-    };
-    static constexpr Routine routines[] = {{1, 0}, {3, 1}, {5, 2}, {12, 3}, {15, 0}, {18, 4}, {20, 5}, {25, 6},
-                                           {28, 7}};
-    for (const Routine& r : routines) {
-        const DateValue d = dateOf(year, mon, r.day, 10);
-        if (!inRange(d))
-            continue;
-        bool ok = true;
-        switch (r.what) {
-        case 0:
-            ok = post(*m_checking, *m_salary, d, "Acme Corp Payroll", 0, 2450.00, 0, "Salary");
-            break;
-        case 1:
-            ok = post(*m_checking, *m_envelopes[1], d, "Oak Street Apartments", 1250, 0, ++m_checkNo, "Rent");
-            break;
-        case 2:
-            ok = post(*m_checking, *m_envelopes[2], d, "City Power & Water", m_dice.cents(110, 190), 0, ++m_checkNo);
-            break;
-        case 3:
-            ok = post(*m_visa, *m_envelopes[3], d, "Mobile Phone Co", 0, 59.99);
-            break;
-        case 4:
-            ok = post(*m_checking, *m_savings, d, "Transfer to savings", 300, 0);
-            break;
-        case 5:
-            ok = post(*m_checking, *m_visa, d, "Visa payment", m_dice.cents(350, 700), 0);
-            break;
-        case 6:
-            ok = post(*m_checking, *m_envelopes[5], d, "SafeDrive Insurance", 95, 0, ++m_checkNo);
-            break;
-        case 7:
-            ok = post(*m_savings, *m_interest, d, "Interest", 0, m_dice.cents(1, 6));
-            break;
-        }
-        if (!ok)
+    std::vector<Event> events = plan(year, mon, records);
+    planAmounts(events);
+    for (const Event& e : events)
+        if (!enter(e))
             return false;
-    }
-    for (int i = 0; i < extra; ++i) {
-        const DateValue d = dateOf(year, mon, 1 + m_dice.below(28), 8 + m_dice.below(10));
-        if (inRange(d) && !randomPurchase(d))
-            return false;
-    }
     return true;
 }
 
@@ -325,6 +503,8 @@ bool DemoBuilder::build()
     m_house = account("House", 'A', 185000.00, false, open);
     if (!m_checking || !m_savings || !m_visa || !m_salary || !m_interest || !m_house)
         return false;
+    m_inChecking = centsOf(m_checking->start_bal);
+    m_inSavings = centsOf(m_savings->start_bal);
     setField(m_checking->acc_number, "001-204587");
     setField(m_savings->acc_number, "001-993012");
     m_store.writeAccount(*m_checking);
@@ -340,20 +520,19 @@ bool DemoBuilder::build()
     m_ledger.recalculate(true);
 
     const int months = years * 12 + 1;
-    const long long routine = 21LL * months;
-    // A purchase makes 1.2 transactions on average (one in ten is a split with two members).
-    const long long extraTotal = std::max(0LL, m_options.transactions - routine) * 5 / 6;
+    const int firstYear = end.year - years;
+    auto monthAt = [&](int i) { return std::pair{firstYear + (end.month - 1 + i) / 12, (end.month - 1 + i) % 12 + 1}; };
+    long long routine = 0;
+    for (int i = 0; i < months; ++i)
+        routine += routineCount(monthAt(i).first, monthAt(i).second);
+    // Everyday spending fills up to the number asked for (the routine is there whatever the number).
+    const long long extraTotal = std::max(0LL, m_options.transactions - routine);
     m_ui.setStatus("Building the demo database...");
-    int year = end.year - years, mon = end.month;
     for (int i = 0; i < months; ++i) {
         const long long extra = extraTotal * (i + 1) / months - extraTotal * i / months;
-        if (!month(year, mon, int(extra)))
+        if (!month(monthAt(i).first, monthAt(i).second, extra))
             return false;
         m_ui.setProgress(i + 1, months);
-        if (++mon > 12) {
-            mon = 1;
-            ++year;
-        }
     }
     m_ui.setProgress(0, 0);
     m_ui.resetStatus();

@@ -13,7 +13,8 @@ class UserInterface;
 /// What the demo household database holds.
 struct DemoOptions
 {
-    /// Roughly how many transactions to make (at least the monthly routine of every month).
+    /// How many transactions to make: exactly this many, unless that is fewer than the monthly
+    /// routine (about 30 a month), which every month of the history has.
     long long transactions = 1500;
     /// How many years of history end today.
     int years = 2;
@@ -22,9 +23,11 @@ struct DemoOptions
     DateValue today = 0;
 };
 
-/// Fills an empty database with a realistic household: checking, savings and credit-card accounts,
-/// a dozen envelopes with monthly budget allocations, salary income, recurring bills paid by check,
-/// split grocery/pharmacy payments, transfers, reconciled history and unreconciled recent entries.
+/// Fills an empty database with a household that keeps its budget: checking, savings and
+/// credit-card accounts, a dozen envelopes with monthly budget allocations that the pay covers,
+/// bills paid by check, everyday spending that uses about what each envelope holds, split
+/// grocery/pharmacy payments, the card paid off every month, what checking does not need moved to
+/// savings, reconciled history and unreconciled recent entries.
 /// Everything goes through the ledger, so the result is exactly what a user could have typed.
 /// The same options always give the same database.
 bool buildDemoDatabase(Ledger& ledger, RecordStore& store, UserInterface& ui, const DemoOptions& options);
