@@ -14,6 +14,9 @@ public:
 
     /// A message box with an OK button.
     virtual void showMessage(const std::string& text) = 0;
+    /// A message box with an OK button that tells, rather than warns (the windows show it with
+    /// the information icon).
+    virtual void showNotice(const std::string& text) { showMessage(text); }
     /// An OK/Cancel question with the question icon; true on OK.
     virtual bool askOkCancel(const std::string& text) = 0;
     /// A Yes/No question; true on Yes.

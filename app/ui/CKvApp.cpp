@@ -83,8 +83,12 @@ bool CKvApp::start(const CommandLine& commandLine)
     const std::string recent = m_settings.getString("Most Recent Budget File", "File", "");
     if (!recent.empty())
         openDatabase(QString::fromStdString(recent));
-    else if (m_demoWhenEmpty && ensureDemoDatabase())
-        openDatabase(demoDatabasePath());
+    else if (m_demoWhenEmpty) {
+        // The notice comes once: with the demo made now, on the first start.
+        const bool made = !QFileInfo::exists(demoDatabasePath());
+        if (ensureDemoDatabase() && openDatabase(demoDatabasePath()) && made)
+            m_ui.showNotice(demoNotice(demoDatabasePath()));
+    }
     offerAssociation();
     if (!commandLine.statement.isEmpty()) {
         m_pendingStatement = commandLine.statement;
@@ -107,6 +111,16 @@ void CKvApp::offerAssociation()
 QString CKvApp::demoDatabasePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/Demo.trn";
+}
+
+std::string CKvApp::demoNotice(const QString& path)
+{
+    return "This is a demo database: an imaginary household with two years of accounts, budget and "
+           "spending, made for trying Kestrava out. Change anything you like in it.\n\n"
+           "To keep your own budget, choose File > New and give your database a name; the New Database "
+           "Wizard then helps you set up your accounts and budget.\n\n"
+           "The demo stays in "
+        + QDir::toNativeSeparators(path).toStdString() + " and File > Open brings it back.";
 }
 
 bool CKvApp::ensureDemoDatabase()

@@ -54,6 +54,8 @@ public:
     static QString demoDatabasePath();
     /// Makes the demo database when it does not exist yet; false when it cannot be made.
     bool ensureDemoDatabase();
+    /// What the first start on the newly made demo database says, once.
+    static std::string demoNotice(const QString& path);
 
     /// Start-up after the settings root and the time zone are settled: hands a statement to a running
     /// instance (false: this instance should end at once), shows the main window and opens the

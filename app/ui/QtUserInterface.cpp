@@ -33,6 +33,12 @@ void QtUserInterface::showMessage(const std::string& text)
     box.exec();
 }
 
+void QtUserInterface::showNotice(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Information, kCaption, QString::fromStdString(text), QMessageBox::Ok, dialogParent());
+    box.exec();
+}
+
 bool QtUserInterface::askOkCancel(const std::string& text)
 {
     QMessageBox box(QMessageBox::Question, kCaption, QString::fromStdString(text),

@@ -18,6 +18,7 @@ public:
     void setMainFrame(CMainFrame* frame);
 
     void showMessage(const std::string& text) override;
+    void showNotice(const std::string& text) override;
     bool askOkCancel(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     std::optional<std::string> askPassword(const std::string& prompt) override;

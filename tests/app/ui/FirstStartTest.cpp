@@ -78,7 +78,12 @@ namespace {
         app = std::make_unique<CKvApp>(*settings, ui, locale, clock);
         app->setDemoWhenEmpty(true);
         ASSERT_TRUE(app->start({}));
-        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('\n').toStdString();
+        // The first start says, once, that this is the demo and how to make one's own database.
+        ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join('\n').toStdString();
+        EXPECT_EQ(messages.texts.front().toStdString(), CKvApp::demoNotice(CKvApp::demoDatabasePath()));
+        EXPECT_TRUE(messages.texts.front().startsWith("This is a demo database"));
+        EXPECT_TRUE(messages.texts.front().contains("File > New"));
+        messages.texts.clear();
         ASSERT_TRUE(app->doc().isOpen());
         EXPECT_TRUE(QFileInfo::exists(CKvApp::demoDatabasePath()));
         EXPECT_EQ(QFileInfo(QString::fromStdString(app->doc().path())).canonicalFilePath(),
