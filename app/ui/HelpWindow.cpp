@@ -1,10 +1,16 @@
 #include "HelpWindow.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSplitter>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 // Resources of a static library are registered by hand.
@@ -15,13 +21,34 @@ static void initHelpResources()
 
 namespace kestrava {
 
+namespace {
+
+    HelpWindow::Page readPage(const QString& path)
+    {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        const QString html = QString::fromUtf8(file.readAll());
+        QTextDocument document;
+        document.setHtml(html);
+        HelpWindow::Page page;
+        page.path = path;
+        page.title = document.metaInformation(QTextDocument::DocumentTitle);
+        static const QRegularExpression keywords(R"re(<meta\s+name="keywords"\s+content="([^"]*)")re",
+                                                 QRegularExpression::CaseInsensitiveOption);
+        const QString words = keywords.match(html).captured(1);
+        page.text = page.title + ' ' + words + ' ' + document.toPlainText();
+        return page;
+    }
+
+} // namespace
+
 HelpWindow::HelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     initHelpResources();
     setObjectName("helpWindow");
     setWindowTitle("Kestrava Help");
-    resize(640, 520);
+    resize(860, 560);
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto* contents = new QPushButton("Contents", this);
@@ -30,10 +57,28 @@ HelpWindow::HelpWindow(QWidget* parent)
     bar->addWidget(back);
     bar->addStretch();
     layout->addLayout(bar);
-    m_browser = new QTextBrowser(this);
+
+    auto* splitter = new QSplitter(this);
+    auto* side = new QWidget(splitter);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    m_search = new QLineEdit(side);
+    m_search->setObjectName("helpSearch");
+    m_search->setPlaceholderText("Search the help");
+    m_search->setClearButtonEnabled(true);
+    m_index = new QListWidget(side);
+    m_index->setObjectName("helpIndex");
+    sideLayout->addWidget(m_search);
+    sideLayout->addWidget(m_index);
+    m_browser = new QTextBrowser(splitter);
     m_browser->setObjectName("helpBrowser");
     m_browser->setOpenLinks(false);
-    layout->addWidget(m_browser);
+    splitter->addWidget(side);
+    splitter->addWidget(m_browser);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({220, 640});
+    layout->addWidget(splitter);
+
     connect(contents, &QPushButton::clicked, this, [this] { showTopic(0); });
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
@@ -43,6 +88,56 @@ HelpWindow::HelpWindow(QWidget* parent)
         else
             QDesktopServices::openUrl(url);
     });
+    connect(m_search, &QLineEdit::textChanged, this, &HelpWindow::fillIndex);
+    // Enter in the search field opens the first page found.
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (m_index->count() > 0)
+            m_index->setCurrentRow(0);
+    });
+    connect(m_index, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item)
+            m_browser->setSource(QUrl("qrc" + item->data(Qt::UserRole).toString()));
+    });
+    fillIndex();
+}
+
+const QList<HelpWindow::Page>& HelpWindow::pages()
+{
+    static const QList<Page> all = [] {
+        initHelpResources();
+        QList<Page> list;
+        for (const QString& name : QDir(":/help").entryList({"*.html"}, QDir::Files))
+            list.append(readPage(":/help/" + name));
+        std::sort(list.begin(), list.end(), [](const Page& a, const Page& b) {
+            return QString::localeAwareCompare(a.title, b.title) < 0;
+        });
+        return list;
+    }();
+    return all;
+}
+
+QList<HelpWindow::Page> HelpWindow::find(const QString& query)
+{
+    const QStringList words = query.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    QList<Page> found;
+    for (const Page& page : pages()) {
+        const bool all = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return page.text.contains(word, Qt::CaseInsensitive);
+        });
+        if (all)
+            found.append(page);
+    }
+    return found;
+}
+
+void HelpWindow::fillIndex()
+{
+    const QSignalBlocker quiet(m_index);
+    m_index->clear();
+    for (const Page& page : find(m_search->text())) {
+        auto* item = new QListWidgetItem(page.title, m_index);
+        item->setData(Qt::UserRole, page.path);
+    }
 }
 
 QString HelpWindow::pageOf(int topic)

@@ -66,7 +66,7 @@ CImportQifDlg::CImportQifDlg(QifImport& import, QWidget* parent)
     connect(browseButton, &QPushButton::clicked, this, &CImportQifDlg::browse);
     connect(importButton, &QPushButton::clicked, this, &CImportQifDlg::runImport);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(0); });
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     setMinimumWidth(460);
 }
 

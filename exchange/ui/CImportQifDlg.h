@@ -16,6 +16,7 @@ class CImportQifDlg final : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpTopic = 246;
     CImportQifDlg(QifImport& import, QWidget* parent = nullptr);
 
     QLineEdit* fileEdit() const { return m_file; }

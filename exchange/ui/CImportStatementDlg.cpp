@@ -62,7 +62,7 @@ CImportStatementDlg::CImportStatementDlg(Importer importer, QWidget* parent)
         accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(0); });
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     setMinimumWidth(420);
 }
 

@@ -14,6 +14,7 @@ class CImportStatementDlg final : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpTopic = 410;
     using Importer = std::function<void(const QString& path)>;
 
     CImportStatementDlg(Importer importer, QWidget* parent = nullptr);

@@ -119,7 +119,7 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     connect(back, &QPushButton::clicked, this, &CStatementImportDlg::onBack);
     connect(skip, &QPushButton::clicked, this, &CStatementImportDlg::onSkip);
     connect(ok, &QPushButton::clicked, this, &CStatementImportDlg::onOk);
-    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(0); });
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     connect(cancel, &QPushButton::clicked, this, &CStatementImportDlg::reject);
     setMinimumWidth(460);
 }

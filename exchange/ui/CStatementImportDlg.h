@@ -22,6 +22,7 @@ class CStatementImportDlg final : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int kHelpTopic = 446;
     CStatementImportDlg(StatementImport& import, const Formats& formats, SettingsStore& settings,
                         QWidget* parent = nullptr);
 
