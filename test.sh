@@ -11,6 +11,10 @@ cd "$KESTRAVA_ROOT/build-test"
 export QT_QPA_PLATFORM=offscreen
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600
 
+# The Debian package: made by CPack, installed into this machine with apt, its desktop entry and
+# statement types checked, the installed program started under Xvfb, then removed.
+"$KESTRAVA_ROOT/scripts/package-test.sh" "$KESTRAVA_ROOT/build-test"
+
 # The logic libraries' tests again under AddressSanitizer and UndefinedBehaviorSanitizer, undefined
 # behaviour fatal and the standard library's assertions on (no windows, to keep the time modest).
 # Warnings are not errors here: GCC 12 reports false buffer overflows in instrumented inlined code.

@@ -11,6 +11,8 @@ KESTRAVA_PACKAGES=(
     libargon2-dev clang
     fonts-dejavu-core fonts-liberation2
     xvfb xauth imagemagick poppler-utils
+    # The package test: the statement association's tools and the checks of what is installed.
+    xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl appstream file
 )
 
 kestrava_install_packages() {

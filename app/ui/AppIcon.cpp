@@ -5,43 +5,37 @@
 
 namespace kestrava {
 
-namespace {
-
-    QPixmap drawIcon(int size)
-    {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal s = size;
-        const QRectF body(s * 0.06, s * 0.2, s * 0.88, s * 0.62);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(46, 125, 50));
-        painter.drawRoundedRect(body, s * 0.08, s * 0.08);
-        QPainterPath flap;
-        flap.moveTo(body.topLeft());
-        flap.lineTo(body.center().x(), body.top() + body.height() * 0.55);
-        flap.lineTo(body.topRight());
-        painter.setPen(QPen(QColor(200, 230, 201), s * 0.04));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(flap);
-        QFont font("Sans");
-        font.setBold(true);
-        font.setPixelSize(int(s * 0.36));
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(body.left(), body.top() + body.height() * 0.38, body.width(), body.height() * 0.62),
-                         Qt::AlignCenter, "K");
-        return pixmap;
-    }
-
-} // namespace
+// The geometry is that of resources/linux/com.veltrane.Kestrava.svg on its 128-unit canvas. The
+// "K" is drawn with strokes, not a font, so that every size looks the same on every system.
+QImage appIconImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 128.0, size / 128.0);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
+    painter.drawRoundedRect(QRectF(7.7, 25.6, 112.6, 79.4), 10.2, 10.2);
+    QPainterPath flap;
+    flap.moveTo(7.7, 25.6);
+    flap.lineTo(64, 69.3);
+    flap.lineTo(120.3, 25.6);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(0xc8, 0xe6, 0xc9), 5.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(flap);
+    painter.setPen(QPen(Qt::white, 7.5, Qt::SolidLine, Qt::SquareCap));
+    painter.drawLine(QLineF(52, 66, 52, 98));
+    painter.drawLine(QLineF(52, 84, 72, 66));
+    painter.drawLine(QLineF(58, 79, 74, 98));
+    return image;
+}
 
 QIcon appIcon()
 {
     QIcon icon;
-    for (int size : {16, 22, 32, 48, 64, 128})
-        icon.addPixmap(drawIcon(size));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(appIconImage(size)));
     return icon;
 }
 

@@ -1,5 +1,6 @@
 #include "AppIcon.h"
 #include "CKvApp.h"
+#include "CMainFrame.h"
 #include "QtLocale.h"
 #include "QtSettingsStore.h"
 #include "QtUserInterface.h"
@@ -7,9 +8,40 @@
 #include "exchange/ui/StatementFileAssociation.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <ctime>
 #include <memory>
+
+namespace {
+
+/// "--quit-after SECONDS" (for the package test): after that time every open dialog is closed and
+/// then the main window, as a user would; taken off the arguments so that they stay a database path.
+int takeQuitAfter(QStringList& arguments)
+{
+    const qsizetype at = arguments.indexOf("--quit-after");
+    if (at < 0 || at + 1 >= arguments.size())
+        return 0;
+    const int seconds = arguments.at(at + 1).toInt();
+    arguments.remove(at, 2);
+    return seconds;
+}
+
+void quitAfter(int seconds, kestrava::CKvApp& app, const bool& running)
+{
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [&app, &running, timer] {
+        timer->setInterval(200);
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        else if (running)
+            app.mainFrame().close();
+    });
+    timer->start(seconds * 1000);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -33,8 +65,13 @@ int main(int argc, char* argv[])
     app.setDemoWhenEmpty(true);
     app.setStatementAssociation(
         std::make_unique<kestrava::StatementFileAssociation>(QCoreApplication::applicationFilePath()));
-    if (!app.start(kestrava::CKvApp::parseCommandLine(QApplication::arguments().mid(1))))
+    QStringList arguments = QApplication::arguments().mid(1);
+    bool running = false;
+    if (const int seconds = takeQuitAfter(arguments); seconds > 0)
+        quitAfter(seconds, app, running);
+    if (!app.start(kestrava::CKvApp::parseCommandLine(arguments)))
         return 0;
+    running = true;
     const int result = QApplication::exec();
     settings.sync();
     return result;
