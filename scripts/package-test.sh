@@ -14,8 +14,9 @@ rm -f "$build"/kestrava_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/kestrava_*.deb)"
 echo "package: $deb"
-dpkg-deb -c "$deb" | grep -q '/usr/share/man/man1/kestrava-cli.1' || { echo "no manual page in the package"; exit 1; }
-dpkg-deb -c "$deb" | grep -q '/usr/share/bash-completion/completions/kestrava-cli' \
+contents="$(dpkg-deb -c "$deb")"
+grep -q '/usr/share/man/man1/kestrava-cli.1' <<<"$contents" || { echo "no manual page in the package"; exit 1; }
+grep -q '/usr/share/bash-completion/completions/kestrava-cli$' <<<"$contents" \
     || { echo "no bash completion in the package"; exit 1; }
 
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null

@@ -3,6 +3,9 @@
 # QFX statements, the icons, the statement MIME types, the AppStream metadata, the manual page and
 # the bash completion. Debian's triggers refresh the desktop, MIME and icon caches on install.
 include(GNUInstallDirs)
+# Installing and packaging take what was built (scripts/package-test.sh builds the installed targets)
+# instead of building every test and benchmark first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(KESTRAVA_APP_ID com.veltrane.Kestrava)
 set(KESTRAVA_LINUX_DIR ${CMAKE_CURRENT_LIST_DIR})
 
