@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace kestrava {
 
@@ -61,13 +62,24 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     const std::size_t full = fieldText(t.item).size();
     if (full == 0)
         return nullptr;
-    for (std::size_t n : { full, std::size_t(25), std::size_t(15), std::size_t(10), std::size_t(7) }) {
-        for (auto it = account.trns.rbegin(); it != account.trns.rend(); ++it) {
-            TransactionRecord& p = **it;
-            if (p.trn_no == 0 || p.trn_no == t.trn_no || std::strncmp(p.item, t.item, n) != 0)
-                continue;
-            rehome(account, p);
-            return &p;
+    // The latest row matching the whole item, else the first 25, 15, 10 or 7 characters: found in
+    // one walk from the end that remembers the latest row of each length, instead of one walk per
+    // length (five walks over the whole account for an item never typed before).
+    const std::size_t lengths[] = { full, 25, 15, 10, 7 };
+    TransactionRecord* latest[std::size(lengths)] = {};
+    for (auto it = account.trns.rbegin(); it != account.trns.rend() && !latest[0]; ++it) {
+        TransactionRecord& p = **it;
+        if (p.trn_no == 0 || p.trn_no == t.trn_no)
+            continue;
+        for (std::size_t i = 0; i < std::size(lengths); ++i) {
+            if (!latest[i] && std::strncmp(p.item, t.item, lengths[i]) == 0)
+                latest[i] = &p;
+        }
+    }
+    for (TransactionRecord* p : latest) {
+        if (p) {
+            rehome(account, *p);
+            return p;
         }
     }
     return nullptr;
