@@ -1,7 +1,10 @@
 #include "AppUiFixture.h"
+#include "MenuDoor.h"
 
 #include "app/ui/DateRangeDialog.h"
 #include "app/ui/HelpWindow.h"
+#include "budget/ui/CBudgetSetupDlg.h"
+#include "resources/CommandIds.h"
 
 #include <QDir>
 #include <QTest>
@@ -56,6 +59,18 @@ namespace {
         help->showTopic(0);
         QTest::qWait(200);
         EXPECT_TRUE(help->grab().save(folder + "/help_contents.png"));
+        help->close();
+
+        // The budget as Setup > Budget shows it.
+        frame().child(ChildKind::AccountBook)->showMaximized();
+        bool budgetShot = false;
+        whenModalShows<CBudgetSetupDlg>([&](CBudgetSetupDlg* dialog) {
+            QTest::qWait(200);
+            budgetShot = dialog->grab().save(folder + "/budget_setup.png");
+            dialog->reject();
+        });
+        EXPECT_TRUE(chooseMenu(frame(), cmd::Budget));
+        EXPECT_TRUE(budgetShot);
     }
 
 } // namespace
