@@ -112,12 +112,7 @@ TransactionRecord* CKvDoc::newTransactionAt(AccountRecord& account, int row)
 {
     if (!isOpen())
         return nullptr;
-    TransactionRecord* t = ledger().newTransaction();
-    if (!t)
-        return nullptr;
-    t->acc = account.acc_no;
-    AccountTable::insert(account, t, std::clamp(row, 0, account.trn_count()));
-    return t;
+    return ledger().newTransactionAt(account, row);
 }
 
 void CKvDoc::removeTransaction(AccountRecord& account, TransactionRecord& t, int row)
@@ -125,10 +120,9 @@ void CKvDoc::removeTransaction(AccountRecord& account, TransactionRecord& t, int
     if (!isOpen())
         return;
     const int source = t.src_acc;
-    ledger().deleteTransaction(&account, t);
+    ledger().removeTransaction(account, t, row);
     if (m_bookHook)
         m_bookHook->refreshAccountEntry(source);
-    ledger().runningBalances(account, std::max(row, 0));
     updateViews(nullptr, account.acc_no, row, CKvHint::hintAccountChanged);
 }
 

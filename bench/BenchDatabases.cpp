@@ -92,7 +92,7 @@ std::string optimizedDemoDatabase(long long transactions)
 
 long long databaseFileSize(const std::string& base)
 {
-    return (long long)(fs::file_size(base + ".trn") + fs::file_size(base + ".acc"));
+    return static_cast<long long>(fs::file_size(base + ".trn") + fs::file_size(base + ".acc"));
 }
 
 } // namespace kestrava::bench

@@ -4,31 +4,18 @@
 #include "core/Hint.h"
 #include "core/LocaleFacilities.h"
 #include "core/UserInterface.h"
+#include "tests/support/SilentUserInterface.h"
 
 #include <string>
 
 namespace kestrava::bench {
 
-/// Says nothing and answers every question with OK, so a benchmark never waits.
-class QuietUserInterface final : public UserInterface
-{
-public:
-    void showMessage(const std::string& text) override { lastMessage = text; }
-    bool askOkCancel(const std::string&) override { return true; }
-    bool askYesNo(const std::string&) override { return true; }
-    std::optional<std::string> askPassword(const std::string&) override { return std::nullopt; }
-    void setStatus(const std::string&) override { }
-    void setProgress(long long, long long) override { }
-    void processEvents() override { }
-
-    std::string lastMessage;
-};
-
 /// What a database session needs besides the files, with a fixed clock so that demo databases
 /// come out the same in every run.
 struct BenchEnvironment
 {
-    QuietUserInterface ui;
+    /// Says nothing and answers every question with OK, so a benchmark never waits.
+    test::SilentUserInterface ui { true };
     StaticLocale locale = StaticLocale::enUS();
     FixedClock clock { kBenchNow };
     NullViewObserver views;

@@ -57,7 +57,7 @@ namespace {
     long long heapInUse()
     {
         const struct mallinfo2 info = ::mallinfo2();
-        return (long long)(info.uordblks + info.hblkhd);
+        return static_cast<long long>(info.uordblks + info.hblkhd);
     }
 
     /// Bytes of the program's memory resident right now.

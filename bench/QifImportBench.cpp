@@ -28,7 +28,7 @@ const char* const kCategories[] = {"Groceries", "Rent",     "Phone",   "Fuel",  
 std::string dateText(int index, int count)
 {
     // Spread over twenty years from 1 January 2000, several records a day for the larger files.
-    const int day = int((long long)index * 7300 / count);
+    const int day = int(static_cast<long long>(index) * 7300 / count);
     const int year = 2000 + day / 365;
     const int inYear = day % 365;
     char text[16];

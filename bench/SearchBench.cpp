@@ -56,12 +56,12 @@ namespace {
         long long found = 0;
         for (auto _ : state) {
             const std::vector<TransactionRecord> rows = search.run(criteria, open.env.ui);
-            found = (long long)rows.size();
+            found = static_cast<long long>(rows.size());
             benchmark::DoNotOptimize(rows.data());
         }
         state.counters["rows"] = double(found);
         state.counters["transactions"] = double(open.session.db().transactions.records().size());
-        state.SetItemsProcessed(state.iterations() * (long long)open.session.db().transactions.records().size());
+        state.SetItemsProcessed(state.iterations() * static_cast<long long>(open.session.db().transactions.records().size()));
     }
 
     /// A text that a few stores carry: few results, the tests dominate.

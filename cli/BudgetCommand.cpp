@@ -117,14 +117,14 @@ int cmdBudget(CliContext& c)
     bool done = true;
     if (set) {
         done = setAmount(c, setup, *set, a.positional()[1]);
-    } else if (auto text = a.value("do")) {
-        const auto date = c.parseDate(*text, TimeOfDay::KeepTime);
+    } else if (auto doText = a.value("do")) {
+        const auto date = c.parseDate(*doText, TimeOfDay::KeepTime);
         if (!date || !setup.checkBudgetDate(*date))
             return ExitFailed;
         const auto wanted = std::count_if(rows.begin(), rows.end(), [](const AccountRecord* r) { return r->budget_amt != 0; });
         done = setup.doBudget(*date, rows) == wanted;
-    } else if (auto text = a.value("undo")) {
-        const auto day = c.parseDate(*text, TimeOfDay::StartOfDay);
+    } else if (auto undoText = a.value("undo")) {
+        const auto day = c.parseDate(*undoText, TimeOfDay::StartOfDay);
         if (!day)
             return ExitFailed;
         setup.undoBudget(*day);

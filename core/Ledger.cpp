@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "UserInterface.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kestrava {
@@ -80,6 +81,22 @@ double Ledger::endingBalance(const AccountRecord& account)
 TransactionRecord* Ledger::newTransaction()
 {
     return m_db.transactions.newTransaction(m_ui, DateValue(m_clock.now()));
+}
+
+TransactionRecord* Ledger::newTransactionAt(AccountRecord& account, int row)
+{
+    TransactionRecord* t = newTransaction();
+    if (!t)
+        return nullptr;
+    t->acc = account.acc_no;
+    AccountTable::insert(account, t, std::clamp(row, 0, account.trn_count()));
+    return t;
+}
+
+void Ledger::removeTransaction(AccountRecord& account, TransactionRecord& t, int row)
+{
+    deleteTransaction(&account, t);
+    runningBalances(account, std::max(row, 0));
 }
 
 } // namespace kestrava

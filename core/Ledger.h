@@ -111,6 +111,10 @@ public:
     void recordCheckNumber(AccountRecord& account, const TransactionRecord& t);
     /// A new transaction dated now, appended to the transaction list and not yet written.
     TransactionRecord* newTransaction();
+    /// A new transaction of the account, placed in its book at the row (clamped to the rows).
+    TransactionRecord* newTransactionAt(AccountRecord& account, int row);
+    /// Deletes t from the account's book and recomputes the running balances from the row on.
+    void removeTransaction(AccountRecord& account, TransactionRecord& t, int row);
 
     // Split groups.
     /// The next member of the owner searching the transaction list backwards from position

@@ -482,7 +482,7 @@ namespace {
         const std::int64_t last = m_windows.back().end;
 
         const auto& records = m_db.transactions.records();
-        const long long total = (long long)records.size();
+        const long long total = static_cast<long long>(records.size());
         const long long step = std::max(1LL, total / 100);
         long long done = 0;
         for (const TransactionRecord* t : records) {

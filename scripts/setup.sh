@@ -8,7 +8,7 @@ KESTRAVA_PACKAGES=(
     build-essential cmake pkg-config
     qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libargon2-dev clang
+    libargon2-dev clang clang-format-14
     fonts-dejavu-core fonts-liberation2
     xvfb xauth imagemagick poppler-utils
     # The package test: the statement association's tools and the checks of what is installed.

@@ -18,6 +18,8 @@ AboutDialog::AboutDialog(QWidget* parent)
                           "<p>Household finances with envelope budgeting.</p>"
                           "<p>Accounts and their account books: transactions typed in place, splits, "
                           "reconciling, finding, sorting and printing, kept in one database of three files.</p>"
+                          "<p>Budgets, scheduled transactions, QIF and bank statement import, QIF and CSV export, "
+                          "account summaries, net worth, graphs, yearly archives and backups.</p>"
                           "<p>Built with Qt %2.</p>")
                       .arg(QT_STRINGIFY(KESTRAVA_VERSION), qVersion()));
     text->setWordWrap(true);

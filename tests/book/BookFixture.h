@@ -52,17 +52,11 @@ public:
 
     TransactionRecord* newTransactionAt(AccountRecord& account, int row) override
     {
-        TransactionRecord* t = m_ledger->newTransaction();
-        if (!t)
-            return nullptr;
-        t->acc = account.acc_no;
-        AccountTable::insert(account, t, std::clamp(row, 0, account.trn_count()));
-        return t;
+        return m_ledger->newTransactionAt(account, row);
     }
     void removeTransaction(AccountRecord& account, TransactionRecord& t, int row) override
     {
-        m_ledger->deleteTransaction(&account, t);
-        m_ledger->runningBalances(account, std::max(row, 0));
+        m_ledger->removeTransaction(account, t, row);
         updateViews(CKvHint { CKvHint::hintAccountChanged, row, account.acc_no });
     }
     int currentAccount() const override { return m_current; }

@@ -71,7 +71,7 @@ namespace {
                 const CommandResult result = runCommand(injecting, command);
                 ++runs;
                 const std::string where = op.name + ", " + faultName(fault) + " at point " + std::to_string(point)
-                    + " (" + (point <= (long long)injecting.log().size() ? injecting.log()[std::size_t(point - 1)] : "?")
+                    + " (" + (point <= static_cast<long long>(injecting.log().size()) ? injecting.log()[std::size_t(point - 1)] : "?")
                     + "), exit " + std::to_string(result.exitCode) + ": " + result.err;
                 const DatabaseState state = readDatabase(files, kCampaignDatabase);
                 ASSERT_TRUE(state.opened) << where;
@@ -132,7 +132,7 @@ namespace {
                              [](const ::testing::TestParamInfo<WritingOperation>& info) {
                                  std::string name;
                                  for (char c : info.param.name)
-                                     name += std::isalnum((unsigned char)c) ? c : '_';
+                                     name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                                  return name;
                              });
 

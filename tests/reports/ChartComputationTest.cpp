@@ -78,7 +78,7 @@ namespace {
                 TransactionRecord t;
                 t.trn_no = ++trnNo;
                 // Mostly in order; every tenth one entered later with an earlier date.
-                t.date = start + DateValue((long long)span * (i % 10 == 9 ? pick(400) : i) / 400) + pick(86400);
+                t.date = start + DateValue(static_cast<long long>(span) * (i % 10 == 9 ? pick(400) : i) / 400) + pick(86400);
                 t.acc = accounts[std::size_t(pick(int(accounts.size())))]->acc_no;
                 const int kind = pick(20);
                 if (kind == 0)

@@ -91,7 +91,8 @@ TEST(ChartScene, HorizontalBarsListTheColumnsFromTheTop)
     EXPECT_EQ(labels[0]->text, "Col 0");
     EXPECT_NEAR(labels[0]->box.top + labels[0]->box.height / 2, bars[0]->box.top + bars[0]->box.height / 2, 1);
     // Within a group too, the first row is on top.
-    const auto pair = scene(chartGrid(2, 1, {10, 20}), ChartType::BarHorizontal).shapes(ChartPart::Bar);
+    const ChartScene grouped = scene(chartGrid(2, 1, {10, 20}), ChartType::BarHorizontal);
+    const auto pair = grouped.shapes(ChartPart::Bar);
     ASSERT_EQ(pair.size(), 2u);
     EXPECT_EQ(pair[0]->box.bottom(), pair[1]->box.top);
 }

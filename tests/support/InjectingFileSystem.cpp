@@ -26,7 +26,7 @@ namespace {
         bool write(long long offset, const void* data, std::size_t size) override
         {
             // A full disk refuses what needs new space; bytes rewritten in place still fit.
-            if (m_fs.pass("write " + m_name, offset + (long long)size > m_inner->size()))
+            if (m_fs.pass("write " + m_name, offset + static_cast<long long>(size) > m_inner->size()))
                 return m_inner->write(offset, data, size);
             if (m_fs.firedFault() == InjectingFileSystem::Fault::ShortWrite && size > 1)
                 m_inner->write(offset, data, size / 2);

@@ -48,11 +48,11 @@ namespace {
             const SimulatedDisk::Bytes& bytes = m_inode->current;
             if (offset < 0)
                 return -1;
-            if ((unsigned long long)offset >= bytes.size())
+            if (static_cast<unsigned long long>(offset) >= bytes.size())
                 return 0;
             const std::size_t n = std::min(size, bytes.size() - std::size_t(offset));
             std::memcpy(data, bytes.data() + offset, n);
-            return (long long)n;
+            return static_cast<long long>(n);
         }
         bool write(long long offset, const void* data, std::size_t size) override
         {
@@ -66,7 +66,7 @@ namespace {
             m_disk.changed();
             return true;
         }
-        long long size() override { return (long long)m_inode->current.size(); }
+        long long size() override { return static_cast<long long>(m_inode->current.size()); }
         bool sync() override
         {
             m_inode->durable = m_inode->current;

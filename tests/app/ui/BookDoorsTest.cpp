@@ -479,10 +479,9 @@ namespace {
         QAction* about = openMenuItem(frame(), cmd::About);
         ASSERT_NE(about, nullptr);
         about->trigger();
-        EXPECT_TRUE(text.contains("account books")) << text.toStdString();
-        // Windows that are still empty are not promised; their texts come with them.
-        for (const char* later : {"graphs", "scheduled transactions", "statement import"})
-            EXPECT_FALSE(text.contains(later, Qt::CaseInsensitive)) << later;
+        for (const char* feature : { "account books", "scheduled transactions", "statement import", "graphs",
+                                     "yearly archives", "backups" })
+            EXPECT_TRUE(text.contains(feature, Qt::CaseInsensitive)) << feature << ": " << text.toStdString();
     }
 
 } // namespace
