@@ -42,9 +42,9 @@ namespace {
 
 } // namespace
 
-void TransactionList::Block::Release::operator()(TransactionRecord* records) const
+void TransactionList::Block::Release::operator()(TransactionRecord* block) const
 {
-    std::free(records);
+    std::free(block);
 }
 
 TransactionList::TransactionList() = default;
