@@ -6,11 +6,18 @@
 namespace kestrava {
 
 /// The five kinds of child window of the open database; at most one of each exists.
-enum class ChildKind { AccountBook, AccountSummaries, NetWorth, Graphs, SearchResults };
+enum class ChildKind
+{
+    AccountBook,
+    AccountSummaries,
+    NetWorth,
+    Graphs,
+    SearchResults
+};
 
-constexpr std::array<ChildKind, 5> kAllChildKinds = {ChildKind::AccountBook, ChildKind::AccountSummaries,
-                                                     ChildKind::NetWorth, ChildKind::Graphs,
-                                                     ChildKind::SearchResults};
+constexpr std::array<ChildKind, 5> kAllChildKinds
+    = { ChildKind::AccountBook, ChildKind::AccountSummaries, ChildKind::NetWorth, ChildKind::Graphs,
+        ChildKind::SearchResults };
 
 /// The settings section that keeps the window's placement.
 std::string frameName(ChildKind kind);

@@ -7,7 +7,12 @@ namespace kestrava {
 /// What a click on a child window's close button does.
 struct CloseDecision
 {
-    enum class Action { Close, Minimize, ActivateOther };
+    enum class Action
+    {
+        Close,
+        Minimize,
+        ActivateOther
+    };
     Action action = Action::Close;
     /// The window brought to the front for ActivateOther.
     ChildKind other = ChildKind::AccountBook;

@@ -8,9 +8,9 @@ class DocumentHost
 public:
     virtual ~DocumentHost() = default;
     /// Brings the account book window to the front.
-    virtual void activateAccountBook() {}
+    virtual void activateAccountBook() { }
     /// The date range changed: refresh the range labels.
-    virtual void dateRangeChanged() {}
+    virtual void dateRangeChanged() { }
     /// The database changed and asks for a backup when it closes: run the Backup command. True
     /// when the backup was made.
     virtual bool runBackup() { return false; }

@@ -7,7 +7,8 @@
 namespace kestrava {
 
 /// The quick buttons of the date range dialog, numbered as their controls.
-enum class QuickRange {
+enum class QuickRange
+{
     DefaultRange = 177,
     EarliestLatest = 370,
     CurrentMonth = 368,

@@ -10,7 +10,10 @@ namespace {
 
     const char* const kSection = "Recent File List";
 
-    std::string keyOf(int index) { return "File" + std::to_string(index + 1); }
+    std::string keyOf(int index)
+    {
+        return "File" + std::to_string(index + 1);
+    }
 
 } // namespace
 

@@ -36,7 +36,7 @@ void parsePlacementRect(const std::string& text, WindowPlacement& placement)
 
 WindowPlacement readMainPlacement(const SettingsStore& store)
 {
-    WindowPlacement placement{0, 0, 800, 600};
+    WindowPlacement placement { 0, 0, 800, 600 };
     const std::string rect = store.getString(kMainSection, "Rect", "");
     if (!rect.empty()) {
         parsePlacementRect(rect, placement);
@@ -57,7 +57,7 @@ void writeMainPlacement(SettingsStore& store, const WindowPlacement& placement)
 
 WindowPlacement readChildPlacement(const SettingsStore& store, const std::string& frameName)
 {
-    WindowPlacement placement{0, 0, 640, 480};
+    WindowPlacement placement { 0, 0, 640, 480 };
     const std::string rect = store.getString(frameName, "Rect", "");
     if (!rect.empty() && frameName != "Search Results") {
         parsePlacementRect(rect, placement);

@@ -16,8 +16,8 @@ struct WindowPlacement
     int bottom = 0;
     bool minimized = false; ///< "icon"
     bool maximized = false; ///< "max"; for a minimized window: restore to maximized
-    bool toolbar = true;    ///< "tool"
-    bool statusBar = true;  ///< "status"
+    bool toolbar = true; ///< "tool"
+    bool statusBar = true; ///< "status"
 
     int width() const { return right - left; }
     int height() const { return bottom - top; }

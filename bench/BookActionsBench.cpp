@@ -20,8 +20,8 @@
 #include "core/Database.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
-#include "setup/ui/CAccountsDlg.h"
 #include "resources/CommandIds.h"
+#include "setup/ui/CAccountsDlg.h"
 #include "tests/app/ui/MenuDoor.h"
 
 #include <benchmark/benchmark.h>
@@ -60,8 +60,7 @@ namespace {
 
     /// Hands the next modal window of the type to the handler (which must close it) as soon as it
     /// is up: a zero-interval timer looks at every turn of the dialog's loop, so no waiting is timed.
-    template <class Window>
-    void whenUp(std::function<void(Window*)> handler)
+    template <class Window> void whenUp(std::function<void(Window*)> handler)
     {
         auto* timer = new QTimer;
         timer->setInterval(0);
@@ -145,8 +144,8 @@ namespace {
         void pickInBar(const char* name)
         {
             QTreeWidget* tree = bar()->tree();
-            const QList<QTreeWidgetItem*> found = tree->findItems(QString::fromLatin1(name),
-                                                                  Qt::MatchStartsWith | Qt::MatchRecursive);
+            const QList<QTreeWidgetItem*> found
+                = tree->findItems(QString::fromLatin1(name), Qt::MatchStartsWith | Qt::MatchRecursive);
             if (found.isEmpty())
                 return;
             tree->scrollToItem(found.front());
@@ -365,16 +364,11 @@ namespace {
     };
 
     const Named kActions[] = {
-        { "SwitchAccount", switchAccount },
-        { "AddPayment", addPayment },
-        { "EditAmount", editAmount },
-        { "DeleteRow", deleteRow },
-        { "ReconcileRow", reconcileRow },
-        { "UndoDelete", undoDelete },
-        { "SplitOfThree", splitOfThree },
-        { "MoveTransaction", moveTransaction },
-        { "AccountsDialog", accountsDialog },
-        { "DateRange", dateRange },
+        { "SwitchAccount", switchAccount },   { "AddPayment", addPayment },
+        { "EditAmount", editAmount },         { "DeleteRow", deleteRow },
+        { "ReconcileRow", reconcileRow },     { "UndoDelete", undoDelete },
+        { "SplitOfThree", splitOfThree },     { "MoveTransaction", moveTransaction },
+        { "AccountsDialog", accountsDialog }, { "DateRange", dateRange },
     };
 
     /// The console report, and afterwards the 1M/10k ratio of every action.

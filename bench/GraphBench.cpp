@@ -20,7 +20,7 @@ namespace {
             : session(env.ui, env.locale, env.clock, env.views)
         {
             if (session.open(demoDatabase(1000000))) {
-                session.db().range = DateRange{};
+                session.db().range = DateRange {};
                 session.ledger().recalculate(true);
             }
         }
@@ -53,8 +53,8 @@ namespace {
         Database& db = open.session.db();
         int cells = 0;
         for (auto _ : state) {
-            const auto grid = computeChart(db, p, open.session.formats(), open.env.ui,
-                                           DateValue(BenchEnvironment::kBenchNow));
+            const auto grid
+                = computeChart(db, p, open.session.formats(), open.env.ui, DateValue(BenchEnvironment::kBenchNow));
             cells = grid ? grid->rows * grid->columns : -1;
             benchmark::DoNotOptimize(grid);
         }

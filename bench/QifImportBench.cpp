@@ -21,9 +21,9 @@ using namespace kestrava;
 
 namespace {
 
-const char* const kCategories[] = {"Groceries", "Rent",     "Phone",   "Fuel",  "Dining",  "Books",   "Clothes",
-                                   "Garden",    "Doctor",   "Gifts",   "Power", "Water",   "Internet", "Insurance",
-                                   "Travel",    "Cinema",   "Pets",    "Toys",  "Repairs", "Charity"};
+const char* const kCategories[]
+    = { "Groceries", "Rent",  "Phone",    "Fuel",      "Dining", "Books",  "Clothes", "Garden", "Doctor",  "Gifts",
+        "Power",     "Water", "Internet", "Insurance", "Travel", "Cinema", "Pets",    "Toys",   "Repairs", "Charity" };
 
 std::string dateText(int index, int count)
 {
@@ -57,8 +57,8 @@ std::string qifFile(int count)
         if (i % 10 == 0) {
             // A transfer, listed again in the savings section below.
             out << "L[Savings]\r\n^\r\n";
-            transfers += "D" + date + "\r\nT" + amount + "\r\nPPayee " + std::to_string(i % 997)
-                + "\r\nL[Checking]\r\n^\r\n";
+            transfers
+                += "D" + date + "\r\nT" + amount + "\r\nPPayee " + std::to_string(i % 997) + "\r\nL[Checking]\r\n^\r\n";
         } else if (i % 10 == 5) {
             out << "S" << kCategories[i % 20] << "\r\n$-" << amount << "\r\nSFees\r\n$0.00\r\n^\r\n";
         } else {
@@ -88,8 +88,8 @@ void BM_ImportQif(benchmark::State& state)
     int imported = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::filesystem::path folder = std::filesystem::temp_directory_path()
-            / ("kestrava-bench-import-" + std::to_string(::getpid()));
+        const std::filesystem::path folder
+            = std::filesystem::temp_directory_path() / ("kestrava-bench-import-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         DatabaseSession session(env.ui, env.locale, env.clock, env.views);
@@ -119,8 +119,8 @@ void BM_ImportQif(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["imported"] = imported;
-    state.counters["records_per_s"] = benchmark::Counter(double(imported) * double(state.iterations()),
-                                                         benchmark::Counter::kIsRate);
+    state.counters["records_per_s"]
+        = benchmark::Counter(double(imported) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ImportQif)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

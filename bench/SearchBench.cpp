@@ -21,7 +21,7 @@ namespace {
         {
             // Every date: the search then walks every transaction of the database.
             if (session.open(demoDatabase(transactions))) {
-                session.db().range = DateRange{};
+                session.db().range = DateRange {};
                 session.ledger().recalculate(true);
             }
         }
@@ -61,7 +61,8 @@ namespace {
         }
         state.counters["rows"] = double(found);
         state.counters["transactions"] = double(open.session.db().transactions.records().size());
-        state.SetItemsProcessed(state.iterations() * static_cast<long long>(open.session.db().transactions.records().size()));
+        state.SetItemsProcessed(state.iterations()
+                                * static_cast<long long>(open.session.db().transactions.records().size()));
     }
 
     /// A text that a few stores carry: few results, the tests dominate.

@@ -1,10 +1,10 @@
-#include "CheckNumberText.h"
 #include "AccountBook.h"
-#include "EntryLists.h"
 #include "BookCells.h"
 #include "BookColumns.h"
 #include "BookDocument.h"
 #include "BookSurface.h"
+#include "CheckNumberText.h"
+#include "EntryLists.h"
 
 #include "core/Database.h"
 #include "core/Formats.h"

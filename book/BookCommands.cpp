@@ -14,8 +14,8 @@
 #include "core/UserInterface.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace kestrava {

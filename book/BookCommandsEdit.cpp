@@ -1,8 +1,8 @@
-#include "CheckNumberText.h"
 #include "AccountBook.h"
 #include "BookCommands.h"
 #include "BookDocument.h"
 #include "BookSurface.h"
+#include "CheckNumberText.h"
 #include "CommandDialogs.h"
 
 #include "core/Database.h"

@@ -6,7 +6,10 @@ namespace kestrava {
 
 namespace {
 
-    int within(int value, std::size_t count) { return value >= 0 && std::size_t(value) < count ? value : 0; }
+    int within(int value, std::size_t count)
+    {
+        return value >= 0 && std::size_t(value) < count ? value : 0;
+    }
 
 } // namespace
 

@@ -58,8 +58,8 @@ std::vector<BudgetPrintPage> BudgetPrintLayout::layout(const std::vector<Account
         BudgetPrintPage& page = pages.back();
         page.push_back(text(left, y, Item::Align::Left, 200, false, std::string(fieldText(a.name))));
         page.push_back(text(left + 5500, y, Item::Align::Right, 200, false, amount(a.budget_amt)));
-        page.push_back(text(left + 7500, y, Item::Align::Right, 200, false, amount(a.balance),
-                            Formats::isRedAmount(a.balance)));
+        page.push_back(
+            text(left + 7500, y, Item::Align::Right, 200, false, amount(a.balance), Formats::isRedAmount(a.balance)));
         if (a.budget_avg != 0)
             page.push_back(text(left + 9500, y, Item::Align::Right, 200, false, amount(a.budget_avg)));
         y += pitch;
@@ -76,14 +76,12 @@ std::vector<BudgetPrintPage> BudgetPrintLayout::layout(const std::vector<Account
         BudgetPrintPage& page = pages.back();
         const int top = y + 30;
         page.push_back(text(left, top, Item::Align::Left, 250, true, "Totals:"));
-        const std::pair<int, double> figures[] = { { 5500, totals.total_budgeted },
-                                                   { 7500, totals.expense_sum },
-                                                   { 9500, totals.average_total } };
+        const std::pair<int, double> figures[]
+            = { { 5500, totals.total_budgeted }, { 7500, totals.expense_sum }, { 9500, totals.average_total } };
         for (const auto& [offset, value] : figures)
             page.push_back(
                 text(left + offset, top, Item::Align::Right, 250, true, amount(value), Formats::isRedAmount(value)));
-        page.push_back(
-            text(setup.width, setup.height - 250, Item::Align::Right, 130, false, setup.databasePath));
+        page.push_back(text(setup.width, setup.height - 250, Item::Align::Right, 130, false, setup.databasePath));
     }
     return pages;
 }

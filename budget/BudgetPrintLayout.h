@@ -12,8 +12,17 @@ class Formats;
 /// One thing drawn on a printed budget page, in twips from the printable area's top-left corner.
 struct BudgetPrintItem
 {
-    enum class Kind { Text, Line };
-    enum class Align { Left, Right, Center };
+    enum class Kind
+    {
+        Text,
+        Line
+    };
+    enum class Align
+    {
+        Left,
+        Right,
+        Center
+    };
 
     Kind kind = Kind::Text;
     int x = 0; ///< the anchor the alignment refers to; a line's start

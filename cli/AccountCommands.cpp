@@ -10,79 +10,79 @@ namespace kestrava::cli {
 
 namespace {
 
-constexpr const char* kTypes = "CBIEVA";
+    constexpr const char* kTypes = "CBIEVA";
 
-/// Applies the options to the fields as a user would type them into the accounts dialog.
-bool applyOptions(CliContext& c, AccountFields& fields, double* budget)
-{
-    const Args& a = c.args();
-    if (auto name = a.value("name"))
-        fields.name = *name;
-    if (auto type = a.value("type")) {
-        if (type->size() != 1 || !std::strchr(kTypes, (*type)[0])) {
-            c.ui().showMessage("Invalid account type, use one of C, B, I, E, V, A: " + *type);
+    /// Applies the options to the fields as a user would type them into the accounts dialog.
+    bool applyOptions(CliContext& c, AccountFields& fields, double* budget)
+    {
+        const Args& a = c.args();
+        if (auto name = a.value("name"))
+            fields.name = *name;
+        if (auto type = a.value("type")) {
+            if (type->size() != 1 || !std::strchr(kTypes, (*type)[0])) {
+                c.ui().showMessage("Invalid account type, use one of C, B, I, E, V, A: " + *type);
+                return false;
+            }
+            fields.type = (*type)[0];
+        }
+        if (auto open = a.value("open")) {
+            auto date = c.parseDate(*open, TimeOfDay::StartOfDay);
+            if (!date)
+                return false;
+            fields.openDate = *date;
+        }
+        if (a.value("balance")) {
+            auto amount = c.parseAmount("balance");
+            if (!amount)
+                return false;
+            fields.openingBalance = *amount;
+        }
+        if (a.has("reconcile"))
+            fields.reconcile = true;
+        if (a.has("no-reconcile"))
+            fields.reconcile = false;
+        if (auto number = a.value("number"))
+            fields.accountNumber = *number;
+        if (auto close = a.value("close")) {
+            auto date = c.parseDate(*close, TimeOfDay::StartOfDay);
+            if (!date)
+                return false;
+            fields.closed = true;
+            fields.closeDate = *date;
+        }
+        if (a.has("reopen"))
+            fields.closed = false;
+        if (a.value("budget")) {
+            auto amount = c.parseAmount("budget");
+            if (!amount)
+                return false;
+            *budget = *amount;
+        }
+        return true;
+    }
+
+    /// Makes the named account current in the editor; false after a message when there is none.
+    bool selectByName(CliContext& c, AccountsEditor& editor, const std::string& name)
+    {
+        const auto& rows = editor.rows();
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const AccountRecord* a) { return equalsNoCase(fieldText(a->name), name); });
+        if (it == rows.end()) {
+            c.ui().showMessage("Invalid or Ambiguous Account name");
             return false;
         }
-        fields.type = (*type)[0];
+        AccountRecord* current = editor.current();
+        return editor.select(int(it - rows.begin()), editor.fieldsOf(*current));
     }
-    if (auto open = a.value("open")) {
-        auto date = c.parseDate(*open, TimeOfDay::StartOfDay);
-        if (!date)
-            return false;
-        fields.openDate = *date;
-    }
-    if (a.value("balance")) {
-        auto amount = c.parseAmount("balance");
-        if (!amount)
-            return false;
-        fields.openingBalance = *amount;
-    }
-    if (a.has("reconcile"))
-        fields.reconcile = true;
-    if (a.has("no-reconcile"))
-        fields.reconcile = false;
-    if (auto number = a.value("number"))
-        fields.accountNumber = *number;
-    if (auto close = a.value("close")) {
-        auto date = c.parseDate(*close, TimeOfDay::StartOfDay);
-        if (!date)
-            return false;
-        fields.closed = true;
-        fields.closeDate = *date;
-    }
-    if (a.has("reopen"))
-        fields.closed = false;
-    if (a.value("budget")) {
-        auto amount = c.parseAmount("budget");
-        if (!amount)
-            return false;
-        *budget = *amount;
-    }
-    return true;
-}
 
-/// Makes the named account current in the editor; false after a message when there is none.
-bool selectByName(CliContext& c, AccountsEditor& editor, const std::string& name)
-{
-    const auto& rows = editor.rows();
-    auto it = std::find_if(rows.begin(), rows.end(),
-                           [&](const AccountRecord* a) { return equalsNoCase(fieldText(a->name), name); });
-    if (it == rows.end()) {
-        c.ui().showMessage("Invalid or Ambiguous Account name");
-        return false;
+    /// The budget amount is not one of the dialog's fields; it is set after a successful commit.
+    bool storeBudget(CliContext& c, AccountRecord& account, double budget)
+    {
+        if (!c.args().value("budget") || account.budget_amt == budget)
+            return true;
+        account.budget_amt = budget;
+        return c.session().files().writeAccount(account);
     }
-    AccountRecord* current = editor.current();
-    return editor.select(int(it - rows.begin()), editor.fieldsOf(*current));
-}
-
-/// The budget amount is not one of the dialog's fields; it is set after a successful commit.
-bool storeBudget(CliContext& c, AccountRecord& account, double budget)
-{
-    if (!c.args().value("budget") || account.budget_amt == budget)
-        return true;
-    account.budget_amt = budget;
-    return c.session().files().writeAccount(account);
-}
 
 } // namespace
 
@@ -97,7 +97,7 @@ int cmdAccountAdd(CliContext& c)
     NullViewObserver views;
     AccountsEditor editor(c.ledger(), c.session().files(), c.ui(), c.formats(), views);
     editor.open();
-    const AccountFields unchanged = editor.current() ? editor.fieldsOf(*editor.current()) : AccountFields{};
+    const AccountFields unchanged = editor.current() ? editor.fieldsOf(*editor.current()) : AccountFields {};
     if (!editor.add(unchanged))
         return ExitFailed;
     AccountFields fields = editor.fieldsOf(*editor.current());

@@ -13,89 +13,90 @@ namespace kestrava::cli {
 
 namespace {
 
-constexpr const char* kUsage = "budget DB [--do DATE | --undo DATE | --set ACCOUNT AMOUNT] "
-                               "[--average INTERVAL [--period 1|2] [--limit]] [--from DATE] [--to DATE] [--json]";
+    constexpr const char* kUsage = "budget DB [--do DATE | --undo DATE | --set ACCOUNT AMOUNT] "
+                                   "[--average INTERVAL [--period 1|2] [--limit]] [--from DATE] [--to DATE] [--json]";
 
-/// The interval by its text ("Month", "Bi-Weekly", ...) or its number 0..5.
-std::optional<int> intervalOf(const std::string& text)
-{
-    for (std::size_t i = 0; i < kBudgetIntervals.size(); ++i)
-        if (equalsNoCase(text, kBudgetIntervals[i].text) || text == std::to_string(i))
-            return int(i);
-    return std::nullopt;
-}
-
-/// --average, --period and --limit as the Average Parameters dialog would set them (not stored).
-std::optional<BudgetAverageParams> averageParams(CliContext& c)
-{
-    BudgetAverageParams params;
-    const Args& a = c.args();
-    if (!a.value("average") && !a.value("period") && !a.has("limit"))
-        return params;
-    const auto interval = intervalOf(a.value("average").value_or("Month"));
-    const std::string period = a.value("period").value_or("1");
-    if (!interval || (period != "1" && period != "2"))
+    /// The interval by its text ("Month", "Bi-Weekly", ...) or its number 0..5.
+    std::optional<int> intervalOf(const std::string& text)
+    {
+        for (std::size_t i = 0; i < kBudgetIntervals.size(); ++i)
+            if (equalsNoCase(text, kBudgetIntervals[i].text) || text == std::to_string(i))
+                return int(i);
         return std::nullopt;
-    params.choose(*interval, period == "2" ? 1 : 0, a.has("limit"));
-    return params;
-}
+    }
 
-void printBudget(CliContext& c, const std::vector<AccountRecord*>& rows, const BudgetTotals& totals,
-                 const BudgetAverageParams& params)
-{
-    const Formats& f = c.formats();
-    if (c.json()) {
-        JsonArrayWriter json(c.out());
-        for (const AccountRecord* a : rows) {
+    /// --average, --period and --limit as the Average Parameters dialog would set them (not stored).
+    std::optional<BudgetAverageParams> averageParams(CliContext& c)
+    {
+        BudgetAverageParams params;
+        const Args& a = c.args();
+        if (!a.value("average") && !a.value("period") && !a.has("limit"))
+            return params;
+        const auto interval = intervalOf(a.value("average").value_or("Month"));
+        const std::string period = a.value("period").value_or("1");
+        if (!interval || (period != "1" && period != "2"))
+            return std::nullopt;
+        params.choose(*interval, period == "2" ? 1 : 0, a.has("limit"));
+        return params;
+    }
+
+    void printBudget(CliContext& c, const std::vector<AccountRecord*>& rows, const BudgetTotals& totals,
+                     const BudgetAverageParams& params)
+    {
+        const Formats& f = c.formats();
+        if (c.json()) {
+            JsonArrayWriter json(c.out());
+            for (const AccountRecord* a : rows) {
+                json.beginObject();
+                json.field("kind", "account");
+                json.field("name", fieldText(a->name));
+                json.field("budget_amt", a->budget_amt);
+                json.field("balance", a->balance);
+                json.field("new_balance", a->balance + a->budget_amt);
+                json.field("budget_avg", a->budget_avg);
+                json.endObject();
+            }
             json.beginObject();
-            json.field("kind", "account");
-            json.field("name", fieldText(a->name));
-            json.field("budget_amt", a->budget_amt);
-            json.field("balance", a->balance);
-            json.field("new_balance", a->balance + a->budget_amt);
-            json.field("budget_avg", a->budget_avg);
+            json.field("kind", "totals");
+            json.field("total_budgeted", totals.total_budgeted);
+            json.field("expense_sum", totals.expense_sum);
+            json.field("remaining", totals.remaining);
+            json.field("average_total", totals.average_total);
+            json.field("average_label", params.totalLabel());
             json.endObject();
+            return;
         }
-        json.beginObject();
-        json.field("kind", "totals");
-        json.field("total_budgeted", totals.total_budgeted);
-        json.field("expense_sum", totals.expense_sum);
-        json.field("remaining", totals.remaining);
-        json.field("average_total", totals.average_total);
-        json.field("average_label", params.totalLabel());
-        json.endObject();
-        return;
+        TablePrinter table({ { "Account Name" },
+                             { "Budget Amount", true },
+                             { "Cur. Balance", true },
+                             { "New Balance", true },
+                             { "Ave Spent", true } });
+        for (const AccountRecord* a : rows)
+            table.addRow({ std::string(fieldText(a->name)), f.plainAmount(a->budget_amt), f.plainAmount(a->balance),
+                           f.plainAmount(a->balance + a->budget_amt),
+                           a->budget_avg == 0 ? std::string() : f.plainAmount(a->budget_avg) });
+        table.print(c.out());
+        const auto currency = [&f](double value) { return f.formatAmount(value, true, true, false); };
+        c.out() << "\nTotal Budgeted: " << currency(totals.total_budgeted)
+                << "\nRemaining: " << currency(totals.remaining) << '\n'
+                << params.totalLabel() << ": " << currency(totals.average_total) << '\n';
     }
-    TablePrinter table({ { "Account Name" },
-                         { "Budget Amount", true },
-                         { "Cur. Balance", true },
-                         { "New Balance", true },
-                         { "Ave Spent", true } });
-    for (const AccountRecord* a : rows)
-        table.addRow({ std::string(fieldText(a->name)), f.plainAmount(a->budget_amt), f.plainAmount(a->balance),
-                       f.plainAmount(a->balance + a->budget_amt),
-                       a->budget_avg == 0 ? std::string() : f.plainAmount(a->budget_avg) });
-    table.print(c.out());
-    const auto currency = [&f](double value) { return f.formatAmount(value, true, true, false); };
-    c.out() << "\nTotal Budgeted: " << currency(totals.total_budgeted) << "\nRemaining: " << currency(totals.remaining)
-            << '\n' << params.totalLabel() << ": " << currency(totals.average_total) << '\n';
-}
 
-/// --set ACCOUNT AMOUNT: the amount is the word after the database.
-bool setAmount(CliContext& c, BudgetSetup& setup, const std::string& name, const std::string& amountText)
-{
-    AccountRecord* account = c.db().accounts.byName(name);
-    if (!account || account->acc_no < 0 || account->type != 'E') {
-        c.ui().showMessage("Invalid or Ambiguous Account name");
-        return false;
+    /// --set ACCOUNT AMOUNT: the amount is the word after the database.
+    bool setAmount(CliContext& c, BudgetSetup& setup, const std::string& name, const std::string& amountText)
+    {
+        AccountRecord* account = c.db().accounts.byName(name);
+        if (!account || account->acc_no < 0 || account->type != 'E') {
+            c.ui().showMessage("Invalid or Ambiguous Account name");
+            return false;
+        }
+        const auto amount = BudgetSetup::parseAmountField(amountText);
+        if (!amount) {
+            c.ui().showMessage("Please enter a number.");
+            return false;
+        }
+        return setup.setBudgetAmount(*account, *amount);
     }
-    const auto amount = BudgetSetup::parseAmountField(amountText);
-    if (!amount) {
-        c.ui().showMessage("Please enter a number.");
-        return false;
-    }
-    return setup.setBudgetAmount(*account, *amount);
-}
 
 } // namespace
 
@@ -121,7 +122,8 @@ int cmdBudget(CliContext& c)
         const auto date = c.parseDate(*doText, TimeOfDay::KeepTime);
         if (!date || !setup.checkBudgetDate(*date))
             return ExitFailed;
-        const auto wanted = std::count_if(rows.begin(), rows.end(), [](const AccountRecord* r) { return r->budget_amt != 0; });
+        const auto wanted
+            = std::count_if(rows.begin(), rows.end(), [](const AccountRecord* r) { return r->budget_amt != 0; });
         done = setup.doBudget(*date, rows) == wanted;
     } else if (auto undoText = a.value("undo")) {
         const auto day = c.parseDate(*undoText, TimeOfDay::StartOfDay);

@@ -24,7 +24,7 @@ CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err, F
 std::unique_ptr<StaticLocale> CliContext::localeFromEnvironment()
 {
     std::string lang;
-    for (const char* name : {"LC_ALL", "LC_MONETARY", "LANG"})
+    for (const char* name : { "LC_ALL", "LC_MONETARY", "LANG" })
         if (const char* value = std::getenv(name); value && *value) {
             lang = value;
             break;

@@ -15,7 +15,12 @@
 namespace kestrava::cli {
 
 /// Exit codes of every command.
-enum Exit { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
+enum Exit
+{
+    ExitDone = 0,
+    ExitFailed = 1,
+    ExitUsage = 2
+};
 
 /// What every command works with: the parsed options, the user interface on stderr, the clock,
 /// the locale and the database session.

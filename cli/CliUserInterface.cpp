@@ -44,7 +44,7 @@ std::optional<std::string> CliUserInterface::askPassword(const std::string& prom
     if (!isatty(STDIN_FILENO))
         return std::nullopt;
     m_err << prompt << ": " << std::flush;
-    termios old{};
+    termios old {};
     tcgetattr(STDIN_FILENO, &old);
     termios silent = old;
     silent.c_lflag &= tcflag_t(~ECHO);

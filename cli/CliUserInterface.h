@@ -22,7 +22,7 @@ public:
     std::optional<std::string> askPassword(const std::string& prompt) override;
     void setStatus(const std::string& text) override;
     void setProgress(long long done, long long total) override;
-    void processEvents() override {}
+    void processEvents() override { }
 
     /// The password to answer the first prompt with (read from standard input).
     void setPresetPassword(std::string password) { m_preset = std::move(password); }

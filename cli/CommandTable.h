@@ -25,7 +25,7 @@ struct CommandSpec
     std::string name;
     int (*run)(CliContext&);
     std::string arguments; // the words after the command, e.g. "DB ACCOUNT"
-    std::string summary;   // one line
+    std::string summary; // one line
     std::vector<OptionSpec> options;
     std::vector<std::string> examples;
     std::string details; // a paragraph for the command's help and the manual page, may be empty

@@ -12,15 +12,15 @@ namespace kestrava::cli {
 
 namespace {
 
-/// Refuses to replace an existing database unless the user agrees (--yes).
-bool mayCreate(CliContext& c)
-{
-    const DatabasePaths paths = DatabasePaths::fromPath(c.databasePath());
-    FileSystem& fs = c.fileSystem();
-    if (!fs.exists(paths.transaction) && !fs.exists(paths.account))
-        return true;
-    return c.ui().askOkCancel("The database " + paths.base + " already exists.\nDo you want to replace it?");
-}
+    /// Refuses to replace an existing database unless the user agrees (--yes).
+    bool mayCreate(CliContext& c)
+    {
+        const DatabasePaths paths = DatabasePaths::fromPath(c.databasePath());
+        FileSystem& fs = c.fileSystem();
+        if (!fs.exists(paths.transaction) && !fs.exists(paths.account))
+            return true;
+        return c.ui().askOkCancel("The database " + paths.base + " already exists.\nDo you want to replace it?");
+    }
 
 } // namespace
 

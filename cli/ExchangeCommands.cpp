@@ -19,94 +19,95 @@ namespace kestrava::cli {
 
 namespace {
 
-/// --account NAME answers every question with that account; without it the account the file names
-/// is taken (the entry the dialog would select) or created with the file's type.
-class QifAccountChooser final : public ImportAccountChooser
-{
-public:
-    QifAccountChooser(CliContext& c, std::optional<std::string> account)
-        : m_c(c)
-        , m_choice(c.db().accounts, c.ui(), c.session().files())
-        , m_account(std::move(account))
+    /// --account NAME answers every question with that account; without it the account the file names
+    /// is taken (the entry the dialog would select) or created with the file's type.
+    class QifAccountChooser final : public ImportAccountChooser
     {
+    public:
+        QifAccountChooser(CliContext& c, std::optional<std::string> account)
+            : m_c(c)
+            , m_choice(c.db().accounts, c.ui(), c.session().files())
+            , m_account(std::move(account))
+        {
+        }
+
+        AccountRecord* chooseAccount(std::string_view name, AccountType type,
+                                     const std::optional<std::string>&) override
+        {
+            if (m_account)
+                return m_choice.select(*m_account);
+            if (name.empty()) {
+                m_c.ui().showMessage("The file does not name the account of its transactions: give --account NAME");
+                return nullptr;
+            }
+            const std::vector<std::string> names = m_choice.names();
+            if (const int at = ImportAccountChoice::preselect(names, name); at >= 0)
+                return m_choice.select(names[std::size_t(at)]);
+            if (ImportAccountChoice::buttonOfType(type) < 0
+                || m_choice.checkNewAccount(name, type) != ImportAccountChoice::NewAccountCheck::Accepted) {
+                m_c.ui().showMessage("No account for '" + std::string(name) + "': give --account NAME");
+                return nullptr;
+            }
+            return m_choice.create(name, type);
+        }
+
+    private:
+        CliContext& m_c;
+        ImportAccountChoice m_choice;
+        std::optional<std::string> m_account;
+    };
+
+    /// --uncategorized skip|abort|ACCOUNT: Skip, Cancel, or OK with that source account.
+    class OptionConfirmer final : public TransactionConfirmer
+    {
+    public:
+        OptionConfirmer(CliContext& c, std::string answer)
+            : m_c(c)
+            , m_answer(std::move(answer))
+        {
+        }
+
+        ConfirmAnswer confirm(ConfirmValues& values) override
+        {
+            if (m_answer == "skip")
+                return ConfirmAnswer::Skip;
+            AccountTable& accounts = m_c.db().accounts;
+            const std::string owner = accounts.nameOf(values.acc);
+            if (m_answer == "abort") {
+                m_c.ui().showMessage("Transaction '" + values.item
+                                     + "' has no category: give --uncategorized "
+                                       "skip|abort|ACCOUNT");
+                return ConfirmAnswer::Cancel;
+            }
+            if (const std::string problem = confirmAccountsProblem(accounts, owner, m_answer); !problem.empty()) {
+                m_c.ui().showMessage(problem);
+                return ConfirmAnswer::Cancel;
+            }
+            values.src_acc = accounts.byName(m_answer)->acc_no;
+            return ConfirmAnswer::Ok;
+        }
+
+    private:
+        CliContext& m_c;
+        std::string m_answer;
+    };
+
+    template <std::size_t N> bool offered(const char* const (&formats)[N], const std::string& format)
+    {
+        return std::find_if(std::begin(formats), std::end(formats), [&](const char* f) { return format == f; })
+            != std::end(formats);
     }
 
-    AccountRecord* chooseAccount(std::string_view name, AccountType type,
-                                 const std::optional<std::string>&) override
+    void printCount(CliContext& c, const char* key, int count, bool ok)
     {
-        if (m_account)
-            return m_choice.select(*m_account);
-        if (name.empty()) {
-            m_c.ui().showMessage("The file does not name the account of its transactions: give --account NAME");
-            return nullptr;
-        }
-        const std::vector<std::string> names = m_choice.names();
-        if (const int at = ImportAccountChoice::preselect(names, name); at >= 0)
-            return m_choice.select(names[std::size_t(at)]);
-        if (ImportAccountChoice::buttonOfType(type) < 0
-            || m_choice.checkNewAccount(name, type) != ImportAccountChoice::NewAccountCheck::Accepted) {
-            m_c.ui().showMessage("No account for '" + std::string(name) + "': give --account NAME");
-            return nullptr;
-        }
-        return m_choice.create(name, type);
+        if (!c.json())
+            return;
+        JsonArrayWriter json(c.out());
+        json.beginObject();
+        json.field(key, count);
+        json.field("ok", ok);
+        json.endObject();
     }
-
-private:
-    CliContext& m_c;
-    ImportAccountChoice m_choice;
-    std::optional<std::string> m_account;
-};
-
-/// --uncategorized skip|abort|ACCOUNT: Skip, Cancel, or OK with that source account.
-class OptionConfirmer final : public TransactionConfirmer
-{
-public:
-    OptionConfirmer(CliContext& c, std::string answer)
-        : m_c(c)
-        , m_answer(std::move(answer))
-    {
-    }
-
-    ConfirmAnswer confirm(ConfirmValues& values) override
-    {
-        if (m_answer == "skip")
-            return ConfirmAnswer::Skip;
-        AccountTable& accounts = m_c.db().accounts;
-        const std::string owner = accounts.nameOf(values.acc);
-        if (m_answer == "abort") {
-            m_c.ui().showMessage("Transaction '" + values.item + "' has no category: give --uncategorized "
-                                 "skip|abort|ACCOUNT");
-            return ConfirmAnswer::Cancel;
-        }
-        if (const std::string problem = confirmAccountsProblem(accounts, owner, m_answer); !problem.empty()) {
-            m_c.ui().showMessage(problem);
-            return ConfirmAnswer::Cancel;
-        }
-        values.src_acc = accounts.byName(m_answer)->acc_no;
-        return ConfirmAnswer::Ok;
-    }
-
-private:
-    CliContext& m_c;
-    std::string m_answer;
-};
-
-template <std::size_t N> bool offered(const char* const (&formats)[N], const std::string& format)
-{
-    return std::find_if(std::begin(formats), std::end(formats), [&](const char* f) { return format == f; })
-        != std::end(formats);
-}
-
-void printCount(CliContext& c, const char* key, int count, bool ok)
-{
-    if (!c.json())
-        return;
-    JsonArrayWriter json(c.out());
-    json.beginObject();
-    json.field(key, count);
-    json.field("ok", ok);
-    json.endObject();
-}
 
 } // namespace
 
@@ -134,36 +135,37 @@ int cmdImportQif(CliContext& c)
 
 namespace {
 
-int exportCommand(CliContext& c, bool qif)
-{
-    const std::string usage = qif ? "export-qif DB ACCOUNT FILE [--date-format F] [--all-transfers] [--from DATE] "
-                                    "[--to DATE] [--json]"
-                                  : "export-csv DB ACCOUNT FILE [--date-format F] [--from DATE] [--to DATE] [--json]";
-    if (c.args().positional().size() != 3)
-        return c.usage(usage);
-    const std::string format = c.args().value("date-format").value_or(kExportDateFormats[0]);
-    if (!offered(kExportDateFormats, format))
-        return c.usage("--date-format MM/dd/yy|dd/MM/yy|dd/MM/yyyy|MM/dd/yyyy|dd-MMM-yyyy|dd-MMM-yy");
-    if (!c.openDatabase() || !c.applyRange())
-        return ExitFailed;
-    AccountRecord* account = c.db().accounts.byName(c.args().positional()[1]);
-    if (!account || account->acc_no <= 0) {
-        c.ui().showMessage("Invalid or Ambiguous Account name");
-        return ExitFailed;
+    int exportCommand(CliContext& c, bool qif)
+    {
+        const std::string usage = qif
+            ? "export-qif DB ACCOUNT FILE [--date-format F] [--all-transfers] [--from DATE] "
+              "[--to DATE] [--json]"
+            : "export-csv DB ACCOUNT FILE [--date-format F] [--from DATE] [--to DATE] [--json]";
+        if (c.args().positional().size() != 3)
+            return c.usage(usage);
+        const std::string format = c.args().value("date-format").value_or(kExportDateFormats[0]);
+        if (!offered(kExportDateFormats, format))
+            return c.usage("--date-format MM/dd/yy|dd/MM/yy|dd/MM/yyyy|MM/dd/yyyy|dd-MMM-yyyy|dd-MMM-yy");
+        if (!c.openDatabase() || !c.applyRange())
+            return ExitFailed;
+        AccountRecord* account = c.db().accounts.byName(c.args().positional()[1]);
+        if (!account || account->acc_no <= 0) {
+            c.ui().showMessage("Invalid or Ambiguous Account name");
+            return ExitFailed;
+        }
+        const bool bankLike = account->type == 'C' || account->type == 'B' || account->type == 'V';
+        if (qif && !bankLike) {
+            c.ui().showMessage("Only checking, bank and credit card accounts are exported as QIF");
+            return ExitFailed;
+        }
+        NullViewObserver views;
+        Exporter exporter(c.ledger(), c.ui(), views, c.formats());
+        const std::string path = withDefaultExtension(c.args().positional()[2], qif ? ".qif" : ".txt");
+        const int count = qif ? exporter.exportQif(*account, path, format, !c.args().has("all-transfers"))
+                              : exporter.exportCsv(account->trns, path, format);
+        printCount(c, "exported", std::max(count, 0), count >= 0);
+        return count >= 0 ? ExitDone : ExitFailed;
     }
-    const bool bankLike = account->type == 'C' || account->type == 'B' || account->type == 'V';
-    if (qif && !bankLike) {
-        c.ui().showMessage("Only checking, bank and credit card accounts are exported as QIF");
-        return ExitFailed;
-    }
-    NullViewObserver views;
-    Exporter exporter(c.ledger(), c.ui(), views, c.formats());
-    const std::string path = withDefaultExtension(c.args().positional()[2], qif ? ".qif" : ".txt");
-    const int count = qif ? exporter.exportQif(*account, path, format, !c.args().has("all-transfers"))
-                          : exporter.exportCsv(account->trns, path, format);
-    printCount(c, "exported", std::max(count, 0), count >= 0);
-    return count >= 0 ? ExitDone : ExitFailed;
-}
 
 } // namespace
 

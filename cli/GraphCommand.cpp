@@ -20,8 +20,9 @@ namespace kestrava::cli {
 
 namespace {
 
-    const char* const kUsage = "graph DB --rows R --columns C [--account NAME] [--dates CHOICE | --from DATE --to DATE] "
-                               "[--mode spent|budgeted] [--type T] [--csv FILE] [--png FILE [--size WxH]] [--json]";
+    const char* const kUsage
+        = "graph DB --rows R --columns C [--account NAME] [--dates CHOICE | --from DATE --to DATE] "
+          "[--mode spent|budgeted] [--type T] [--csv FILE] [--png FILE [--size WxH]] [--json]";
 
     constexpr int kDefaultPngWidth = 800;
     constexpr int kDefaultPngHeight = 500;
@@ -164,12 +165,12 @@ namespace {
     void printTable(const ChartGrid& grid, std::ostream& out)
     {
         out << grid.title << '\n' << grid.subtitle << '\n';
-        std::vector<TablePrinter::Column> titles{{""}};
+        std::vector<TablePrinter::Column> titles { { "" } };
         for (int c = 0; c < grid.columns; ++c)
-            titles.push_back({labelOf(grid.columnLabels, c), true});
+            titles.push_back({ labelOf(grid.columnLabels, c), true });
         TablePrinter table(titles);
         for (int r = 0; r < grid.rows; ++r) {
-            std::vector<std::string> row{labelOf(grid.rowLabels, r)};
+            std::vector<std::string> row { labelOf(grid.rowLabels, r) };
             for (int c = 0; c < grid.columns; ++c)
                 row.push_back(std::to_string(grid.at(r, c)));
             table.addRow(std::move(row));
@@ -255,7 +256,7 @@ int cmdGraph(CliContext& c)
 {
     if (c.args().positional().size() != 1)
         return c.usage(kUsage);
-    std::optional<PngSize> pngSize = PngSize{};
+    std::optional<PngSize> pngSize = PngSize {};
     if (auto size = c.args().value("size"))
         pngSize = pngSizeOf(*size);
     if (!pngSize)
@@ -264,8 +265,7 @@ int cmdGraph(CliContext& c)
     const std::optional<ChartParameters> p = parametersOf(c, exitCode);
     if (!p)
         return exitCode;
-    const std::optional<ChartGrid> grid =
-        computeChart(c.db(), *p, c.formats(), c.ui(), DateValue(c.clock().now()));
+    const std::optional<ChartGrid> grid = computeChart(c.db(), *p, c.formats(), c.ui(), DateValue(c.clock().now()));
     if (!grid)
         return ExitFailed;
     if (auto file = c.args().value("csv")) {

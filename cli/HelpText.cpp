@@ -16,104 +16,104 @@ namespace kestrava::cli {
 
 namespace {
 
-constexpr const char* kDescription =
-    "kestrava-cli works on a Kestrava database without the windows: it lists accounts and account books, "
-    "enters, changes and reconciles transactions, sets up the budget, enters scheduled transactions, imports "
-    "bank statements and QIF files, exports, checks, optimizes and backs up. It goes through the same rules as "
-    "the program's windows and shows the same messages. A database DB is named by its base name (or any of its "
-    "files); its three files DB.acc, DB.trn and DB.atp sit side by side.";
+    constexpr const char* kDescription
+        = "kestrava-cli works on a Kestrava database without the windows: it lists accounts and account books, "
+          "enters, changes and reconciles transactions, sets up the budget, enters scheduled transactions, imports "
+          "bank statements and QIF files, exports, checks, optimizes and backs up. It goes through the same rules as "
+          "the program's windows and shows the same messages. A database DB is named by its base name (or any of its "
+          "files); its three files DB.acc, DB.trn and DB.atp sit side by side.";
 
-constexpr const char* kExitStatus = "0 done, 1 refused or failed (the reason is on standard error), 2 wrong usage.";
+    constexpr const char* kExitStatus = "0 done, 1 refused or failed (the reason is on standard error), 2 wrong usage.";
 
-std::string optionWords(const OptionSpec& option)
-{
-    return "--" + option.name + (option.argument.empty() ? "" : " " + option.argument);
-}
-
-void printOptionList(std::ostream& out, const std::vector<OptionSpec>& options)
-{
-    std::size_t width = 0;
-    for (const OptionSpec& o : options)
-        width = std::max(width, optionWords(o).size());
-    for (const OptionSpec& o : options) {
-        const std::string words = optionWords(o);
-        out << "  " << words << std::string(width - words.size() + 2, ' ') << o.text << '\n';
+    std::string optionWords(const OptionSpec& option)
+    {
+        return "--" + option.name + (option.argument.empty() ? "" : " " + option.argument);
     }
-}
 
-/// The common options that the command does not take with a meaning of its own.
-std::vector<OptionSpec> commonOptionsOf(const CommandSpec& command)
-{
-    std::vector<OptionSpec> options;
-    for (const OptionSpec& o : commonOptions()) {
-        const bool own = std::any_of(command.options.begin(), command.options.end(),
-                                     [&](const OptionSpec& mine) { return mine.name == o.name; });
-        if (!own)
-            options.push_back(o);
+    void printOptionList(std::ostream& out, const std::vector<OptionSpec>& options)
+    {
+        std::size_t width = 0;
+        for (const OptionSpec& o : options)
+            width = std::max(width, optionWords(o).size());
+        for (const OptionSpec& o : options) {
+            const std::string words = optionWords(o);
+            out << "  " << words << std::string(width - words.size() + 2, ' ') << o.text << '\n';
+        }
     }
-    return options;
-}
 
-/// Text for roff: backslashes and hyphens escaped, a leading dot or quote kept from being a request.
-std::string roff(const std::string& text)
-{
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\\')
-            out += "\\e";
-        else if (ch == '-')
-            out += "\\-";
-        else
-            out += ch;
+    /// The common options that the command does not take with a meaning of its own.
+    std::vector<OptionSpec> commonOptionsOf(const CommandSpec& command)
+    {
+        std::vector<OptionSpec> options;
+        for (const OptionSpec& o : commonOptions()) {
+            const bool own = std::any_of(command.options.begin(), command.options.end(),
+                                         [&](const OptionSpec& mine) { return mine.name == o.name; });
+            if (!own)
+                options.push_back(o);
+        }
+        return options;
     }
-    std::string guarded;
-    std::istringstream lines(out);
-    std::string line;
-    bool first = true;
-    while (std::getline(lines, line)) {
-        if (!first)
-            guarded += '\n';
-        first = false;
-        if (!line.empty() && (line[0] == '.' || line[0] == '\''))
-            guarded += "\\&";
-        guarded += line;
-    }
-    return guarded;
-}
 
-void writeManOptions(std::ostream& out, const std::vector<OptionSpec>& options)
-{
-    for (const OptionSpec& o : options) {
-        out << ".TP\n";
-        if (o.argument.empty())
-            out << ".B " << roff("--" + o.name) << '\n';
-        else
-            out << ".BI " << roff("--" + o.name) << " \" " << roff(o.argument) << "\"\n";
-        out << roff(o.text) << '\n';
+    /// Text for roff: backslashes and hyphens escaped, a leading dot or quote kept from being a request.
+    std::string roff(const std::string& text)
+    {
+        std::string out;
+        for (char ch : text) {
+            if (ch == '\\')
+                out += "\\e";
+            else if (ch == '-')
+                out += "\\-";
+            else
+                out += ch;
+        }
+        std::string guarded;
+        std::istringstream lines(out);
+        std::string line;
+        bool first = true;
+        while (std::getline(lines, line)) {
+            if (!first)
+                guarded += '\n';
+            first = false;
+            if (!line.empty() && (line[0] == '.' || line[0] == '\''))
+                guarded += "\\&";
+            guarded += line;
+        }
+        return guarded;
     }
-}
 
-/// Words to offer after a value option: the alternatives of "yes|no", none for a placeholder.
-std::string choicesOf(const std::string& argument)
-{
-    if (argument.find('|') == std::string::npos)
-        return {};
-    std::string words;
-    std::istringstream parts(argument);
-    std::string part;
-    while (std::getline(parts, part, '|')) {
-        const bool placeholder =
-            part.size() > 1 && std::all_of(part.begin(), part.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-        if (!placeholder)
-            words += (words.empty() ? "" : " ") + part;
+    void writeManOptions(std::ostream& out, const std::vector<OptionSpec>& options)
+    {
+        for (const OptionSpec& o : options) {
+            out << ".TP\n";
+            if (o.argument.empty())
+                out << ".B " << roff("--" + o.name) << '\n';
+            else
+                out << ".BI " << roff("--" + o.name) << " \" " << roff(o.argument) << "\"\n";
+            out << roff(o.text) << '\n';
+        }
     }
-    return words;
-}
 
-bool takesFile(const OptionSpec& option)
-{
-    return option.argument == "FILE" || option.argument == "PATH";
-}
+    /// Words to offer after a value option: the alternatives of "yes|no", none for a placeholder.
+    std::string choicesOf(const std::string& argument)
+    {
+        if (argument.find('|') == std::string::npos)
+            return {};
+        std::string words;
+        std::istringstream parts(argument);
+        std::string part;
+        while (std::getline(parts, part, '|')) {
+            const bool placeholder = part.size() > 1
+                && std::all_of(part.begin(), part.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+            if (!placeholder)
+                words += (words.empty() ? "" : " ") + part;
+        }
+        return words;
+    }
+
+    bool takesFile(const OptionSpec& option)
+    {
+        return option.argument == "FILE" || option.argument == "PATH";
+    }
 
 } // namespace
 
@@ -175,8 +175,7 @@ void writeManPage(std::ostream& out, const std::string& version)
         << roff(kDescription) << '\n'
         << ".SH COMMANDS\n";
     for (const CommandSpec& command : commandTable()) {
-        out << ".SS " << roff(command.name + " " + command.arguments) << '\n'
-            << roff(command.summary) << ".\n";
+        out << ".SS " << roff(command.name + " " + command.arguments) << '\n' << roff(command.summary) << ".\n";
         if (!command.details.empty())
             out << ".PP\n" << roff(command.details) << '\n';
         if (!command.options.empty()) {
@@ -191,7 +190,8 @@ void writeManPage(std::ostream& out, const std::string& version)
     }
     out << ".SH OPTIONS\nEvery command takes these options:\n";
     writeManOptions(out, commonOptions());
-    out << ".SH EXIT STATUS\n" << roff(kExitStatus) << '\n'
+    out << ".SH EXIT STATUS\n"
+        << roff(kExitStatus) << '\n'
         << ".SH ENVIRONMENT\n.TP\n.B LANG\n"
         << roff("de_*, en_GB and en_US choose the regional formats that --regional shows; the dates and amounts "
                 "given on the command line are always read as in the examples.")

@@ -23,7 +23,8 @@ namespace {
             , m_forced(forced)
         {
         }
-        AccountRecord* chooseAccount(std::string_view name, AccountType, const std::optional<std::string>& number) override
+        AccountRecord* chooseAccount(std::string_view name, AccountType,
+                                     const std::optional<std::string>& number) override
         {
             if (m_forced)
                 return m_forced;
@@ -55,7 +56,10 @@ namespace {
         }
         bool askOkCancel(const std::string& text) override { return m_inner.askOkCancel(text); }
         bool askYesNo(const std::string& text) override { return m_inner.askYesNo(text); }
-        std::optional<std::string> askPassword(const std::string& prompt) override { return m_inner.askPassword(prompt); }
+        std::optional<std::string> askPassword(const std::string& prompt) override
+        {
+            return m_inner.askPassword(prompt);
+        }
         void setStatus(const std::string& text) override { m_inner.setStatus(text); }
         void setProgress(long long done, long long total) override { m_inner.setProgress(done, total); }
         void processEvents() override { m_inner.processEvents(); }
@@ -86,7 +90,7 @@ namespace {
     std::string similarText(CliContext& c, const StatementForm& form)
     {
         return "similar to transaction " + std::to_string(form.similar_no) + " of "
-               + c.formats().formatDate(form.similar_date);
+            + c.formats().formatDate(form.similar_date);
     }
 
     Decision fromForm(const StatementForm& form, std::size_t index)
@@ -178,7 +182,8 @@ namespace {
         for (const Decision& d : decisions) {
             c.out() << '#' << d.record;
             if (!d.date.empty())
-                c.out() << ' ' << d.date << ' ' << c.formats().plainAmount(d.credit - d.debit) << " \"" << d.item << '"';
+                c.out() << ' ' << d.date << ' ' << c.formats().plainAmount(d.credit - d.debit) << " \"" << d.item
+                        << '"';
             c.out() << ": " << d.reason << '\n';
         }
     }
@@ -214,25 +219,25 @@ int cmdImportOfx(CliContext& c)
         StatementImport import(c.ledger(), c.formats(), ui, c.clock(), chooser, remembered, list);
         import.onAlreadyImported([&](const StatementImport::Passed& passed) {
             Decision d;
-            d.record = passed.record + 1;
-            d.fitid = passed.fitid;
-            d.outcome = "already-imported";
-            d.reason = "already imported, FITID " + passed.fitid;
-            decisions.push_back(d);
-        });
-        import.open();
-        decide(c, import, ui, defaultSource, a.has("skip-similar"), decisions);
-        // Closing before the end of the list means the target account could not be chosen.
-        completed = list.empty() || import.current() >= list.size();
+        d.record = passed.record + 1;
+        d.fitid = passed.fitid;
+        d.outcome = "already-imported";
+        d.reason = "already imported, FITID " + passed.fitid;
+        decisions.push_back(d);
     });
-    if (!read) {
-        if (c.ui().messageCount() == 0)
-            c.ui().showMessage("No banking or credit-card statement in " + path);
-        return ExitFailed;
-    }
-    c.ledger().recalculate(true);
-    print(c, decisions);
-    return completed ? ExitDone : ExitFailed;
+    import.open();
+    decide(c, import, ui, defaultSource, a.has("skip-similar"), decisions);
+    // Closing before the end of the list means the target account could not be chosen.
+    completed = list.empty() || import.current() >= list.size();
+});
+if (!read) {
+    if (c.ui().messageCount() == 0)
+        c.ui().showMessage("No banking or credit-card statement in " + path);
+    return ExitFailed;
+}
+c.ledger().recalculate(true);
+print(c, decisions);
+return completed ? ExitDone : ExitFailed;
 }
 
 } // namespace kestrava::cli

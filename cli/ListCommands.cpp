@@ -23,19 +23,19 @@ int cmdAccounts(CliContext& c)
         return ExitDone;
     }
     const Formats& f = c.formats();
-    TablePrinter table({{"Account"},
-                        {"Type"},
-                        {"Start Bal", true},
-                        {"Budget Amount", true},
-                        {"Total Budgeted", true},
-                        {"Credit", true},
-                        {"Debit", true},
-                        {"End Bal", true}});
+    TablePrinter table({ { "Account" },
+                         { "Type" },
+                         { "Start Bal", true },
+                         { "Budget Amount", true },
+                         { "Total Budgeted", true },
+                         { "Credit", true },
+                         { "Debit", true },
+                         { "End Bal", true } });
     double totals[6] = {};
     for (const AccountRecord* a : accounts) {
-        const double values[6] = {a->range_start_bal, a->budget_amt,   a->range_budget,
-                                  a->range_credits,   a->range_debits, a->balance};
-        std::vector<std::string> row{std::string(fieldText(a->name)), typeName(a->type)};
+        const double values[6]
+            = { a->range_start_bal, a->budget_amt, a->range_budget, a->range_credits, a->range_debits, a->balance };
+        std::vector<std::string> row { std::string(fieldText(a->name)), typeName(a->type) };
         for (int i = 0; i < 6; ++i) {
             row.push_back(f.plainAmount(values[i]));
             totals[i] += values[i];
@@ -43,7 +43,7 @@ int cmdAccounts(CliContext& c)
         table.addRow(std::move(row));
     }
     table.addRule();
-    std::vector<std::string> totalRow{"Totals", ""};
+    std::vector<std::string> totalRow { "Totals", "" };
     for (double total : totals)
         totalRow.push_back(f.plainAmount(total));
     table.addRow(std::move(totalRow));

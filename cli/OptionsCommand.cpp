@@ -12,7 +12,7 @@ namespace kestrava::cli {
 
 namespace {
 
-    const char* const kSchedules[] = {"none", "remind", "execute"};
+    const char* const kSchedules[] = { "none", "remind", "execute" };
 
     /// "yes"/"no" into the flag; false (after the message) for any other word.
     bool readYesNo(CliContext& c, const char* option, bool& flag)

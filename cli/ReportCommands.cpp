@@ -35,11 +35,16 @@ int cmdNetWorth(CliContext& c)
     }
     const NetWorthFigures f = NetWorthFigures::of(accounts, ignoreOverexpensed);
     const std::pair<const char*, double> lines[] = {
-        {"total_income", f.totalIncome},       {"total_budget", f.totalBudget},
-        {"bank_total", f.bankTotal},           {"expense_allocations", f.expenseAllocations},
-        {"overexpenditure", f.overexpenditure}, {"credit_cards", f.creditCards},
-        {"total_allocated", f.totalAllocated}, {"surplus", f.surplus},
-        {"total_assets", f.totalAssets},       {"net_worth", f.netWorth},
+        { "total_income", f.totalIncome },
+        { "total_budget", f.totalBudget },
+        { "bank_total", f.bankTotal },
+        { "expense_allocations", f.expenseAllocations },
+        { "overexpenditure", f.overexpenditure },
+        { "credit_cards", f.creditCards },
+        { "total_allocated", f.totalAllocated },
+        { "surplus", f.surplus },
+        { "total_assets", f.totalAssets },
+        { "net_worth", f.netWorth },
     };
     if (c.json()) {
         JsonArrayWriter json(c.out());
@@ -49,9 +54,9 @@ int cmdNetWorth(CliContext& c)
         json.endObject();
         return ExitDone;
     }
-    TablePrinter table({{"Figure"}, {"Amount", true}});
+    TablePrinter table({ { "Figure" }, { "Amount", true } });
     for (const auto& [key, value] : lines)
-        table.addRow({key, c.formats().plainAmount(value)});
+        table.addRow({ key, c.formats().plainAmount(value) });
     table.print(c.out());
     return ExitDone;
 }
@@ -99,7 +104,7 @@ int cmdSummaries(CliContext& c)
     }
     std::vector<TablePrinter::Column> titles;
     for (const ColumnSpec& column : columns)
-        titles.push_back({column.title, column.align == ColumnSpec::alignRight});
+        titles.push_back({ column.title, column.align == ColumnSpec::alignRight });
     TablePrinter table(titles);
     for (const AccountRecord* a : sums.rows()) {
         std::vector<std::string> row;
@@ -202,7 +207,7 @@ int cmdSearch(CliContext& c)
     }
     std::vector<TablePrinter::Column> titles;
     for (const ColumnSpec& column : columns)
-        titles.push_back({column.title, column.align == ColumnSpec::alignRight});
+        titles.push_back({ column.title, column.align == ColumnSpec::alignRight });
     TablePrinter table(titles);
     for (int row = 0; row < results.rowCount(); ++row) {
         if (results.isTotalsRow(row))

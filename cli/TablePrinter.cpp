@@ -6,8 +6,8 @@ namespace kestrava::cli {
 
 std::size_t displayWidth(const std::string& text)
 {
-    return std::size_t(std::count_if(text.begin(), text.end(),
-                                     [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::size_t(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 TablePrinter::TablePrinter(std::vector<Column> columns)

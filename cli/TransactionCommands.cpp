@@ -10,137 +10,138 @@ namespace kestrava::cli {
 
 namespace {
 
-AccountRecord* realAccount(CliContext& c, const std::string& name)
-{
-    AccountRecord* account = c.db().accounts.byName(name);
-    if (!account || account->acc_no <= 0) {
-        c.ui().showMessage("Invalid or Ambiguous Account name");
-        return nullptr;
+    AccountRecord* realAccount(CliContext& c, const std::string& name)
+    {
+        AccountRecord* account = c.db().accounts.byName(name);
+        if (!account || account->acc_no <= 0) {
+            c.ui().showMessage("Invalid or Ambiguous Account name");
+            return nullptr;
+        }
+        return account;
     }
-    return account;
-}
 
-TransactionRecord* transactionArg(CliContext& c, const std::string& text)
-{
-    char* end = nullptr;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || number <= 0) {
-        c.ui().showMessage("Invalid transaction number: " + text);
-        return nullptr;
-    }
-    return c.db().transactions.find(c.ui(), int(number));
-}
-
-/// Sets the typed fields of t in the order the account book checks them; false after a refusal.
-bool applyFields(CliContext& c, AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous,
-                 const std::string* sourceText)
-{
-    const Args& a = c.args();
-    DateValue date = t.date;
-    if (auto text = a.value("date")) {
-        auto parsed = c.parseDate(*text, TimeOfDay::KeepTime);
-        if (!parsed)
-            return false;
-        date = *parsed;
-    }
-    if (!c.session().rules().checkTypedDate(date, account, t, false))
-        return false;
-    t.date = date;
-    if (sourceText) {
-        if (!c.session().rules().chooseSourceAccount(*sourceText, account, t, &previous))
-            return false;
-        if (!c.session().rules().checkTypedDate(t.date, account, t, true))
-            return false;
-    }
-    if (auto item = a.value("item"))
-        setField(t.item, *item);
-    if (auto subCat = a.value("subcat"))
-        setField(t.sub_cat, *subCat);
-    if (auto flag = a.value("flag"))
-        t.flag = flag->empty() ? 0 : (*flag)[0];
-    for (const char* option : {"debit", "credit"}) {
-        if (!a.value(option))
-            continue;
-        auto amount = c.parseAmount(option);
-        if (!amount)
-            return false;
-        (option[0] == 'd' ? t.debit : t.credit) = *amount;
-    }
-    if (auto check = a.value("check")) {
+    TransactionRecord* transactionArg(CliContext& c, const std::string& text)
+    {
         char* end = nullptr;
-        const long number = std::strtol(check->c_str(), &end, 10);
-        if (check->empty() || *end || number < 0 || number > 32767) {
-            c.ui().showMessage("Invalid check number: " + *check);
-            return false;
+        const long number = std::strtol(text.c_str(), &end, 10);
+        if (text.empty() || *end || number <= 0) {
+            c.ui().showMessage("Invalid transaction number: " + text);
+            return nullptr;
         }
-        t.check_no = std::int16_t(number);
+        return c.db().transactions.find(c.ui(), int(number));
     }
-    return true;
-}
 
-struct SplitPart
-{
-    std::string source;
-    double amount = 0;
-    std::string item;
-};
-
-std::optional<std::vector<SplitPart>> splitParts(CliContext& c)
-{
-    std::vector<SplitPart> parts;
-    for (const std::string& splitText : c.args().values("split")) {
-        const auto eq = splitText.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            c.ui().showMessage("Invalid split, use SOURCE=AMOUNT[:ITEM]: " + splitText);
-            return std::nullopt;
+    /// Sets the typed fields of t in the order the account book checks them; false after a refusal.
+    bool applyFields(CliContext& c, AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous,
+                     const std::string* sourceText)
+    {
+        const Args& a = c.args();
+        DateValue date = t.date;
+        if (auto text = a.value("date")) {
+            auto parsed = c.parseDate(*text, TimeOfDay::KeepTime);
+            if (!parsed)
+                return false;
+            date = *parsed;
         }
-        SplitPart part;
-        part.source = splitText.substr(0, eq);
-        std::string rest = splitText.substr(eq + 1);
-        if (const auto colon = rest.find(':'); colon != std::string::npos) {
-            part.item = rest.substr(colon + 1);
-            rest.resize(colon);
-        }
-        char* end = nullptr;
-        part.amount = std::strtod(rest.c_str(), &end);
-        if (rest.empty() || *end) {
-            c.ui().showMessage("Invalid split amount: " + splitText);
-            return std::nullopt;
-        }
-        part.amount = Formats::roundToCents(part.amount);
-        parts.push_back(part);
-    }
-    return parts;
-}
-
-/// Adds the members of a new split owner, then lets the ledger make them add up to the owner.
-bool addMembers(CliContext& c, AccountRecord& account, TransactionRecord& owner, const std::vector<SplitPart>& parts)
-{
-    const bool ownerIsDebit = owner.debit != 0 || owner.credit == 0;
-    const int ownerNo = owner.trn_no;
-    for (const SplitPart& part : parts) {
-        TransactionRecord* m = c.ledger().newTransaction();
-        if (!m)
+        if (!c.session().rules().checkTypedDate(date, account, t, false))
             return false;
-        const TransactionRecord fresh = *m;
-        m->acc = account.acc_no;
-        m->split_owner = ownerNo;
-        m->split_acc = account.acc_no;
-        m->date = owner.date;
-        setField(m->item, part.item.empty() ? fieldText(owner.item) : std::string_view(part.item));
-        const bool debit = ownerIsDebit == (part.amount >= 0);
-        (debit ? m->debit : m->credit) = part.amount < 0 ? -part.amount : part.amount;
-        if (!c.session().rules().chooseSourceAccount(part.source, account, *m, &fresh)
-            || !c.ledger().rebalance(account, *m, fresh, FlagNew | FlagActiveBook)) {
-            c.ledger().deleteTransaction(&account, *m);
-            return false;
+        t.date = date;
+        if (sourceText) {
+            if (!c.session().rules().chooseSourceAccount(*sourceText, account, t, &previous))
+                return false;
+            if (!c.session().rules().checkTypedDate(t.date, account, t, true))
+                return false;
         }
+        if (auto item = a.value("item"))
+            setField(t.item, *item);
+        if (auto subCat = a.value("subcat"))
+            setField(t.sub_cat, *subCat);
+        if (auto flag = a.value("flag"))
+            t.flag = flag->empty() ? 0 : (*flag)[0];
+        for (const char* option : { "debit", "credit" }) {
+            if (!a.value(option))
+                continue;
+            auto amount = c.parseAmount(option);
+            if (!amount)
+                return false;
+            (option[0] == 'd' ? t.debit : t.credit) = *amount;
+        }
+        if (auto check = a.value("check")) {
+            char* end = nullptr;
+            const long number = std::strtol(check->c_str(), &end, 10);
+            if (check->empty() || *end || number < 0 || number > 32767) {
+                c.ui().showMessage("Invalid check number: " + *check);
+                return false;
+            }
+            t.check_no = std::int16_t(number);
+        }
+        return true;
     }
-    TransactionRecord* stored = c.db().transactions.findQuiet(ownerNo);
-    if (stored)
-        c.ledger().balanceSplit(&account, *stored, nullptr);
-    return true;
-}
+
+    struct SplitPart
+    {
+        std::string source;
+        double amount = 0;
+        std::string item;
+    };
+
+    std::optional<std::vector<SplitPart>> splitParts(CliContext& c)
+    {
+        std::vector<SplitPart> parts;
+        for (const std::string& splitText : c.args().values("split")) {
+            const auto eq = splitText.find('=');
+            if (eq == std::string::npos || eq == 0) {
+                c.ui().showMessage("Invalid split, use SOURCE=AMOUNT[:ITEM]: " + splitText);
+                return std::nullopt;
+            }
+            SplitPart part;
+            part.source = splitText.substr(0, eq);
+            std::string rest = splitText.substr(eq + 1);
+            if (const auto colon = rest.find(':'); colon != std::string::npos) {
+                part.item = rest.substr(colon + 1);
+                rest.resize(colon);
+            }
+            char* end = nullptr;
+            part.amount = std::strtod(rest.c_str(), &end);
+            if (rest.empty() || *end) {
+                c.ui().showMessage("Invalid split amount: " + splitText);
+                return std::nullopt;
+            }
+            part.amount = Formats::roundToCents(part.amount);
+            parts.push_back(part);
+        }
+        return parts;
+    }
+
+    /// Adds the members of a new split owner, then lets the ledger make them add up to the owner.
+    bool addMembers(CliContext& c, AccountRecord& account, TransactionRecord& owner,
+                    const std::vector<SplitPart>& parts)
+    {
+        const bool ownerIsDebit = owner.debit != 0 || owner.credit == 0;
+        const int ownerNo = owner.trn_no;
+        for (const SplitPart& part : parts) {
+            TransactionRecord* m = c.ledger().newTransaction();
+            if (!m)
+                return false;
+            const TransactionRecord fresh = *m;
+            m->acc = account.acc_no;
+            m->split_owner = ownerNo;
+            m->split_acc = account.acc_no;
+            m->date = owner.date;
+            setField(m->item, part.item.empty() ? fieldText(owner.item) : std::string_view(part.item));
+            const bool debit = ownerIsDebit == (part.amount >= 0);
+            (debit ? m->debit : m->credit) = part.amount < 0 ? -part.amount : part.amount;
+            if (!c.session().rules().chooseSourceAccount(part.source, account, *m, &fresh)
+                || !c.ledger().rebalance(account, *m, fresh, FlagNew | FlagActiveBook)) {
+                c.ledger().deleteTransaction(&account, *m);
+                return false;
+            }
+        }
+        TransactionRecord* stored = c.db().transactions.findQuiet(ownerNo);
+        if (stored)
+            c.ledger().balanceSplit(&account, *stored, nullptr);
+        return true;
+    }
 
 } // namespace
 
@@ -280,21 +281,21 @@ int cmdMove(CliContext& c)
 
 namespace {
 
-template <typename Change> int forEachTransaction(CliContext& c, const char* usage, Change change)
-{
-    if (c.args().positional().size() < 2)
-        return c.usage(usage);
-    if (!c.openDatabase())
-        return ExitFailed;
-    int result = ExitDone;
-    for (std::size_t i = 1; i < c.args().positional().size(); ++i) {
-        TransactionRecord* t = transactionArg(c, c.args().positional()[i]);
-        AccountRecord* owner = t ? c.db().accounts.byNumberStrict(t->acc, AccountTable::Cache::Owner) : nullptr;
-        if (!owner || !change(*owner, *t))
-            result = ExitFailed;
+    template <typename Change> int forEachTransaction(CliContext& c, const char* usage, Change change)
+    {
+        if (c.args().positional().size() < 2)
+            return c.usage(usage);
+        if (!c.openDatabase())
+            return ExitFailed;
+        int result = ExitDone;
+        for (std::size_t i = 1; i < c.args().positional().size(); ++i) {
+            TransactionRecord* t = transactionArg(c, c.args().positional()[i]);
+            AccountRecord* owner = t ? c.db().accounts.byNumberStrict(t->acc, AccountTable::Cache::Owner) : nullptr;
+            if (!owner || !change(*owner, *t))
+                result = ExitFailed;
+        }
+        return result;
     }
-    return result;
-}
 
 } // namespace
 

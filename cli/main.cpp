@@ -13,7 +13,7 @@ using namespace kestrava::cli;
 namespace {
 
 // Options every command takes.
-const std::set<std::string> kCommonFlags{"yes", "json", "regional", "password-stdin"};
+const std::set<std::string> kCommonFlags { "yes", "json", "regional", "password-stdin" };
 
 int usage(std::ostream& err)
 {

@@ -8,7 +8,7 @@ namespace kestrava {
 
 AccountRecord::Image AccountRecord::toImage() const
 {
-    Image image{};
+    Image image {};
     std::uint8_t* p = image.data();
     writeLE(p + Offset::file_pos, file_pos);
     writeLE(p + Offset::acc_no, acc_no);

@@ -18,11 +18,11 @@ using AccountType = char;
 /// the exact 184-byte record of the account file (budget_avg sits unaligned at offset 150 there).
 struct AccountRecord
 {
-    std::int32_t file_pos = 0;  ///< byte offset in the account file; 0 = never written
-    std::int16_t acc_no = 0;    ///< assigned on the first write, never reused
+    std::int32_t file_pos = 0; ///< byte offset in the account file; 0 = never written
+    std::int16_t acc_no = 0; ///< assigned on the first write, never reused
     std::int32_t deleted = 0;
     DateValue open_date = 0;
-    DateValue close_date = 0;   ///< 0 = never closes
+    DateValue close_date = 0; ///< 0 = never closes
     AccountType type = 'E';
     std::uint8_t real_funds = 0;
     char reconcile = 'N';
@@ -56,12 +56,12 @@ struct AccountRecord
     /// Byte offsets of the fields in the image.
     struct Offset
     {
-        static constexpr std::size_t file_pos = 0, acc_no = 4, deleted = 8, open_date = 12, close_date = 16,
-                                     type = 20, real_funds = 21, reconcile = 22, start_bal = 24,
-                                     range_start_bal = 32, budget_amt = 40, range_budget = 48, range_debits = 64,
-                                     range_credits = 72, balance = 80, reconciled_bal = 88, trn_count = 98,
-                                     trns = 100, trn_capacity = 104, last_check_no = 108, premerge_bal = 112,
-                                     name = 124, budget_avg = 150, acc_number = 158;
+        static constexpr std::size_t file_pos = 0, acc_no = 4, deleted = 8, open_date = 12, close_date = 16, type = 20,
+                                     real_funds = 21, reconcile = 22, start_bal = 24, range_start_bal = 32,
+                                     budget_amt = 40, range_budget = 48, range_debits = 64, range_credits = 72,
+                                     balance = 80, reconciled_bal = 88, trn_count = 98, trns = 100, trn_capacity = 104,
+                                     last_check_no = 108, premerge_bal = 112, name = 124, budget_avg = 150,
+                                     acc_number = 158;
     };
     static_assert(Offset::acc_number + sizeof(acc_number) == kImageSize);
     static_assert(Offset::name + sizeof(name) == Offset::budget_avg);

@@ -12,19 +12,19 @@ namespace kestrava {
 
 namespace {
 
-std::unique_ptr<AccountRecord> makeSpecial(const char* name, std::int16_t number, AccountType type)
-{
-    auto account = std::make_unique<AccountRecord>();
-    setField(account->name, name);
-    account->acc_no = number;
-    account->type = type;
-    account->real_funds = 0;
-    account->close_date = kLatestDate;
-    return account;
-}
+    std::unique_ptr<AccountRecord> makeSpecial(const char* name, std::int16_t number, AccountType type)
+    {
+        auto account = std::make_unique<AccountRecord>();
+        setField(account->name, name);
+        account->acc_no = number;
+        account->type = type;
+        account->real_funds = 0;
+        account->close_date = kLatestDate;
+        return account;
+    }
 
-// 1 January 1971, the open date of accounts created by imports and repairs.
-const DateValue kDefaultOpenDate = DateValue(secondsFromCivil(1971, 1, 1));
+    // 1 January 1971, the open date of accounts created by imports and repairs.
+    const DateValue kDefaultOpenDate = DateValue(secondsFromCivil(1971, 1, 1));
 
 } // namespace
 
@@ -145,7 +145,7 @@ AccountRecord* AccountTable::byNumberStrict(int number, Cache cache)
             found = m_asset.get();
     }
     if (found)
-        entry = {number, found};
+        entry = { number, found };
     return found;
 }
 
@@ -344,7 +344,7 @@ void AccountTable::clear()
     m_all.clear();
     m_range.clear();
     m_owned.clear();
-    for (AccountRecord* special : {m_split.get(), m_budget.get(), m_asset.get()})
+    for (AccountRecord* special : { m_split.get(), m_budget.get(), m_asset.get() })
         special->trns.clear();
     forgetLookups();
 }

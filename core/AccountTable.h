@@ -27,9 +27,22 @@ public:
     /// An account's transaction list starts with this many entries (and doubles after).
     static constexpr int kTrnStep = 400;
 
-    enum class SortKey { Name = 1, TypeName, RangeBudget, RangeCredits, RangeDebits, Balance, BudgetAmount };
+    enum class SortKey
+    {
+        Name = 1,
+        TypeName,
+        RangeBudget,
+        RangeCredits,
+        RangeDebits,
+        Balance,
+        BudgetAmount
+    };
     /// The two independent one-entry caches of the strict lookup.
-    enum class Cache { Source, Owner };
+    enum class Cache
+    {
+        Source,
+        Owner
+    };
 
     AccountTable();
     ~AccountTable();

@@ -12,72 +12,73 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::size_t kMaxRegionalChars = 49;
-constexpr std::string_view kAsterisks = "**************";
+    constexpr std::size_t kMaxRegionalChars = 49;
+    constexpr std::string_view kAsterisks = "**************";
 
-/// The value with the given number of decimals, independent of the C library's locale.
-std::string fixedPoint(double value, int decimals)
-{
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (result.ec != std::errc())
-        return "0";
-    return std::string(buffer, result.ptr);
-}
-
-/// Puts separator in front of every third digit of whole, counted from the right.
-std::string groupDigits(std::string_view whole, std::string_view separator)
-{
-    std::string out;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0)
-            out += separator;
-        out += whole[i];
+    /// The value with the given number of decimals, independent of the C library's locale.
+    std::string fixedPoint(double value, int decimals)
+    {
+        char buffer[400];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+        if (result.ec != std::errc())
+            return "0";
+        return std::string(buffer, result.ptr);
     }
-    return out;
-}
 
-/// Adds one to a string of decimal digits.
-std::string incremented(std::string digits)
-{
-    for (std::size_t i = digits.size(); i-- > 0;) {
-        if (digits[i] != '9') {
-            ++digits[i];
-            return digits;
+    /// Puts separator in front of every third digit of whole, counted from the right.
+    std::string groupDigits(std::string_view whole, std::string_view separator)
+    {
+        std::string out;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            if (i > 0 && (whole.size() - i) % 3 == 0)
+                out += separator;
+            out += whole[i];
         }
-        digits[i] = '0';
+        return out;
     }
-    return "1" + digits;
-}
 
-struct SplitNumber
-{
-    bool negative = false;
-    std::string whole;
-    std::string fraction;
-};
-
-SplitNumber split(std::string_view text)
-{
-    SplitNumber n;
-    if (!text.empty() && text.front() == '-') {
-        n.negative = true;
-        text.remove_prefix(1);
+    /// Adds one to a string of decimal digits.
+    std::string incremented(std::string digits)
+    {
+        for (std::size_t i = digits.size(); i-- > 0;) {
+            if (digits[i] != '9') {
+                ++digits[i];
+                return digits;
+            }
+            digits[i] = '0';
+        }
+        return "1" + digits;
     }
-    const std::size_t dot = text.find('.');
-    n.whole = std::string(text.substr(0, dot));
-    if (dot != std::string_view::npos)
-        n.fraction = std::string(text.substr(dot + 1));
-    // "-0" after rounding is no negative amount.
-    if (n.whole.find_first_not_of('0') == std::string::npos && n.fraction.find_first_not_of('0') == std::string::npos)
-        n.negative = false;
-    return n;
-}
 
-std::string orDefault(std::string text, std::string_view fallback)
-{
-    return text.empty() ? std::string(fallback) : text;
-}
+    struct SplitNumber
+    {
+        bool negative = false;
+        std::string whole;
+        std::string fraction;
+    };
+
+    SplitNumber split(std::string_view text)
+    {
+        SplitNumber n;
+        if (!text.empty() && text.front() == '-') {
+            n.negative = true;
+            text.remove_prefix(1);
+        }
+        const std::size_t dot = text.find('.');
+        n.whole = std::string(text.substr(0, dot));
+        if (dot != std::string_view::npos)
+            n.fraction = std::string(text.substr(dot + 1));
+        // "-0" after rounding is no negative amount.
+        if (n.whole.find_first_not_of('0') == std::string::npos
+            && n.fraction.find_first_not_of('0') == std::string::npos)
+            n.negative = false;
+        return n;
+    }
+
+    std::string orDefault(std::string text, std::string_view fallback)
+    {
+        return text.empty() ? std::string(fallback) : text;
+    }
 
 } // namespace
 

@@ -12,107 +12,108 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kScaleDigits = 4; // amounts are read to a ten-thousandth, as currency values are
+    constexpr int kScaleDigits = 4; // amounts are read to a ten-thousandth, as currency values are
 
-bool isSpace(char32_t c)
-{
-    return c == U' ' || c == U'\t' || c == 0xA0 || c == 0x202F;
-}
-
-/// A cursor over the typed text that recognises the pieces of an amount.
-class AmountScanner
-{
-public:
-    AmountScanner(std::u32string text, std::vector<std::u32string> symbols, std::u32string decimal,
-                  std::u32string grouping)
-        : m_text(std::move(text))
-        , m_symbols(std::move(symbols))
-        , m_decimal(std::move(decimal))
-        , m_grouping(std::move(grouping))
+    bool isSpace(char32_t c)
     {
+        return c == U' ' || c == U'\t' || c == 0xA0 || c == 0x202F;
     }
 
-    bool atEnd() const { return m_at >= m_text.size(); }
-    char32_t peek() const { return atEnd() ? 0 : m_text[m_at]; }
-    void skipSpaces()
+    /// A cursor over the typed text that recognises the pieces of an amount.
+    class AmountScanner
     {
-        while (!atEnd() && isSpace(m_text[m_at]))
-            ++m_at;
-    }
-    bool take(std::u32string_view piece)
-    {
-        if (piece.empty() || std::u32string_view(m_text).substr(m_at, piece.size()) != piece)
+    public:
+        AmountScanner(std::u32string text, std::vector<std::u32string> symbols, std::u32string decimal,
+                      std::u32string grouping)
+            : m_text(std::move(text))
+            , m_symbols(std::move(symbols))
+            , m_decimal(std::move(decimal))
+            , m_grouping(std::move(grouping))
+        {
+        }
+
+        bool atEnd() const { return m_at >= m_text.size(); }
+        char32_t peek() const { return atEnd() ? 0 : m_text[m_at]; }
+        void skipSpaces()
+        {
+            while (!atEnd() && isSpace(m_text[m_at]))
+                ++m_at;
+        }
+        bool take(std::u32string_view piece)
+        {
+            if (piece.empty() || std::u32string_view(m_text).substr(m_at, piece.size()) != piece)
+                return false;
+            m_at += piece.size();
+            return true;
+        }
+        bool takeSymbol()
+        {
+            for (const std::u32string& symbol : m_symbols)
+                if (take(symbol))
+                    return true;
             return false;
-        m_at += piece.size();
+        }
+        bool takeDecimal() { return take(m_decimal); }
+        bool takeGrouping()
+        {
+            // A locale that groups with a no-break space also accepts a plain one.
+            const bool spaceLike = m_grouping.size() == 1 && isSpace(m_grouping[0]);
+            return take(m_grouping) || (spaceLike && take(U" "));
+        }
+        std::string takeDigits(bool allowGrouping)
+        {
+            std::string digits;
+            while (!atEnd()) {
+                const char32_t c = m_text[m_at];
+                if (c >= U'0' && c <= U'9') {
+                    digits += char(c);
+                    ++m_at;
+                } else if (allowGrouping && !digits.empty()
+                           && m_decimal != std::u32string_view(m_text).substr(m_at, m_decimal.size())
+                           && takeGrouping()) {
+                    continue;
+                } else {
+                    break;
+                }
+            }
+            return digits;
+        }
+
+    private:
+        std::u32string m_text;
+        std::vector<std::u32string> m_symbols;
+        std::u32string m_decimal;
+        std::u32string m_grouping;
+        std::size_t m_at = 0;
+    };
+
+    /// whole.fraction in ten-thousandths, the fifth decimal rounded half to even; nothing on overflow.
+    bool toUnits(const std::string& whole, const std::string& fraction, std::int64_t& units)
+    {
+        std::uint64_t value = 0;
+        for (const char c : whole) {
+            if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
+                return false;
+            value = value * 10 + std::uint64_t(c - '0');
+        }
+        for (int i = 0; i < kScaleDigits; ++i) {
+            const std::uint64_t digit
+                = std::size_t(i) < fraction.size() ? std::uint64_t(fraction[std::size_t(i)] - '0') : 0;
+            if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
+                return false;
+            value = value * 10 + digit;
+        }
+        if (fraction.size() > std::size_t(kScaleDigits)) {
+            const char next = fraction[std::size_t(kScaleDigits)];
+            const bool moreAfter = fraction.find_first_not_of('0', std::size_t(kScaleDigits) + 1) != std::string::npos;
+            if (next > '5' || (next == '5' && (moreAfter || value % 2 == 1)))
+                ++value;
+        }
+        if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return false;
+        units = std::int64_t(value);
         return true;
     }
-    bool takeSymbol()
-    {
-        for (const std::u32string& symbol : m_symbols)
-            if (take(symbol))
-                return true;
-        return false;
-    }
-    bool takeDecimal() { return take(m_decimal); }
-    bool takeGrouping()
-    {
-        // A locale that groups with a no-break space also accepts a plain one.
-        const bool spaceLike = m_grouping.size() == 1 && isSpace(m_grouping[0]);
-        return take(m_grouping) || (spaceLike && take(U" "));
-    }
-    std::string takeDigits(bool allowGrouping)
-    {
-        std::string digits;
-        while (!atEnd()) {
-            const char32_t c = m_text[m_at];
-            if (c >= U'0' && c <= U'9') {
-                digits += char(c);
-                ++m_at;
-            } else if (allowGrouping && !digits.empty()
-                       && m_decimal != std::u32string_view(m_text).substr(m_at, m_decimal.size()) && takeGrouping()) {
-                continue;
-            } else {
-                break;
-            }
-        }
-        return digits;
-    }
-
-private:
-    std::u32string m_text;
-    std::vector<std::u32string> m_symbols;
-    std::u32string m_decimal;
-    std::u32string m_grouping;
-    std::size_t m_at = 0;
-};
-
-/// whole.fraction in ten-thousandths, the fifth decimal rounded half to even; nothing on overflow.
-bool toUnits(const std::string& whole, const std::string& fraction, std::int64_t& units)
-{
-    std::uint64_t value = 0;
-    for (const char c : whole) {
-        if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
-            return false;
-        value = value * 10 + std::uint64_t(c - '0');
-    }
-    for (int i = 0; i < kScaleDigits; ++i) {
-        const std::uint64_t digit
-            = std::size_t(i) < fraction.size() ? std::uint64_t(fraction[std::size_t(i)] - '0') : 0;
-        if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
-            return false;
-        value = value * 10 + digit;
-    }
-    if (fraction.size() > std::size_t(kScaleDigits)) {
-        const char next = fraction[std::size_t(kScaleDigits)];
-        const bool moreAfter = fraction.find_first_not_of('0', std::size_t(kScaleDigits) + 1) != std::string::npos;
-        if (next > '5' || (next == '5' && (moreAfter || value % 2 == 1)))
-            ++value;
-    }
-    if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-        return false;
-    units = std::int64_t(value);
-    return true;
-}
 
 } // namespace
 

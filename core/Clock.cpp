@@ -9,8 +9,8 @@ namespace kestrava {
 std::int64_t secondsFromCivil(int year, int month, int day, int hour, int minute, int second)
 {
     using namespace std::chrono;
-    const sys_days days = year_month_day{std::chrono::year{year}, std::chrono::month{unsigned(month)},
-                                         std::chrono::day{unsigned(day)}};
+    const sys_days days = year_month_day { std::chrono::year { year }, std::chrono::month { unsigned(month) },
+                                           std::chrono::day { unsigned(day) } };
     return std::int64_t(days.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
@@ -35,7 +35,8 @@ std::optional<std::int64_t> parseIsoDateTime(const std::string& text)
         }
     }
     using namespace std::chrono;
-    const year_month_day ymd{std::chrono::year{y}, std::chrono::month{unsigned(mo)}, std::chrono::day{unsigned(d)}};
+    const year_month_day ymd { std::chrono::year { y }, std::chrono::month { unsigned(mo) },
+                               std::chrono::day { unsigned(d) } };
     if (!ymd.ok() || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
         return std::nullopt;
     return secondsFromCivil(y, mo, d, h, mi, s);

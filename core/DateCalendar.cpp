@@ -4,18 +4,18 @@ namespace kestrava::calendar {
 
 namespace {
 
-constexpr std::int64_t kSecondsPerDay = 86400;
-// 1 January 1968 is the start of a four-year cycle (a leap year) and lies 731 days before the epoch.
-constexpr std::int64_t kCycleDays = 4 * 365 + 1;
-constexpr std::int64_t kDaysFrom1968 = 731;
+    constexpr std::int64_t kSecondsPerDay = 86400;
+    // 1 January 1968 is the start of a four-year cycle (a leap year) and lies 731 days before the epoch.
+    constexpr std::int64_t kCycleDays = 4 * 365 + 1;
+    constexpr std::int64_t kDaysFrom1968 = 731;
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
+    std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t q = a / b;
+        if ((a % b != 0) && ((a < 0) != (b < 0)))
+            --q;
+        return q;
+    }
 
 } // namespace
 
@@ -26,7 +26,7 @@ bool isLeapYear(int year)
 
 int daysInMonth(int year, int month)
 {
-    static constexpr int kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int kLengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (month < 1 || month > 12)
         return 0;
     return kLengths[month - 1] + (month == 2 && isLeapYear(year) ? 1 : 0);

@@ -20,12 +20,12 @@ struct CivilDateTime
 /// (exact from 1901 to 2099, which holds every date a DateValue can carry). Always GMT, independent of TZ.
 namespace calendar {
 
-bool isLeapYear(int year);
-int daysInMonth(int year, int month);
-/// Days from 1 January 1970 to the given date; days beyond the month's end roll over into the next months.
-std::int64_t daysFromDate(int year, int month, int day);
-std::int64_t secondsFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-CivilDateTime fromSeconds(std::int64_t seconds);
+    bool isLeapYear(int year);
+    int daysInMonth(int year, int month);
+    /// Days from 1 January 1970 to the given date; days beyond the month's end roll over into the next months.
+    std::int64_t daysFromDate(int year, int month, int day);
+    std::int64_t secondsFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    CivilDateTime fromSeconds(std::int64_t seconds);
 
 } // namespace calendar
 

@@ -14,94 +14,94 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::string_view kFixedPattern = "dd-MMM-yy";
-constexpr std::size_t kMaxPatternChars = 18;
+    constexpr std::string_view kFixedPattern = "dd-MMM-yy";
+    constexpr std::size_t kMaxPatternChars = 18;
 
-const std::array<std::string_view, 12> kMonthAbbreviations
-    = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const std::array<std::string_view, 12> kMonthNames
-    = {"January", "February", "March",     "April",   "May",      "June",
-       "July",    "August",   "September", "October", "November", "December"};
-const std::array<std::string_view, 7> kDayAbbreviations = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const std::array<std::string_view, 7> kDayNames
-    = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    const std::array<std::string_view, 12> kMonthAbbreviations
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+    const std::array<std::string_view, 12> kMonthNames
+        = { "January", "February", "March",     "April",   "May",      "June",
+            "July",    "August",   "September", "October", "November", "December" };
+    const std::array<std::string_view, 7> kDayAbbreviations = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    const std::array<std::string_view, 7> kDayNames
+        = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
 
-template <std::size_t N>
-std::string nameOrEnglish(const std::array<std::string, N>& names, const std::array<std::string_view, N>& english,
-                          int index)
-{
-    const std::string& name = names[std::size_t(index)];
-    return name.empty() ? std::string(english[std::size_t(index)]) : name;
-}
-
-std::string number(int value, bool twoDigits)
-{
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, twoDigits ? "%02d" : "%d", value);
-    return buffer;
-}
-
-/// The text of one run of a picture letter, e.g. "MMM" or "yy".
-std::string renderRun(char letter, std::size_t run, const CivilDateTime& t, const LocaleFacilities& locale)
-{
-    switch (letter) {
-    case 'd':
-        if (run <= 2)
-            return number(t.day, run == 2);
-        if (run == 3)
-            return nameOrEnglish(locale.dayAbbreviations(), kDayAbbreviations, t.weekday);
-        return nameOrEnglish(locale.dayNames(), kDayNames, t.weekday);
-    case 'M':
-        if (run <= 2)
-            return number(t.month, run == 2);
-        if (run == 3)
-            return nameOrEnglish(locale.monthAbbreviations(), kMonthAbbreviations, t.month - 1);
-        return nameOrEnglish(locale.monthNames(), kMonthNames, t.month - 1);
-    case 'y':
-        if (run <= 2)
-            return number(t.year % 100, run == 2);
-        return number(t.year, false);
-    default: // 'g', the era: the Gregorian calendar needs none
-        return {};
+    template <std::size_t N>
+    std::string nameOrEnglish(const std::array<std::string, N>& names, const std::array<std::string_view, N>& english,
+                              int index)
+    {
+        const std::string& name = names[std::size_t(index)];
+        return name.empty() ? std::string(english[std::size_t(index)]) : name;
     }
-}
 
-std::string renderPicture(std::string_view pattern, const CivilDateTime& t, const LocaleFacilities& locale)
-{
-    std::string out;
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char c = pattern[i];
-        if (c == '\'') {
-            // Quoted literal text; two quotes stand for one.
-            ++i;
-            while (i < pattern.size()) {
-                if (pattern[i] == '\'') {
-                    if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
-                        out += '\'';
-                        i += 2;
-                        continue;
+    std::string number(int value, bool twoDigits)
+    {
+        char buffer[16];
+        std::snprintf(buffer, sizeof buffer, twoDigits ? "%02d" : "%d", value);
+        return buffer;
+    }
+
+    /// The text of one run of a picture letter, e.g. "MMM" or "yy".
+    std::string renderRun(char letter, std::size_t run, const CivilDateTime& t, const LocaleFacilities& locale)
+    {
+        switch (letter) {
+        case 'd':
+            if (run <= 2)
+                return number(t.day, run == 2);
+            if (run == 3)
+                return nameOrEnglish(locale.dayAbbreviations(), kDayAbbreviations, t.weekday);
+            return nameOrEnglish(locale.dayNames(), kDayNames, t.weekday);
+        case 'M':
+            if (run <= 2)
+                return number(t.month, run == 2);
+            if (run == 3)
+                return nameOrEnglish(locale.monthAbbreviations(), kMonthAbbreviations, t.month - 1);
+            return nameOrEnglish(locale.monthNames(), kMonthNames, t.month - 1);
+        case 'y':
+            if (run <= 2)
+                return number(t.year % 100, run == 2);
+            return number(t.year, false);
+        default: // 'g', the era: the Gregorian calendar needs none
+            return {};
+        }
+    }
+
+    std::string renderPicture(std::string_view pattern, const CivilDateTime& t, const LocaleFacilities& locale)
+    {
+        std::string out;
+        std::size_t i = 0;
+        while (i < pattern.size()) {
+            const char c = pattern[i];
+            if (c == '\'') {
+                // Quoted literal text; two quotes stand for one.
+                ++i;
+                while (i < pattern.size()) {
+                    if (pattern[i] == '\'') {
+                        if (i + 1 < pattern.size() && pattern[i + 1] == '\'') {
+                            out += '\'';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
                     }
-                    ++i;
-                    break;
+                    out += pattern[i++];
                 }
-                out += pattern[i++];
+                continue;
             }
-            continue;
+            if (c == 'd' || c == 'M' || c == 'y' || c == 'g') {
+                std::size_t end = i;
+                while (end < pattern.size() && pattern[end] == c)
+                    ++end;
+                out += renderRun(c, end - i, t, locale);
+                i = end;
+                continue;
+            }
+            out += c;
+            ++i;
         }
-        if (c == 'd' || c == 'M' || c == 'y' || c == 'g') {
-            std::size_t end = i;
-            while (end < pattern.size() && pattern[end] == c)
-                ++end;
-            out += renderRun(c, end - i, t, locale);
-            i = end;
-            continue;
-        }
-        out += c;
-        ++i;
+        return out;
     }
-    return out;
-}
 
 } // namespace
 

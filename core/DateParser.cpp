@@ -15,98 +15,99 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::string_view kFixedPattern = "dd-MMM-yy";
-constexpr std::size_t kMaxTextChars = 19;
-constexpr int kMaxFields = 12;
-constexpr int kLastHoldableYear = 2037;
-constexpr long long kFieldCap = 1000000000; // keeps absurdly long digit runs from overflowing
+    constexpr std::string_view kFixedPattern = "dd-MMM-yy";
+    constexpr std::size_t kMaxTextChars = 19;
+    constexpr int kMaxFields = 12;
+    constexpr int kLastHoldableYear = 2037;
+    constexpr long long kFieldCap = 1000000000; // keeps absurdly long digit runs from overflowing
 
-const std::array<std::string_view, 12> kEnglishMonths
-    = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::array<std::string_view, 12> kEnglishMonths
+        = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
-bool isDigit(char32_t c)
-{
-    return c >= U'0' && c <= U'9';
-}
-
-// Letters of Latin scripts, so that accented month names are read as names and not skipped.
-bool isLetter(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7);
-}
-
-char32_t upper(char32_t c)
-{
-    if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return c - 0x20;
-    return c;
-}
-
-bool equalsNoCase(std::u32string_view a, std::u32string_view b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char32_t x, char32_t y) { return upper(x) == upper(y); });
-}
-
-/// Field numbers (1-based, 0 = absent) and widths of the day, month and year in a date pattern.
-struct FieldLayout
-{
-    int day = 0;
-    int month = 0;
-    int year = 0;
-    int dayWidth = 2;
-    int monthWidth = 2;
-    int yearWidth = 2;
-
-    int widthOf(int field) const
+    bool isDigit(char32_t c)
     {
-        if (field == day)
-            return dayWidth;
-        if (field == month)
-            return monthWidth;
-        if (field == year)
-            return yearWidth;
-        return 2;
+        return c >= U'0' && c <= U'9';
     }
-};
 
-FieldLayout readPattern(std::u32string_view pattern)
-{
-    FieldLayout layout;
-    int number = 0;
-    std::size_t i = 0;
-    while (i < pattern.size()) {
-        const char32_t c = pattern[i];
-        if (c != U'D' && c != U'M' && c != U'Y') {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < pattern.size() && pattern[end] == c)
-            ++end;
-        const int width = std::max(2, int(end - i));
-        ++number;
-        if (c == U'D') {
-            layout.day = number;
-            layout.dayWidth = width;
-        } else if (c == U'M') {
-            layout.month = number;
-            layout.monthWidth = width;
-        } else {
-            layout.year = number;
-            layout.yearWidth = width;
-        }
-        i = end + 1; // the separator after a field
+    // Letters of Latin scripts, so that accented month names are read as names and not skipped.
+    bool isLetter(char32_t c)
+    {
+        return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z')
+            || (c >= 0xC0 && c < 0x2000 && c != 0xD7 && c != 0xF7);
     }
-    return layout;
-}
 
-/// The day, month and year as typed; 0 = not in the text.
-struct TypedFields
-{
-    bool hasDay = false, hasMonth = false, hasYear = false;
-    long long day = 0, month = 0, year = 0;
-};
+    char32_t upper(char32_t c)
+    {
+        if ((c >= U'a' && c <= U'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            return c - 0x20;
+        return c;
+    }
+
+    bool equalsNoCase(std::u32string_view a, std::u32string_view b)
+    {
+        return a.size() == b.size()
+            && std::equal(a.begin(), a.end(), b.begin(), [](char32_t x, char32_t y) { return upper(x) == upper(y); });
+    }
+
+    /// Field numbers (1-based, 0 = absent) and widths of the day, month and year in a date pattern.
+    struct FieldLayout
+    {
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        int dayWidth = 2;
+        int monthWidth = 2;
+        int yearWidth = 2;
+
+        int widthOf(int field) const
+        {
+            if (field == day)
+                return dayWidth;
+            if (field == month)
+                return monthWidth;
+            if (field == year)
+                return yearWidth;
+            return 2;
+        }
+    };
+
+    FieldLayout readPattern(std::u32string_view pattern)
+    {
+        FieldLayout layout;
+        int number = 0;
+        std::size_t i = 0;
+        while (i < pattern.size()) {
+            const char32_t c = pattern[i];
+            if (c != U'D' && c != U'M' && c != U'Y') {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < pattern.size() && pattern[end] == c)
+                ++end;
+            const int width = std::max(2, int(end - i));
+            ++number;
+            if (c == U'D') {
+                layout.day = number;
+                layout.dayWidth = width;
+            } else if (c == U'M') {
+                layout.month = number;
+                layout.monthWidth = width;
+            } else {
+                layout.year = number;
+                layout.yearWidth = width;
+            }
+            i = end + 1; // the separator after a field
+        }
+        return layout;
+    }
+
+    /// The day, month and year as typed; 0 = not in the text.
+    struct TypedFields
+    {
+        bool hasDay = false, hasMonth = false, hasYear = false;
+        long long day = 0, month = 0, year = 0;
+    };
 
 } // namespace
 

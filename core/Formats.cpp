@@ -6,8 +6,8 @@ namespace kestrava {
 
 namespace {
 
-// Longer dates would push the label out of its status-bar pane.
-constexpr std::size_t kLongFromLabel = 9;
+    // Longer dates would push the label out of its status-bar pane.
+    constexpr std::size_t kLongFromLabel = 9;
 
 } // namespace
 

@@ -7,7 +7,8 @@ namespace kestrava {
 /// What changed, passed with every view update.
 struct CKvHint
 {
-    enum Flags : unsigned {
+    enum Flags : unsigned
+    {
         hintAccountChanged = 1,
         hintRowChanged = 2,
         hintAccountSwitched = 4,
@@ -17,7 +18,7 @@ struct CKvHint
     };
 
     unsigned flags = 0;
-    int row = -1;            ///< row of the account's list that changed; -1 = a row was removed
+    int row = -1; ///< row of the account's list that changed; -1 = a row was removed
     std::int16_t account = 0; ///< account number concerned, 0 = none
 };
 
@@ -33,7 +34,7 @@ public:
 class NullViewObserver final : public ViewObserver
 {
 public:
-    void updateViews(const CKvHint&) override {}
+    void updateViews(const CKvHint&) override { }
 };
 
 } // namespace kestrava

@@ -142,8 +142,7 @@ void Ledger::budgetAverages(const std::vector<AccountRecord*>& accounts, int wee
                     divisor = 12 * (years + 1);
                 }
             } else {
-                const std::int64_t weeks
-                    = sinceFirstActivity ? (end - act.first + kWeek) / kWeek : 52 * (years + 1);
+                const std::int64_t weeks = sinceFirstActivity ? (end - act.first + kWeek) / kWeek : 52 * (years + 1);
                 const std::int64_t periods = weeks / weeksPerPeriod;
                 if (!(sinceFirstActivity && weeks < 2) && periods >= 1)
                     divisor = double(periods);

@@ -50,10 +50,10 @@ void copyToField(char* field, std::size_t size, std::string_view text)
 
 namespace {
 
-bool isLineSpace(char c)
-{
-    return c == ' ' || c == '\r' || c == '\n';
-}
+    bool isLineSpace(char c)
+    {
+        return c == ' ' || c == '\r' || c == '\n';
+    }
 
 } // namespace
 
@@ -68,7 +68,7 @@ void trimEnd(std::string& text)
 std::string_view skipSpaces(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+    return first == std::string_view::npos ? std::string_view {} : text.substr(first);
 }
 
 std::string_view trim(std::string_view text)

@@ -25,7 +25,7 @@ template <std::size_t N> std::string_view fieldText(const char (&field)[N])
     std::size_t n = 0;
     while (n < N && field[n])
         ++n;
-    return {field, n};
+    return { field, n };
 }
 
 } // namespace kestrava

@@ -12,11 +12,11 @@ namespace kestrava {
 /// The layout has no implicit padding, so byte-for-byte comparison of two records is meaningful.
 struct TransactionRecord
 {
-    std::int32_t file_pos = 0;    ///< byte offset in the transaction file; 0 = never written
-    std::int32_t trn_no = 0;      ///< unique number, assigned on the first write
+    std::int32_t file_pos = 0; ///< byte offset in the transaction file; 0 = never written
+    std::int32_t trn_no = 0; ///< unique number, assigned on the first write
     DateValue date = 0;
-    std::int16_t acc = 0;         ///< owning account
-    std::int16_t src_acc = 0;     ///< source account; -1 SPLIT, -2 BUDGET, -3 ASSET
+    std::int16_t acc = 0; ///< owning account
+    std::int16_t src_acc = 0; ///< source account; -1 SPLIT, -2 BUDGET, -3 ASSET
     std::uint8_t deleted = 0;
     std::uint8_t reconciled = 0;
     char flag = 0;
@@ -26,14 +26,14 @@ struct TransactionRecord
     std::int32_t split_owner = 0; ///< for a split member: trn_no of its owner
     std::uint8_t is_split = 0;
     std::int8_t split_count = 0;
-    std::int16_t split_acc = 0;   ///< for a split member: the owner's account
+    std::int16_t split_acc = 0; ///< for a split member: the owner's account
     double debit = 0;
     double credit = 0;
     char item[61] = {};
     char sub_cat[25] = {};
     char fitid[40] = {};
     std::uint8_t reserved2[2] = {};
-    double running_bal = 0;       ///< in memory only: balance of the viewed account after this row
+    double running_bal = 0; ///< in memory only: balance of the viewed account after this row
 
     static constexpr std::size_t kImageSize = 184;
     /// Version "1.02" files hold the first 104 bytes of the image.

@@ -33,8 +33,8 @@ public:
     virtual void processEvents() = 0;
 
     /// Wait cursor around long operations; calls nest.
-    virtual void beginWait() {}
-    virtual void endWait() {}
+    virtual void beginWait() { }
+    virtual void endWait() { }
 };
 
 /// Shows the wait cursor for the lifetime of the object.

@@ -16,61 +16,61 @@ namespace kestrava {
 
 namespace {
 
-constexpr const char* kEnd = "\r\n";
+    constexpr const char* kEnd = "\r\n";
 
-/// Switches digit grouping off for as long as it lives.
-class NoGrouping
-{
-public:
-    explicit NoGrouping(Formats& formats)
-        : m_formats(formats)
-        , m_was(formats.useCommas())
+    /// Switches digit grouping off for as long as it lives.
+    class NoGrouping
     {
-        formats.setUseCommas(false);
+    public:
+        explicit NoGrouping(Formats& formats)
+            : m_formats(formats)
+            , m_was(formats.useCommas())
+        {
+            formats.setUseCommas(false);
+        }
+        ~NoGrouping() { m_formats.setUseCommas(m_was); }
+        NoGrouping(const NoGrouping&) = delete;
+        NoGrouping& operator=(const NoGrouping&) = delete;
+
+    private:
+        Formats& m_formats;
+        bool m_was;
+    };
+
+    bool isRealFunds(const AccountRecord& account)
+    {
+        return account.type == 'B' || account.type == 'V' || account.type == 'C';
     }
-    ~NoGrouping() { m_formats.setUseCommas(m_was); }
-    NoGrouping(const NoGrouping&) = delete;
-    NoGrouping& operator=(const NoGrouping&) = delete;
 
-private:
-    Formats& m_formats;
-    bool m_was;
-};
-
-bool isRealFunds(const AccountRecord& account)
-{
-    return account.type == 'B' || account.type == 'V' || account.type == 'C';
-}
-
-/// "L[name]" with at most 15 characters of a bank, checking or credit card account's name, else "Lname".
-void writeCategory(std::ostream& out, char code, const AccountRecord& account)
-{
-    const std::string_view name = fieldText(account.name);
-    if (isRealFunds(account))
-        out << code << '[' << utf8Left(name, 15) << ']' << kEnd;
-    else
-        out << code << name << kEnd;
-}
-
-/// A quoted comma-delimited field; a quote inside is doubled so that the file reads back.
-std::string quoted(std::string_view text)
-{
-    std::string out = ",\"";
-    for (char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
+    /// "L[name]" with at most 15 characters of a bank, checking or credit card account's name, else "Lname".
+    void writeCategory(std::ostream& out, char code, const AccountRecord& account)
+    {
+        const std::string_view name = fieldText(account.name);
+        if (isRealFunds(account))
+            out << code << '[' << utf8Left(name, 15) << ']' << kEnd;
+        else
+            out << code << name << kEnd;
     }
-    out += '"';
-    return out;
-}
 
-std::string exportedMessage(int count)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%d Transactions exported", count);
-    return text;
-}
+    /// A quoted comma-delimited field; a quote inside is doubled so that the file reads back.
+    std::string quoted(std::string_view text)
+    {
+        std::string out = ",\"";
+        for (char c : text) {
+            out += c;
+            if (c == '"')
+                out += '"';
+        }
+        out += '"';
+        return out;
+    }
+
+    std::string exportedMessage(int count)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d Transactions exported", count);
+        return text;
+    }
 
 } // namespace
 
@@ -104,8 +104,7 @@ std::string Exporter::amountText(double value) const
     return m_formats.formatAmount(value, true, false, false);
 }
 
-int Exporter::exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat,
-                        bool onlyOnce)
+int Exporter::exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat, bool onlyOnce)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -117,9 +116,8 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     m_ledger.sortAccountLists(int(TransactionSortKey::Date), false);
     AccountTable& accounts = m_ledger.database().accounts;
     const auto date = [&](DateValue value) { return m_formats.formatDateWithPattern(value, dateFormat); };
-    const auto amountOf = [&](const TransactionRecord& t) {
-        return account.type == 'V' ? t.debit - t.credit : t.credit - t.debit;
-    };
+    const auto amountOf
+        = [&](const TransactionRecord& t) { return account.type == 'V' ? t.debit - t.credit : t.credit - t.debit; };
 
     out << "!Type:" << (account.type == 'V' ? "CCard" : "Bank") << kEnd;
     out << 'D' << date(account.open_date) << kEnd << 'T' << amountText(account.start_bal) << kEnd << "CX" << kEnd
@@ -176,7 +174,7 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     out.close();
 
     m_ledger.recalculate();
-    m_views.updateViews(CKvHint {CKvHint::hintReload, -1, 0});
+    m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
     m_ui.showMessage(exportedMessage(count));
     return count;
 }
@@ -195,8 +193,8 @@ int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const
     int count = 0;
     for (const TransactionRecord* t : list) {
         out << m_formats.formatDateWithPattern(t->date, dateFormat) << quoted(fieldText(t->item))
-            << quoted(accounts.nameOf(t->acc)) << quoted(accounts.nameOf(t->src_acc))
-            << quoted(fieldText(t->sub_cat)) << quoted(t->flag ? std::string(1, t->flag) : std::string());
+            << quoted(accounts.nameOf(t->acc)) << quoted(accounts.nameOf(t->src_acc)) << quoted(fieldText(t->sub_cat))
+            << quoted(t->flag ? std::string(1, t->flag) : std::string());
         if (t->check_no != 0)
             out << ',' << t->check_no;
         else

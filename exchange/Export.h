@@ -13,8 +13,8 @@ struct AccountRecord;
 struct TransactionRecord;
 
 /// The date pictures offered for exports, first the default.
-inline constexpr const char* kExportDateFormats[] = {"MM/dd/yy",   "dd/MM/yy",    "dd/MM/yyyy",
-                                                     "MM/dd/yyyy", "dd-MMM-yyyy", "dd-MMM-yy"};
+inline constexpr const char* kExportDateFormats[]
+    = { "MM/dd/yy", "dd/MM/yy", "dd/MM/yyyy", "MM/dd/yyyy", "dd-MMM-yyyy", "dd-MMM-yy" };
 
 /// Writes an account as QIF, or a list of transactions as comma-delimited text. Amounts are written
 /// without digit grouping, whatever the display option says.

@@ -11,12 +11,12 @@ namespace kestrava {
 
 namespace {
 
-bool offeredForImport(const AccountRecord& account)
-{
-    const bool holdsImports
-        = account.type == 'B' || account.type == 'C' || account.type == 'V' || account.type == 'A';
-    return holdsImports && account.close_date == 0;
-}
+    bool offeredForImport(const AccountRecord& account)
+    {
+        const bool holdsImports
+            = account.type == 'B' || account.type == 'C' || account.type == 'V' || account.type == 'A';
+        return holdsImports && account.close_date == 0;
+    }
 
 } // namespace
 
@@ -64,8 +64,7 @@ AccountRecord* ImportAccountChoice::select(std::string_view entry)
     return nullptr;
 }
 
-ImportAccountChoice::NewAccountCheck ImportAccountChoice::checkNewAccount(std::string_view name,
-                                                                          AccountType type) const
+ImportAccountChoice::NewAccountCheck ImportAccountChoice::checkNewAccount(std::string_view name, AccountType type) const
 {
     if (name.empty())
         return NewAccountCheck::Stay;

@@ -38,8 +38,8 @@ public:
 
     enum class NewAccountCheck
     {
-        Stay,     ///< an empty name: nothing happens, the dialog stays
-        Refused,  ///< the user was told why; the dialog stays
+        Stay, ///< an empty name: nothing happens, the dialog stays
+        Refused, ///< the user was told why; the dialog stays
         Accepted, ///< the dialog may close
     };
     /// OK in "Create Account for Import"; type 0 = no button checked.

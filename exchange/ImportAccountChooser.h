@@ -18,7 +18,8 @@ public:
     /// name: the account name the file gives ("" when it gives none); type: 'A', 'B', 'C', 'V' or 0 for
     /// none; accountNumber: the bank's account number when the file has one. None when the user cancels.
     virtual AccountRecord* chooseAccount(std::string_view name, AccountType type,
-                                         const std::optional<std::string>& accountNumber) = 0;
+                                         const std::optional<std::string>& accountNumber)
+        = 0;
 };
 
 } // namespace kestrava

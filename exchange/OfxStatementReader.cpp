@@ -62,8 +62,9 @@ bool OfxStatementParser::element(const OfxTagScanner& scanner, const OfxTagScann
         break;
     case Kind::Aggregate:
         if (element.tag == "STMTTRN") {
-            for (std::string* field : {&m_current.trn_type, &m_current.dt_posted, &m_current.trn_amt, &m_current.fit_id,
-                                       &m_current.check_num, &m_current.payee_name, &m_current.memo})
+            for (std::string* field :
+                 { &m_current.trn_type, &m_current.dt_posted, &m_current.trn_amt, &m_current.fit_id,
+                   &m_current.check_num, &m_current.payee_name, &m_current.memo })
                 field->clear();
         }
         break;
@@ -128,7 +129,7 @@ StatementSource::Result OfxStatementReader::read(const std::string& path, Statem
     std::array<char, 64 * 1024> buffer;
     for (;;) {
         const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), file.get());
-        if (count == 0 || !parser.feed({buffer.data(), count}))
+        if (count == 0 || !parser.feed({ buffer.data(), count }))
             break;
     }
     return parser.finish() ? Result::Read : Result::NoStatement;

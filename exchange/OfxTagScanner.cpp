@@ -147,7 +147,7 @@ const char* OfxTagScanner::skipLineSpace(const char* p, const char* end)
 
 void OfxTagScanner::completeElement()
 {
-    Element element{Kind::Leaf, {m_tag.data(), m_tagLength}, {m_value.data(), m_valueLength}};
+    Element element { Kind::Leaf, { m_tag.data(), m_tagLength }, { m_value.data(), m_valueLength } };
     if (m_tagLength > 0 && m_tag[0] == '/')
         element.kind = closeTag();
     else if (m_valueLength == 0)

@@ -23,9 +23,9 @@ public:
     enum class Kind
     {
         Aggregate, ///< a tag without text: entered into the open path
-        Leaf,      ///< a tag with text
-        Closing,   ///< "/NAME" whose name was open: the path was cut in front of it
-        LeafEnd,   ///< "/NAME" ending the leaf just read (the XML form); the path stays
+        Leaf, ///< a tag with text
+        Closing, ///< "/NAME" whose name was open: the path was cut in front of it
+        LeafEnd, ///< "/NAME" ending the leaf just read (the XML form); the path stays
         Unmatched, ///< "/NAME" that closes nothing
     };
 
@@ -55,17 +55,17 @@ public:
     void finish();
     bool stopped() const { return m_state == State::Stopped; }
 
-    std::string_view path() const { return {m_path.data(), m_pathLength}; }
-    std::string_view previousTag() const { return {m_previous.data(), m_previousLength}; }
+    std::string_view path() const { return { m_path.data(), m_pathLength }; }
+    std::string_view previousTag() const { return { m_previous.data(), m_previousLength }; }
     /// Whether "/name/" occurs in the open path.
     bool isOpen(std::string_view name) const;
 
 private:
     enum class State
     {
-        BetweenTags,   ///< skipping text up to the next "<"
-        InTag,         ///< collecting the tag up to ">"
-        InValue,       ///< collecting the value up to a line end or "<"
+        BetweenTags, ///< skipping text up to the next "<"
+        InTag, ///< collecting the tag up to ">"
+        InValue, ///< collecting the value up to a line end or "<"
         AwaitingValue, ///< an opening tag ended its line: a value may stand alone on a later line
         Stopped,
     };
@@ -79,14 +79,14 @@ private:
 
     Sink& m_sink;
     State m_state = State::BetweenTags;
-    std::array<char, kTagChars + 1> m_tag{};
+    std::array<char, kTagChars + 1> m_tag {};
     std::size_t m_tagLength = 0;
-    std::array<char, kTagChars + 1> m_previous{};
+    std::array<char, kTagChars + 1> m_previous {};
     std::size_t m_previousLength = 0;
-    std::array<char, kValueChars + 1> m_value{};
+    std::array<char, kValueChars + 1> m_value {};
     std::size_t m_valueLength = 0;
     bool m_valueHasText = false;
-    std::array<char, kPathChars + 1> m_path{};
+    std::array<char, kPathChars + 1> m_path {};
     std::size_t m_pathLength = 0;
 };
 

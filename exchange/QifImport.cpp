@@ -15,23 +15,23 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kProgressLines = 1024;
+    constexpr int kProgressLines = 1024;
 
-std::string summary(int imported)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%d transactions imported. ", imported);
-    std::string message = text;
-    if (imported > 1)
-        message += "\n\nNote: You may want to create budget transactions for any expense accounts that you created "
-                   "during the import process.";
-    return message;
-}
+    std::string summary(int imported)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d transactions imported. ", imported);
+        std::string message = text;
+        if (imported > 1)
+            message += "\n\nNote: You may want to create budget transactions for any expense accounts that you created "
+                       "during the import process.";
+        return message;
+    }
 
 } // namespace
 
-QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, ViewObserver& views,
-                     const Formats& formats, ImportAccountChooser& chooser, TransactionConfirmer& confirmer)
+QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, ViewObserver& views, const Formats& formats,
+                     ImportAccountChooser& chooser, TransactionConfirmer& confirmer)
     : m_ledger(ledger)
     , m_store(store)
     , m_ui(ui)
@@ -59,7 +59,7 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
 {
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
-    QifContext context {m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer};
+    QifContext context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer };
     QifReader reader(context, options);
     QifLineSource lines(in);
     std::string line;
@@ -86,7 +86,7 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     if (reader.endedAtOnce())
         return false;
     m_ledger.recalculate(true);
-    m_views.updateViews(CKvHint {CKvHint::hintReload, -1, 0});
+    m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
     m_ui.showMessage(summary(m_imported));
     return !reader.aborted();
 }

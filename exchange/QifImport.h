@@ -23,8 +23,8 @@ struct QifImportOptions
 };
 
 /// The date formats offered for QIF files, first the default.
-inline constexpr const char* kQifImportDateFormats[] = {"MM/dd/yy", "MM/dd/yyyy", "dd/MM/yy", "dd/MM/yyyy",
-                                                        "dd/MMM/yyy"};
+inline constexpr const char* kQifImportDateFormats[]
+    = { "MM/dd/yy", "MM/dd/yyyy", "dd/MM/yy", "dd/MM/yyyy", "dd/MMM/yyy" };
 
 /// Reads a QIF file into the open database in one pass: every finished record is stored at once,
 /// so a later failure never undoes earlier records. Accounts are found or created by the names in

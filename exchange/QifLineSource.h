@@ -14,9 +14,9 @@ public:
 
     enum class Result
     {
-        Line,    ///< line holds the next line without its end
+        Line, ///< line holds the next line without its end
         TooLong, ///< the line is longer than kMaxLine; the rest of it was passed over
-        End,     ///< no more lines
+        End, ///< no more lines
     };
 
     explicit QifLineSource(std::istream& in);

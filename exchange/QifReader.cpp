@@ -20,33 +20,33 @@ namespace kestrava {
 
 namespace {
 
-constexpr std::size_t kItemLength = sizeof TransactionRecord::item - 1;
+    constexpr std::size_t kItemLength = sizeof TransactionRecord::item - 1;
 
-/// Credit cards hold what is owed: a positive amount raises the debt. Every other account holds
-/// money: a positive amount comes in.
-void placeAmount(TransactionRecord& t, double value, AccountType type)
-{
-    const bool positive = value >= 0;
-    const double size = positive ? value : -value;
-    const bool toDebit = type == 'V' ? positive : !positive;
-    t.debit = toDebit ? size : 0;
-    t.credit = toDebit ? 0 : size;
-}
+    /// Credit cards hold what is owed: a positive amount raises the debt. Every other account holds
+    /// money: a positive amount comes in.
+    void placeAmount(TransactionRecord& t, double value, AccountType type)
+    {
+        const bool positive = value >= 0;
+        const double size = positive ? value : -value;
+        const bool toDebit = type == 'V' ? positive : !positive;
+        t.debit = toDebit ? size : 0;
+        t.credit = toDebit ? 0 : size;
+    }
 
-/// An account name as the account table holds it: at most 25 characters.
-std::string accountName(std::string_view name)
-{
-    char field[sizeof AccountRecord::name] = {};
-    setField(field, name);
-    return std::string(fieldText(field));
-}
+    /// An account name as the account table holds it: at most 25 characters.
+    std::string accountName(std::string_view name)
+    {
+        char field[sizeof AccountRecord::name] = {};
+        setField(field, name);
+        return std::string(fieldText(field));
+    }
 
-std::string lineMessage(const char* format, int number)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, format, number);
-    return text;
-}
+    std::string lineMessage(const char* format, int number)
+    {
+        char text[160];
+        std::snprintf(text, sizeof text, format, number);
+        return text;
+    }
 
 } // namespace
 
@@ -122,7 +122,7 @@ void QifReader::header(std::string_view value)
         return;
     const std::string_view type = value.substr(5);
     m_listSection = false;
-    for (std::string_view list : {"Cat", "Class", "Memorized", "Security", "Prices", "Payee"})
+    for (std::string_view list : { "Cat", "Class", "Memorized", "Security", "Prices", "Payee" })
         if (startsWithNoCase(type, list))
             m_listSection = true;
     if (startsWithNoCase(type, "Bank") || startsWithNoCase(type, "Cash"))
@@ -351,8 +351,7 @@ void QifReader::storeRecord()
 {
     TransactionRecord& t = *m_record;
     t.acc = m_account->acc_no;
-    if (m_options.preventDuplicates && !m_ownerStored && m_category
-        && m_duplicates.find(t, *m_account, *m_category)) {
+    if (m_options.preventDuplicates && !m_ownerStored && m_category && m_duplicates.find(t, *m_account, *m_category)) {
         discardPending();
         return;
     }

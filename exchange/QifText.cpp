@@ -8,10 +8,10 @@ namespace kestrava {
 
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+    bool isSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    }
 
 } // namespace
 
@@ -24,8 +24,8 @@ double qifNumber(std::string_view text)
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))
         negative = text[i++] == '-';
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value,
-                                              std::chars_format::general);
+    const auto [end, error]
+        = std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::general);
     (void)end;
     // Infinities, NaNs and overflows are no amounts.
     if (error != std::errc() || !std::isfinite(value))

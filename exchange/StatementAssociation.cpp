@@ -38,14 +38,14 @@ std::string desktopFile(std::string_view programPath)
            "Name=Kestrava\n"
            "Comment=Envelope budgeting: import an online banking statement\n"
            "Exec="
-           + execArgument(programPath)
-           + " -X %f\n"
-             "MimeType="
-           + std::string(kOfxType) + ';' + kQfxType
-           + ";\n"
-             "Terminal=false\n"
-             "NoDisplay=true\n"
-             "Categories=Office;Finance;\n";
+        + execArgument(programPath)
+        + " -X %f\n"
+          "MimeType="
+        + std::string(kOfxType) + ';' + kQfxType
+        + ";\n"
+          "Terminal=false\n"
+          "NoDisplay=true\n"
+          "Categories=Office;Finance;\n";
 }
 
 std::string mimeTypes()
@@ -53,25 +53,25 @@ std::string mimeTypes()
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                        "  <mime-type type=\"")
-           + kOfxType
-           + "\">\n"
-             "    <comment>OFX data</comment>\n"
-             "    <glob pattern=\"*.ofx\"/>\n"
-             "    <magic priority=\"50\">\n"
-             "      <match type=\"string\" value=\"OFXHEADER:\" offset=\"0:256\"/>\n"
-             "      <match type=\"string\" value=\"&lt;OFX&gt;\" offset=\"0:4096\"/>\n"
-             "    </magic>\n"
-             "  </mime-type>\n"
-             "  <mime-type type=\""
-           + kQfxType
-           + "\">\n"
-             "    <comment>OFX data</comment>\n"
-             "    <sub-class-of type=\""
-           + kOfxType
-           + "\"/>\n"
-             "    <glob pattern=\"*.qfx\"/>\n"
-             "  </mime-type>\n"
-             "</mime-info>\n";
+        + kOfxType
+        + "\">\n"
+          "    <comment>OFX data</comment>\n"
+          "    <glob pattern=\"*.ofx\"/>\n"
+          "    <magic priority=\"50\">\n"
+          "      <match type=\"string\" value=\"OFXHEADER:\" offset=\"0:256\"/>\n"
+          "      <match type=\"string\" value=\"&lt;OFX&gt;\" offset=\"0:4096\"/>\n"
+          "    </magic>\n"
+          "  </mime-type>\n"
+          "  <mime-type type=\""
+        + kQfxType
+        + "\">\n"
+          "    <comment>OFX data</comment>\n"
+          "    <sub-class-of type=\""
+        + kOfxType
+        + "\"/>\n"
+          "    <glob pattern=\"*.qfx\"/>\n"
+          "  </mime-type>\n"
+          "</mime-info>\n";
 }
 
 bool pointsAt(std::string_view defaultHandler, std::string_view desktopFileText, std::string_view programPath)

@@ -129,7 +129,7 @@ void StatementImport::showForwards()
             fillFromImported(record, target);
         } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
             if (m_passedListener)
-                m_passedListener({m_index, record.fit_id});
+                m_passedListener({ m_index, record.fit_id });
             ++m_index;
             continue;
         } else {
@@ -153,7 +153,7 @@ void StatementImport::showBack()
         fillFromImported(record, target);
     } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
         if (m_passedListener)
-            m_passedListener({m_index, record.fit_id});
+            m_passedListener({ m_index, record.fit_id });
         ++m_index;
         showForwards();
         return;
@@ -270,14 +270,12 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
         m_form.similar_date = similar->date;
         m_form.message = "A Similar Transaction (same credit/debit values) already exists in this account within a "
                          "week of this transaction: ["
-                         + std::string(fieldText(similar->item))
-                         + "]\nPress SKIP if you wish to not import this transaction.";
+            + std::string(fieldText(similar->item)) + "]\nPress SKIP if you wish to not import this transaction.";
         m_form.message_bold = true;
     } else if (!record.imported_trn) {
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
     }
-    m_form.position_text
-        = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
+    m_form.position_text = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
     fillSubCategories(target);
 }
 
@@ -317,8 +315,8 @@ void StatementImport::ok(const StatementForm& values)
         m_ui.showMessage("You must provide a Source account for this transaction");
         return;
     }
-    AccountRecord* account = values.account_name.empty() ? nullptr
-                                                         : m_ledger.database().accounts.byName(values.account_name);
+    AccountRecord* account
+        = values.account_name.empty() ? nullptr : m_ledger.database().accounts.byName(values.account_name);
     if (!account || account->acc_no <= 0) {
         m_ui.showMessage("Error locating account");
         return;

@@ -37,8 +37,8 @@ struct StatementForm
     std::string date_text;
     DateValue date = 0;
     std::string item;
-    std::string account_name;   ///< the entry selected in the Account box ("" for none)
-    std::string source_name;    ///< the entry selected in the Source box ("" for none)
+    std::string account_name; ///< the entry selected in the Account box ("" for none)
+    std::string source_name; ///< the entry selected in the Source box ("" for none)
     std::string sub_cat;
     std::string check_num;
     double debit = 0;
@@ -47,7 +47,7 @@ struct StatementForm
     std::string message;
     bool message_bold = false;
     bool warning = false; ///< a similar transaction exists
-    int similar_no = 0;   ///< its trn_no
+    int similar_no = 0; ///< its trn_no
     DateValue similar_date = 0;
     std::string position_text; ///< "%d of %d Transactions."
 };

@@ -13,8 +13,8 @@ class StatementSource
 public:
     enum class Result
     {
-        Read,        ///< the statement was read (its list may be empty)
-        CannotOpen,  ///< the file could not be opened
+        Read, ///< the statement was read (its list may be empty)
+        CannotOpen, ///< the file could not be opened
         NoStatement, ///< the file holds no statement this reader knows
     };
 

@@ -60,7 +60,7 @@ bool isValidUtf8(std::string_view text)
                 return false;
             value = (value << 6) | (next & 0x3F);
         }
-        const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+        const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
         if (value < least[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
             return false;
         i += extra + 1;

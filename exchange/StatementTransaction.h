@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <deque>
 
 namespace kestrava {
 
@@ -18,17 +18,17 @@ struct StatementTransaction
     static constexpr std::size_t kShortField = 64;
     static constexpr std::size_t kLongField = 128;
 
-    std::string acct_type;  ///< 64: ACCTYPE, or "CC" inside a credit-card account
-    std::string acct_id;    ///< 128
-    std::string trn_type;   ///< 64
-    std::string dt_posted;  ///< 64
-    std::string trn_amt;    ///< 64
-    std::string fit_id;     ///< 128
-    std::string check_num;  ///< 64
+    std::string acct_type; ///< 64: ACCTYPE, or "CC" inside a credit-card account
+    std::string acct_id; ///< 128
+    std::string trn_type; ///< 64
+    std::string dt_posted; ///< 64
+    std::string trn_amt; ///< 64
+    std::string fit_id; ///< 128
+    std::string check_num; ///< 64
     std::string payee_name; ///< 128
-    std::string memo;       ///< 128
+    std::string memo; ///< 128
 
-    AccountRecord* target_account = nullptr;  ///< set by the statement import
+    AccountRecord* target_account = nullptr; ///< set by the statement import
     TransactionRecord* imported_trn = nullptr; ///< set by the statement import
 };
 

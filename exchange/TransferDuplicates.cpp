@@ -12,19 +12,19 @@ namespace kestrava {
 
 namespace {
 
-bool repeats(const TransactionRecord& t, const TransactionRecord& r, DateValue wanted, bool sameSide)
-{
-    if (t.trn_no == 0 || t.date != wanted)
-        return false;
-    const bool mirrored = t.src_acc == r.acc && t.acc == r.src_acc;
-    if (!mirrored && !(t.src_acc == r.src_acc && t.acc == r.acc))
-        return false;
-    if (std::strncmp(t.item, r.item, sizeof t.item) != 0)
-        return false;
-    if (t.acc == r.src_acc && sameSide)
-        return r.debit == t.credit && r.credit == t.debit;
-    return r.debit == t.debit && r.credit == t.credit;
-}
+    bool repeats(const TransactionRecord& t, const TransactionRecord& r, DateValue wanted, bool sameSide)
+    {
+        if (t.trn_no == 0 || t.date != wanted)
+            return false;
+        const bool mirrored = t.src_acc == r.acc && t.acc == r.src_acc;
+        if (!mirrored && !(t.src_acc == r.src_acc && t.acc == r.acc))
+            return false;
+        if (std::strncmp(t.item, r.item, sizeof t.item) != 0)
+            return false;
+        if (t.acc == r.src_acc && sameSide)
+            return r.debit == t.credit && r.credit == t.debit;
+        return r.debit == t.debit && r.credit == t.credit;
+    }
 
 } // namespace
 

@@ -20,16 +20,16 @@ namespace {
 
 const std::array<ColumnSpec, AccountSummaries::kColumnCount>& AccountSummaries::columnTable()
 {
-    static const std::array<ColumnSpec, kColumnCount> table = {{
-        {colName, 22, 25, 0, ColumnSpec::alignLeft, "Account Name"},
-        {colType, 11, 15, 0, ColumnSpec::alignLeft, "Type"},
-        {colStartBal, 12, 12, 0, ColumnSpec::alignRight, "Start Bal"},
-        {colBudgetAmount, 16, 12, 0, ColumnSpec::alignRight, "Budget Amount"},
-        {colTotalBudgeted, 16, 12, 0, ColumnSpec::alignRight, "Total Budgeted"},
-        {colCredit, 12, 12, 0, ColumnSpec::alignRight, "Credit"},
-        {colDebit, 12, 12, 0, ColumnSpec::alignRight, "Debit"},
-        {colEndBal, 12, 12, 0, ColumnSpec::alignRight, "End Bal"},
-    }};
+    static const std::array<ColumnSpec, kColumnCount> table = { {
+        { colName, 22, 25, 0, ColumnSpec::alignLeft, "Account Name" },
+        { colType, 11, 15, 0, ColumnSpec::alignLeft, "Type" },
+        { colStartBal, 12, 12, 0, ColumnSpec::alignRight, "Start Bal" },
+        { colBudgetAmount, 16, 12, 0, ColumnSpec::alignRight, "Budget Amount" },
+        { colTotalBudgeted, 16, 12, 0, ColumnSpec::alignRight, "Total Budgeted" },
+        { colCredit, 12, 12, 0, ColumnSpec::alignRight, "Credit" },
+        { colDebit, 12, 12, 0, ColumnSpec::alignRight, "Debit" },
+        { colEndBal, 12, 12, 0, ColumnSpec::alignRight, "End Bal" },
+    } };
     return table;
 }
 

@@ -77,7 +77,7 @@ public:
     static bool cellRed(const AccountRecord& account, int columnId);
 
 private:
-    std::array<bool, kColumnCount> m_show = {true, true, true, true, true, true, true, true};
+    std::array<bool, kColumnCount> m_show = { true, true, true, true, true, true, true, true };
     std::string m_types = kTypeOrder;
     std::vector<AccountRecord*> m_rows;
     int m_sortKey = 1;

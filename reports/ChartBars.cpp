@@ -7,100 +7,106 @@ namespace kestrava {
 
 namespace {
 
-ChartShape filledRect(ChartPart part, const ChartRect& box, ChartColor color, int index)
-{
-    ChartShape shape;
-    shape.part = part;
-    shape.box = box;
-    shape.fill = color;
-    shape.pen = ChartPen{darkerShade(color)};
-    shape.index = index;
-    return shape;
-}
-
-ChartShape polygon(ChartPart part, std::vector<ChartPoint> points, std::optional<ChartColor> fill, ChartColor pen,
-                   int index = -1)
-{
-    ChartShape shape;
-    shape.part = part;
-    shape.kind = ChartShape::Kind::Polygon;
-    shape.points = std::move(points);
-    shape.fill = fill;
-    shape.pen = ChartPen{pen};
-    shape.index = index;
-    return shape;
-}
-
-std::vector<int> cellCentres(const ChartBuild& build, int count)
-{
-    std::vector<int> offsets;
-    for (int i = 0; i < count; ++i)
-        offsets.push_back(build.categoryStart(i, count) + build.categoryCell() / 2);
-    return offsets;
-}
-
-void addFrame(ChartBuild& build, int categories)
-{
-    addAxes(build, categories, false);
-    addValueLabels(build);
-    addCategoryLabels(build, cellCentres(build, categories));
-    addLegend(build);
-    addTitles(build, build.layout.width);
-}
-
-// One depth step behind: right and up.
-ChartPoint behind(ChartPoint point, double dx, double dy)
-{
-    return {point.x + static_cast<int>(std::lround(dx)), point.y - static_cast<int>(std::lround(dy))};
-}
-
-void addBackPlanes(ChartBuild& build, int categories)
-{
-    const int x = build.originX();
-    const int y = build.originY();
-    const int cw = build.layout.cellWidth;
-    const int ch = build.layout.cellHeight;
-    const int valueLength = ChartScale::kSteps * build.valueCell();
-    const int categoryLength = categories * build.categoryCell();
-    const int across = build.horizontal() ? valueLength : categoryLength;
-    const int up = build.horizontal() ? categoryLength : valueLength;
-    build.scene.add(polygon(ChartPart::BackPlane, {{x + cw, y - ch}, {x + cw + across, y - ch},
-                                                   {x + cw + across, y - ch - up}, {x + cw, y - ch - up}},
-                            kChartWhite, kChartBackGrey));
-    build.scene.add(polygon(ChartPart::BackPlane, {{x, y}, {x, y - up}, {x + cw, y - ch - up}, {x + cw, y - ch}},
-                            kChartWhite, kChartBackGrey));
-    build.scene.add(polygon(ChartPart::BackPlane, {{x, y}, {x + across, y}, {x + across + cw, y - ch}, {x + cw, y - ch}},
-                            kChartWhite, kChartBackGrey));
-    // The value steps run across the floor or the side wall and up or across the back wall.
-    for (int step = 1; step <= ChartScale::kSteps; ++step) {
-        const int along = step * build.valueCell();
-        ChartShape grid;
-        grid.part = ChartPart::Grid;
-        grid.kind = ChartShape::Kind::Polyline;
-        grid.pen = ChartPen{kChartBackGrey};
-        if (build.horizontal())
-            grid.points = {{x + along, y}, {x + along + cw, y - ch}, {x + along + cw, y - ch - up}};
-        else
-            grid.points = {{x, y - along}, {x + cw, y - along - ch}, {x + cw + across, y - along - ch}};
-        build.scene.add(std::move(grid));
+    ChartShape filledRect(ChartPart part, const ChartRect& box, ChartColor color, int index)
+    {
+        ChartShape shape;
+        shape.part = part;
+        shape.box = box;
+        shape.fill = color;
+        shape.pen = ChartPen { darkerShade(color) };
+        shape.index = index;
+        return shape;
     }
-}
 
-void add3DBar(ChartBuild& build, const ChartRect& front, double dx, double dy, int row)
-{
-    const ChartColor color = chartColor(row);
-    const ChartPoint topLeft{front.left, front.top};
-    const ChartPoint topRight{front.right(), front.top};
-    const ChartPoint bottomRight{front.right(), front.bottom()};
-    ChartShape face = filledRect(ChartPart::Bar, front, color, row);
-    face.pen = ChartPen{kChartBlack};
-    build.scene.add(std::move(face));
-    build.scene.add(polygon(ChartPart::BarTop, {topLeft, topRight, behind(topRight, dx, dy), behind(topLeft, dx, dy)},
-                            lighterShade(color), kChartBlack, row));
-    build.scene.add(polygon(ChartPart::BarSide,
-                            {topRight, bottomRight, behind(bottomRight, dx, dy), behind(topRight, dx, dy)},
-                            darkerShade(color), kChartBlack, row));
-}
+    ChartShape polygon(ChartPart part, std::vector<ChartPoint> points, std::optional<ChartColor> fill, ChartColor pen,
+                       int index = -1)
+    {
+        ChartShape shape;
+        shape.part = part;
+        shape.kind = ChartShape::Kind::Polygon;
+        shape.points = std::move(points);
+        shape.fill = fill;
+        shape.pen = ChartPen { pen };
+        shape.index = index;
+        return shape;
+    }
+
+    std::vector<int> cellCentres(const ChartBuild& build, int count)
+    {
+        std::vector<int> offsets;
+        for (int i = 0; i < count; ++i)
+            offsets.push_back(build.categoryStart(i, count) + build.categoryCell() / 2);
+        return offsets;
+    }
+
+    void addFrame(ChartBuild& build, int categories)
+    {
+        addAxes(build, categories, false);
+        addValueLabels(build);
+        addCategoryLabels(build, cellCentres(build, categories));
+        addLegend(build);
+        addTitles(build, build.layout.width);
+    }
+
+    // One depth step behind: right and up.
+    ChartPoint behind(ChartPoint point, double dx, double dy)
+    {
+        return { point.x + static_cast<int>(std::lround(dx)), point.y - static_cast<int>(std::lround(dy)) };
+    }
+
+    void addBackPlanes(ChartBuild& build, int categories)
+    {
+        const int x = build.originX();
+        const int y = build.originY();
+        const int cw = build.layout.cellWidth;
+        const int ch = build.layout.cellHeight;
+        const int valueLength = ChartScale::kSteps * build.valueCell();
+        const int categoryLength = categories * build.categoryCell();
+        const int across = build.horizontal() ? valueLength : categoryLength;
+        const int up = build.horizontal() ? categoryLength : valueLength;
+        build.scene.add(polygon(ChartPart::BackPlane,
+                                { { x + cw, y - ch },
+                                  { x + cw + across, y - ch },
+                                  { x + cw + across, y - ch - up },
+                                  { x + cw, y - ch - up } },
+                                kChartWhite, kChartBackGrey));
+        build.scene.add(polygon(ChartPart::BackPlane,
+                                { { x, y }, { x, y - up }, { x + cw, y - ch - up }, { x + cw, y - ch } }, kChartWhite,
+                                kChartBackGrey));
+        build.scene.add(polygon(ChartPart::BackPlane,
+                                { { x, y }, { x + across, y }, { x + across + cw, y - ch }, { x + cw, y - ch } },
+                                kChartWhite, kChartBackGrey));
+        // The value steps run across the floor or the side wall and up or across the back wall.
+        for (int step = 1; step <= ChartScale::kSteps; ++step) {
+            const int along = step * build.valueCell();
+            ChartShape grid;
+            grid.part = ChartPart::Grid;
+            grid.kind = ChartShape::Kind::Polyline;
+            grid.pen = ChartPen { kChartBackGrey };
+            if (build.horizontal())
+                grid.points = { { x + along, y }, { x + along + cw, y - ch }, { x + along + cw, y - ch - up } };
+            else
+                grid.points = { { x, y - along }, { x + cw, y - along - ch }, { x + cw + across, y - along - ch } };
+            build.scene.add(std::move(grid));
+        }
+    }
+
+    void add3DBar(ChartBuild& build, const ChartRect& front, double dx, double dy, int row)
+    {
+        const ChartColor color = chartColor(row);
+        const ChartPoint topLeft { front.left, front.top };
+        const ChartPoint topRight { front.right(), front.top };
+        const ChartPoint bottomRight { front.right(), front.bottom() };
+        ChartShape face = filledRect(ChartPart::Bar, front, color, row);
+        face.pen = ChartPen { kChartBlack };
+        build.scene.add(std::move(face));
+        build.scene.add(polygon(ChartPart::BarTop,
+                                { topLeft, topRight, behind(topRight, dx, dy), behind(topLeft, dx, dy) },
+                                lighterShade(color), kChartBlack, row));
+        build.scene.add(polygon(ChartPart::BarSide,
+                                { topRight, bottomRight, behind(bottomRight, dx, dy), behind(topRight, dx, dy) },
+                                darkerShade(color), kChartBlack, row));
+    }
 
 } // namespace
 
@@ -148,7 +154,7 @@ void add3DBarChart(ChartBuild& build)
                 continue;
             ChartRect front = build.cellRect(build.categoryStart(column, columns) + cell / 6, cell * 2 / 3, zero,
                                              build.valueOffset(static_cast<double>(value)));
-            const ChartPoint shifted = behind({front.left, front.top}, dx * row, dy * row);
+            const ChartPoint shifted = behind({ front.left, front.top }, dx * row, dy * row);
             front.left = shifted.x;
             front.top = shifted.y;
             add3DBar(build, front, dx, dy, row);
@@ -187,7 +193,7 @@ void addLineChart(ChartBuild& build)
         ChartText message;
         message.part = ChartPart::Message;
         message.text = "Not Enough Columns to Plot";
-        message.box = {build.plot.left + 10, build.plot.top + 10, build.plot.width, build.layout.ch};
+        message.box = { build.plot.left + 10, build.plot.top + 10, build.plot.width, build.layout.ch };
         build.scene.add(std::move(message));
         return;
     }
@@ -196,11 +202,12 @@ void addLineChart(ChartBuild& build)
         ChartShape line;
         line.part = ChartPart::Line;
         line.kind = ChartShape::Kind::Polyline;
-        line.pen = ChartPen{chartColor(row), 3};
+        line.pen = ChartPen { chartColor(row), 3 };
         line.index = row;
         for (int column = 0; column < columns; ++column)
-            line.points.push_back({build.originX() + column * cell,
-                                   build.originY() - build.valueOffset(static_cast<double>(build.grid.at(row, column)))});
+            line.points.push_back(
+                { build.originX() + column * cell,
+                  build.originY() - build.valueOffset(static_cast<double>(build.grid.at(row, column))) });
         build.scene.add(std::move(line));
     }
     addAxes(build, columns - 1, true);

@@ -1,7 +1,7 @@
 #include "ChartComputation.h"
 
-#include "core/DateCalendar.h"
 #include "core/Database.h"
+#include "core/DateCalendar.h"
 #include "core/Formats.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
@@ -44,7 +44,7 @@ namespace {
                     add(*a);
             }
             m_charted = int(m_copies.size());
-            for (AccountRecord* special : {&db.accounts.split(), &db.accounts.budget(), &db.accounts.asset()})
+            for (AccountRecord* special : { &db.accounts.split(), &db.accounts.budget(), &db.accounts.asset() })
                 add(*special);
         }
 
@@ -68,7 +68,7 @@ namespace {
         void add(const AccountRecord& a)
         {
             m_slots[std::size_t(a.acc_no + 32768)] = int(m_copies.size());
-            m_copies.push_back({a.acc_no, a.type, a.real_funds, a.start_bal, std::string(fieldText(a.name))});
+            m_copies.push_back({ a.acc_no, a.type, a.real_funds, a.start_bal, std::string(fieldText(a.name)) });
         }
 
         std::vector<Copy> m_copies;
@@ -77,7 +77,12 @@ namespace {
     };
 
     /// Which transactions a cell's value counts.
-    enum Channel { ChannelAll = 0, ChannelSpending = 1, ChannelFirstSubCategory = 2 };
+    enum Channel
+    {
+        ChannelAll = 0,
+        ChannelSpending = 1,
+        ChannelFirstSubCategory = 2
+    };
 
     /// What one cell is: the value of an account (kAllCharted: the sum over the charted accounts)
     /// for a letter and a mode within a window, over the transactions of a channel.
@@ -141,7 +146,7 @@ namespace {
         Buckets b;
         for (int n = 0; n < count; ++n) {
             const int index = f.month - 1 + n;
-            b.windows.push_back({monthStart(f.year, index), monthStart(f.year, index + 1)});
+            b.windows.push_back({ monthStart(f.year, index), monthStart(f.year, index + 1) });
             const CivilDateTime start = calendar::fromSeconds(b.windows.back().start);
             char label[16];
             std::snprintf(label, sizeof label, "%02d/%02d", start.month, start.year % 100);
@@ -155,7 +160,8 @@ namespace {
         const int first = calendar::fromSeconds(from).year;
         Buckets b;
         for (int n = 0; n < count; ++n) {
-            b.windows.push_back({calendar::secondsFromDate(first + n, 1, 1), calendar::secondsFromDate(first + n + 1, 1, 1)});
+            b.windows.push_back(
+                { calendar::secondsFromDate(first + n, 1, 1), calendar::secondsFromDate(first + n + 1, 1, 1) });
             b.labels.push_back(std::to_string(first + n));
         }
         return b;
@@ -270,7 +276,7 @@ namespace {
             m_grid.title = favoriteTitle;
         m_grid.title = cut(m_grid.title, kTitleLength);
         if (m_rows <= 0 || m_columns <= 0)
-            return ChartGrid{};
+            return ChartGrid {};
         accumulate();
         m_grid.rows = m_rows;
         m_grid.columns = m_columns;
@@ -293,7 +299,7 @@ namespace {
         int rows = 0;
         if (R == RowsTotal || R == RowsEndingBalance) {
             rows = 1;
-        } else if (isOneOf(R, {RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent})) {
+        } else if (isOneOf(R, { RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent })) {
             m_grid.title += chartRowNames()[std::size_t(R)];
             rows = 2;
         } else if (R == RowsMonths) {
@@ -366,9 +372,9 @@ namespace {
         const int C = m_p.columns;
         if (R == RowsEndingBalance)
             return "Ending Balance";
-        const bool totals = R == RowsExpenseAccounts || (R == RowsTotal && isOneOf(C, {ColumnsMonths, ColumnsYears}))
+        const bool totals = R == RowsExpenseAccounts || (R == RowsTotal && isOneOf(C, { ColumnsMonths, ColumnsYears }))
             || (C == ColumnsExpenseAccounts && R != RowsBudgetVsActual);
-        const bool plainAccount = m_specific < 0 || !isOneOf((*m_snapshot)[m_specific].type, {'I', 'A'});
+        const bool plainAccount = m_specific < 0 || !isOneOf((*m_snapshot)[m_specific].type, { 'I', 'A' });
         if (totals && plainAccount)
             return m_mode == ModeSpent ? "Total Spent" : "Total Budgeted";
         return {};
@@ -377,13 +383,13 @@ namespace {
     void Computation::layoutRows(int count)
     {
         const int R = m_p.rows;
-        const bool accountColumns = isOneOf(m_p.columns, {ColumnsExpenseAccounts, ColumnsIncomeAccounts});
+        const bool accountColumns = isOneOf(m_p.columns, { ColumnsExpenseAccounts, ColumnsIncomeAccounts });
         if (R == RowsBudgetVsActual)
-            m_grid.rowLabels = {"Actual", "Budget"};
+            m_grid.rowLabels = { "Actual", "Budget" };
         else if (R == RowsIncomeVsBudget)
-            m_grid.rowLabels = {"Income", "Budget"};
+            m_grid.rowLabels = { "Income", "Budget" };
         else if (R == RowsIncomeVsSpent)
-            m_grid.rowLabels = {"Income", "Spent"};
+            m_grid.rowLabels = { "Income", "Spent" };
         else if (R == RowsIncomeAccounts || R == RowsExpenseAccounts) {
             for (int slot : m_rowAccounts)
                 m_grid.rowLabels.push_back(cut((*m_snapshot)[slot].name, kLabelLength));
@@ -397,7 +403,7 @@ namespace {
     void Computation::layoutColumns(int count)
     {
         const int C = m_p.columns;
-        if (isOneOf(C, {ColumnsExpenseAccounts, ColumnsIncomeAccounts}) && m_specific < 0) {
+        if (isOneOf(C, { ColumnsExpenseAccounts, ColumnsIncomeAccounts }) && m_specific < 0) {
             for (int slot : m_columnAccounts)
                 m_grid.columnLabels.push_back(cut((*m_snapshot)[slot].name, kLabelLength));
         } else if (C == ColumnsMonths || C == ColumnsYears) {
@@ -408,38 +414,38 @@ namespace {
             m_grid.columnLabels = m_subCategories;
         }
         if (m_windows.empty())
-            m_windows.push_back({m_p.from, m_p.to});
+            m_windows.push_back({ m_p.from, m_p.to });
     }
 
     Cell Computation::cell(int r, int c) const
     {
         const int R = m_p.rows;
         const int C = m_p.columns;
-        const bool accountRows = isOneOf(R, {RowsIncomeAccounts, RowsExpenseAccounts});
-        const bool accountColumns = isOneOf(C, {ColumnsExpenseAccounts, ColumnsIncomeAccounts});
-        const bool timeColumns = isOneOf(C, {ColumnsMonths, ColumnsYears});
+        const bool accountRows = isOneOf(R, { RowsIncomeAccounts, RowsExpenseAccounts });
+        const bool accountColumns = isOneOf(C, { ColumnsExpenseAccounts, ColumnsIncomeAccounts });
+        const bool timeColumns = isOneOf(C, { ColumnsMonths, ColumnsYears });
         const int account = m_specific >= 0 ? m_specific : Cell::kAllCharted;
         const int columnAccount = accountColumns && m_specific < 0 ? m_columnAccounts[std::size_t(c)] : account;
         const int timeWindow = timeColumns ? c : 0;
 
-        if (timeColumns && !isOneOf(R, {RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent}))
-            return {accountRows ? m_rowAccounts[std::size_t(r)] : account, m_letter, m_mode, c, ChannelAll};
+        if (timeColumns && !isOneOf(R, { RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent }))
+            return { accountRows ? m_rowAccounts[std::size_t(r)] : account, m_letter, m_mode, c, ChannelAll };
         if (C == ColumnsSubCategories)
-            return {m_specific, m_specific >= 0 ? (*m_snapshot)[m_specific].type : m_letter, ModeSpent, 0,
-                    ChannelFirstSubCategory + c};
+            return { m_specific, m_specific >= 0 ? (*m_snapshot)[m_specific].type : m_letter, ModeSpent, 0,
+                     ChannelFirstSubCategory + c };
         if (R == RowsTotal || R == RowsEndingBalance)
-            return {columnAccount, m_letter, m_mode, 0, ChannelAll};
+            return { columnAccount, m_letter, m_mode, 0, ChannelAll };
         if (R == RowsBudgetVsActual)
-            return {timeColumns ? account : columnAccount, m_letter, r == 0 ? ModeSpent : ModeBudgeted, timeWindow,
-                    ChannelAll};
+            return { timeColumns ? account : columnAccount, m_letter, r == 0 ? ModeSpent : ModeBudgeted, timeWindow,
+                     ChannelAll };
         if (R == RowsIncomeVsBudget)
-            return r == 0 ? Cell{account, 'I', ModeSpent, timeWindow, ChannelAll}
-                          : Cell{account, 'E', ModeBudgeted, timeWindow, ChannelAll};
+            return r == 0 ? Cell { account, 'I', ModeSpent, timeWindow, ChannelAll }
+                          : Cell { account, 'E', ModeBudgeted, timeWindow, ChannelAll };
         if (R == RowsIncomeVsSpent)
-            return r == 0 ? Cell{account, 'I', ModeSpent, timeWindow, ChannelAll}
-                          : Cell{account, 'E', ModeSpending, timeWindow, ChannelSpending};
+            return r == 0 ? Cell { account, 'I', ModeSpent, timeWindow, ChannelAll }
+                          : Cell { account, 'E', ModeSpending, timeWindow, ChannelSpending };
         if (R == RowsMonths || R == RowsYears)
-            return {columnAccount, m_letter, m_mode, r, ChannelAll};
+            return { columnAccount, m_letter, m_mode, r, ChannelAll };
         return {};
     }
 
@@ -462,7 +468,7 @@ namespace {
                     m_needBalance[std::size_t(one.slot)] = 1;
             }
         }
-        m_sums.assign(std::size_t(m_channels) * m_windows.size() * std::size_t(snap.size()), Sums{});
+        m_sums.assign(std::size_t(m_channels) * m_windows.size() * std::size_t(snap.size()), Sums {});
         if (needBalances) {
             m_balances.resize(m_windows.size() * std::size_t(snap.size()));
             for (std::size_t w = 0; w < m_windows.size(); ++w) {
@@ -472,7 +478,8 @@ namespace {
         }
         std::map<std::string, int, std::less<>> subCategoryColumn;
         for (std::size_t k = 0; k < m_subCategories.size(); ++k)
-            subCategoryColumn.emplace(m_subCategories[k] == kNoSubCategory ? std::string() : m_subCategories[k], int(k));
+            subCategoryColumn.emplace(m_subCategories[k] == kNoSubCategory ? std::string() : m_subCategories[k],
+                                      int(k));
 
         // The windows follow each other without gaps, so the window of a date is found by its end.
         std::vector<std::int64_t> ends;

@@ -11,7 +11,7 @@ namespace kestrava {
 struct ChartOptions
 {
     std::string currencySymbol; ///< its first character leads the value labels; '$' when empty
-    bool grouping = true;       ///< ',' between groups of three digits
+    bool grouping = true; ///< ',' between groups of three digits
 };
 
 /// A chart's figures and texts for the plot rectangle `plot`: all the geometry of the chart,

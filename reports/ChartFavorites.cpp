@@ -21,7 +21,7 @@ std::vector<ChartFavorites::Listed> ChartFavorites::listed() const
     for (int entry = 0; entry < kCount; ++entry) {
         std::string name = nameOf(entry);
         if (!name.empty())
-            list.push_back({entry, std::move(name)});
+            list.push_back({ entry, std::move(name) });
     }
     return list;
 }
@@ -43,7 +43,8 @@ int ChartFavorites::add(const std::string& title, const ChartParameters& setting
     for (int entry = 0; entry < kCount && chosen < 0; ++entry) {
         const std::string existing = nameOf(entry);
         if (existing.empty()
-            || (existing == name && ui.askOkCancel("A Favorite by that name already exists, do you wish to overwrite it?")))
+            || (existing == name
+                && ui.askOkCancel("A Favorite by that name already exists, do you wish to overwrite it?")))
             chosen = entry;
     }
     if (chosen < 0)

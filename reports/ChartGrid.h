@@ -7,7 +7,8 @@
 namespace kestrava {
 
 /// The chart types, numbered as the graphs window stores them in favourites.
-enum class ChartType : int {
+enum class ChartType : int
+{
     Line = 0,
     BarVertical = 1,
     BarHorizontal = 2,
@@ -25,7 +26,7 @@ struct ChartGrid
     int rows = 0;
     int columns = 0;
     std::vector<std::int64_t> values;
-    std::vector<std::string> rowLabels;    ///< one per row, or empty for none
+    std::vector<std::string> rowLabels; ///< one per row, or empty for none
     std::vector<std::string> columnLabels; ///< one per column, or empty for none
     std::string title;
     std::string subtitle;

@@ -8,47 +8,46 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kLegendLinesPerColumn = 12;
-constexpr int kLegendWideCap = 18;
-constexpr int kLegendNarrowCap = 9;
-constexpr int kLegendGap = 10;
-constexpr int kLabelGap = 8;
-constexpr const char* kLongestTurnedSample = "Sample Categor";
+    constexpr int kLegendLinesPerColumn = 12;
+    constexpr int kLegendWideCap = 18;
+    constexpr int kLegendNarrowCap = 9;
+    constexpr int kLegendGap = 10;
+    constexpr int kLabelGap = 8;
+    constexpr const char* kLongestTurnedSample = "Sample Categor";
 
-bool hasHorizontalCategoryAxis(ChartType type)
-{
-    return type != ChartType::Pie && !isHorizontalChart(type);
-}
+    bool hasHorizontalCategoryAxis(ChartType type)
+    {
+        return type != ChartType::Pie && !isHorizontalChart(type);
+    }
 
-int categoryCount(const ChartGrid& grid, ChartType type)
-{
-    return isGanttChart(type) ? grid.rows : grid.columns;
-}
+    int categoryCount(const ChartGrid& grid, ChartType type)
+    {
+        return isGanttChart(type) ? grid.rows : grid.columns;
+    }
 
-// Turned labels need room below the axis: the longest one, but no more than a sample text.
-int turnedLabelRoom(const std::vector<std::string>& labels, const ChartTextMetrics& metrics)
-{
-    int widest = 0;
-    for (const std::string& label : labels)
-        widest = std::max(widest, metrics.width(ChartFontRole::Bold, label));
-    return std::min(widest, metrics.width(ChartFontRole::Bold, kLongestTurnedSample));
-}
+    // Turned labels need room below the axis: the longest one, but no more than a sample text.
+    int turnedLabelRoom(const std::vector<std::string>& labels, const ChartTextMetrics& metrics)
+    {
+        int widest = 0;
+        for (const std::string& label : labels)
+            widest = std::max(widest, metrics.width(ChartFontRole::Bold, label));
+        return std::min(widest, metrics.width(ChartFontRole::Bold, kLongestTurnedSample));
+    }
 
-bool labelsNeedTurning(const std::vector<std::string>& labels, int room, const ChartTextMetrics& metrics)
-{
-    int needed = 0;
-    // The last label is left out of the sum.
-    for (std::size_t i = 0; i + 1 < labels.size(); ++i)
-        needed += metrics.width(ChartFontRole::Normal, labels[i]) + kLabelGap;
-    return needed > room;
-}
+    bool labelsNeedTurning(const std::vector<std::string>& labels, int room, const ChartTextMetrics& metrics)
+    {
+        int needed = 0;
+        // The last label is left out of the sum.
+        for (std::size_t i = 0; i + 1 < labels.size(); ++i)
+            needed += metrics.width(ChartFontRole::Normal, labels[i]) + kLabelGap;
+        return needed > room;
+    }
 
 } // namespace
 
 bool isHorizontalChart(ChartType type)
 {
-    return type == ChartType::BarHorizontal || type == ChartType::Bar3DHorizontal ||
-           type == ChartType::GanttHorizontal;
+    return type == ChartType::BarHorizontal || type == ChartType::Bar3DHorizontal || type == ChartType::GanttHorizontal;
 }
 
 bool isGanttChart(ChartType type)
@@ -66,23 +65,23 @@ ChartPoint chartCells(const ChartGrid& grid, ChartType type)
     const int steps = 5;
     switch (type) {
     case ChartType::Line:
-        return {grid.columns - 1, steps};
+        return { grid.columns - 1, steps };
     case ChartType::BarVertical:
-        return {grid.columns, steps};
+        return { grid.columns, steps };
     case ChartType::BarHorizontal:
-        return {steps, grid.columns};
+        return { steps, grid.columns };
     case ChartType::Bar3DVertical:
-        return {grid.columns + 1, steps + 1};
+        return { grid.columns + 1, steps + 1 };
     case ChartType::Bar3DHorizontal:
-        return {steps + 1, grid.columns + 1};
+        return { steps + 1, grid.columns + 1 };
     case ChartType::GanttVertical:
-        return {grid.rows, steps};
+        return { grid.rows, steps };
     case ChartType::GanttHorizontal:
-        return {steps, grid.rows};
+        return { steps, grid.rows };
     case ChartType::Pie:
         break;
     }
-    return {0, 0};
+    return { 0, 0 };
 }
 
 const std::vector<std::string>& legendLabels(const ChartGrid& grid, ChartType type)
@@ -139,8 +138,8 @@ ChartLayout computeChartLayout(const ChartGrid& grid, ChartType type, int plotWi
 
     const int room = layout.width - layout.left - layout.right - layout.legendWidth();
     const std::vector<std::string>& labels = categoryLabels(grid, type);
-    if (hasHorizontalCategoryAxis(type) && static_cast<int>(labels.size()) == categoryCount(grid, type) &&
-        labelsNeedTurning(labels, room, metrics)) {
+    if (hasHorizontalCategoryAxis(type) && static_cast<int>(labels.size()) == categoryCount(grid, type)
+        && labelsNeedTurning(labels, room, metrics)) {
         layout.turnedLabels = true;
         layout.extraRoom = turnedLabelRoom(labels, metrics);
     }
@@ -149,7 +148,7 @@ ChartLayout computeChartLayout(const ChartGrid& grid, ChartType type, int plotWi
     const int down = layout.height - layout.top - layout.bottom - layout.extraRoom;
     layout.cellWidth = std::max(1, across / layout.cellsAcross);
     layout.cellHeight = std::max(1, down / layout.cellsDown);
-    layout.origin = {layout.left, layout.cellsDown * layout.cellHeight + layout.top};
+    layout.origin = { layout.left, layout.cellsDown * layout.cellHeight + layout.top };
     return layout;
 }
 

@@ -15,17 +15,17 @@ struct ChartLayout
 {
     int cw = 1; ///< width of "0" in the chart font
     int ch = 1; ///< height of "0"
-    int width = 0;  ///< the plot rectangle, or the minimum size where that is larger
+    int width = 0; ///< the plot rectangle, or the minimum size where that is larger
     int height = 0;
     int cellsAcross = 1; ///< X
-    int cellsDown = 1;   ///< Y
+    int cellsDown = 1; ///< Y
     int legendChars = 0; ///< legend width in characters, 0 without a legend
     int left = 0;
     int right = 0;
     int top = 0;
     int bottom = 0;
     bool turnedLabels = false; ///< category labels turned by 75 degrees
-    int extraRoom = 0;         ///< more bottom room for the turned labels
+    int extraRoom = 0; ///< more bottom room for the turned labels
     int cellWidth = 1;
     int cellHeight = 1;
     ChartPoint origin; ///< where the axes meet

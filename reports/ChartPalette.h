@@ -19,9 +19,9 @@ ChartColor darkerShade(ChartColor color);
 /// The lighter shade of a 3-D bar's top: 35 more of each, not above 255.
 ChartColor lighterShade(ChartColor color);
 
-inline constexpr ChartColor kChartBlack{0, 0, 0};
-inline constexpr ChartColor kChartWhite{255, 255, 255};
+inline constexpr ChartColor kChartBlack { 0, 0, 0 };
+inline constexpr ChartColor kChartWhite { 255, 255, 255 };
 /// The back planes of the 3-D bars and their grid lines.
-inline constexpr ChartColor kChartBackGrey{140, 140, 140};
+inline constexpr ChartColor kChartBackGrey { 140, 140, 140 };
 
 } // namespace kestrava

@@ -32,7 +32,7 @@ namespace {
 const std::array<const char*, 9>& chartRowNames()
 {
     static const std::array<const char*, 9> names = {
-        "Total",  "Budget vs Actual", "Income vs Budget", "Income vs Spent", "Months",
+        "Total", "Budget vs Actual", "Income vs Budget", "Income vs Spent", "Months",
         "Years", "Income Accounts",  "Expense Accounts", "Ending Balance",
     };
     return names;
@@ -49,7 +49,8 @@ const std::array<const char*, 5>& chartColumnNames()
 const std::array<const char*, 7>& chartDateNames()
 {
     static const std::array<const char*, 7> names = {
-        "Year to Date", "Last 12 Months", "Previous Year", "Current Month", "Previous Month", "All Dates", "Custom Dates",
+        "Year to Date",   "Last 12 Months", "Previous Year", "Current Month",
+        "Previous Month", "All Dates",      "Custom Dates",
     };
     return names;
 }
@@ -57,8 +58,8 @@ const std::array<const char*, 7>& chartDateNames()
 const std::array<ChartType, 8>& chartTypeOrder()
 {
     static const std::array<ChartType, 8> order = {
-        ChartType::Bar3DVertical, ChartType::Line,          ChartType::BarVertical,   ChartType::BarHorizontal,
-        ChartType::Bar3DHorizontal, ChartType::Pie,         ChartType::GanttVertical, ChartType::GanttHorizontal,
+        ChartType::Bar3DVertical,   ChartType::Line, ChartType::BarVertical,   ChartType::BarHorizontal,
+        ChartType::Bar3DHorizontal, ChartType::Pie,  ChartType::GanttVertical, ChartType::GanttHorizontal,
     };
     return order;
 }
@@ -101,17 +102,17 @@ std::optional<DateRange> chartDatesOf(int choice, std::int64_t now)
     switch (choice) {
     case DatesYearToDate:
         // In January the year so far is January itself; later it ends with the last whole month.
-        return DateRange{dayStart(y, 1), dayStart(y, m == 1 ? 2 : m) - 1};
+        return DateRange { dayStart(y, 1), dayStart(y, m == 1 ? 2 : m) - 1 };
     case DatesLast12Months:
-        return DateRange{dayStart(y - 1, m), dayStart(y, m) - 1};
+        return DateRange { dayStart(y - 1, m), dayStart(y, m) - 1 };
     case DatesPreviousYear:
-        return DateRange{dayStart(y - 1, 1), dayStart(y, 1) - 1};
+        return DateRange { dayStart(y - 1, 1), dayStart(y, 1) - 1 };
     case DatesCurrentMonth:
-        return DateRange{dayStart(y, m), dayStart(y, m + 1) - 1};
+        return DateRange { dayStart(y, m), dayStart(y, m + 1) - 1 };
     case DatesPreviousMonth:
-        return DateRange{dayStart(y, m - 1), dayStart(y, m) - 1};
+        return DateRange { dayStart(y, m - 1), dayStart(y, m) - 1 };
     case DatesAll:
-        return DateRange{};
+        return DateRange {};
     default:
         return std::nullopt;
     }
@@ -120,18 +121,18 @@ std::optional<DateRange> chartDatesOf(int choice, std::int64_t now)
 std::string chartSettingsProblem(int columns, int rows, int account)
 {
     const char* const conflicting = "Row and Column values are conflicting. Change one or the other.";
-    const bool accountColumns = isOneOf(columns, {ColumnsExpenseAccounts, ColumnsIncomeAccounts});
-    const bool timeColumns = isOneOf(columns, {ColumnsMonths, ColumnsYears});
-    if ((timeColumns && isOneOf(rows, {RowsMonths, RowsYears}))
-        || (accountColumns && isOneOf(rows, {RowsIncomeAccounts, RowsExpenseAccounts})))
+    const bool accountColumns = isOneOf(columns, { ColumnsExpenseAccounts, ColumnsIncomeAccounts });
+    const bool timeColumns = isOneOf(columns, { ColumnsMonths, ColumnsYears });
+    if ((timeColumns && isOneOf(rows, { RowsMonths, RowsYears }))
+        || (accountColumns && isOneOf(rows, { RowsIncomeAccounts, RowsExpenseAccounts })))
         return conflicting;
     if ((columns == ColumnsIncomeAccounts && rows == RowsBudgetVsActual)
-        || (accountColumns && isOneOf(rows, {RowsIncomeVsBudget, RowsIncomeVsSpent, RowsEndingBalance})))
+        || (accountColumns && isOneOf(rows, { RowsIncomeVsBudget, RowsIncomeVsSpent, RowsEndingBalance })))
         return conflicting;
     if (account != 0
         && (accountColumns
-            || (isOneOf(columns, {ColumnsMonths, ColumnsYears, ColumnsSubCategories})
-                && isOneOf(rows, {RowsIncomeVsBudget, RowsIncomeVsSpent, RowsIncomeAccounts, RowsExpenseAccounts}))))
+            || (isOneOf(columns, { ColumnsMonths, ColumnsYears, ColumnsSubCategories })
+                && isOneOf(rows, { RowsIncomeVsBudget, RowsIncomeVsSpent, RowsIncomeAccounts, RowsExpenseAccounts }))))
         return "For these settings of Row and Column, 'Specific Account' must be set to -All Accounts-";
     if (account == 0 && columns == ColumnsSubCategories)
         return "For Sub Category reports you must specify a Specific Account";
@@ -144,7 +145,7 @@ std::string chartSettingsProblem(int columns, int rows, int account)
 
 bool chartExpenseTypeEnabled(int columns, int rows, char accountType)
 {
-    return !isOneOf(rows, {RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent})
+    return !isOneOf(rows, { RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent })
         && columns != ColumnsIncomeAccounts && (accountType == 0 || accountType == 'E');
 }
 

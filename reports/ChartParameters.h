@@ -12,7 +12,8 @@
 namespace kestrava {
 
 /// What the chart's rows (series) are: indexes of the "&Rows" list.
-enum ChartRows : int {
+enum ChartRows : int
+{
     RowsTotal = 0,
     RowsBudgetVsActual = 1,
     RowsIncomeVsBudget = 2,
@@ -25,7 +26,8 @@ enum ChartRows : int {
 };
 
 /// What the chart's columns (categories) are: indexes of the "&Columns" list.
-enum ChartColumns : int {
+enum ChartColumns : int
+{
     ColumnsExpenseAccounts = 0,
     ColumnsIncomeAccounts = 1,
     ColumnsMonths = 2,
@@ -34,7 +36,8 @@ enum ChartColumns : int {
 };
 
 /// The date windows offered: indexes of the "&Dates" list.
-enum ChartDates : int {
+enum ChartDates : int
+{
     DatesYearToDate = 0,
     DatesLast12Months = 1,
     DatesPreviousYear = 2,
@@ -46,10 +49,11 @@ enum ChartDates : int {
 
 /// What "amount" means for expense accounts. The first two are the numbers of the dialog's radio
 /// buttons (and what favourites store); the other two arise only while a chart is computed.
-enum ChartMode : int {
-    ModeSpending = 4,        ///< spending between an expense account and real money or a credit card
-    ModeBudgeted = 196,      ///< "Amount &Budgeted"
-    ModeSpent = 197,         ///< "Amount &Spent"
+enum ChartMode : int
+{
+    ModeSpending = 4, ///< spending between an expense account and real money or a credit card
+    ModeBudgeted = 196, ///< "Amount &Budgeted"
+    ModeSpent = 197, ///< "Amount &Spent"
     ModeEndingBalance = 198, ///< the balance at the end of the window
 };
 
@@ -66,7 +70,7 @@ struct ChartParameters
     ChartType type = ChartType::Bar3DVertical;
     int dates = DatesYearToDate;
     DateValue from = 0; ///< 0 = from the earliest transaction
-    DateValue to = 0;   ///< 0 = up to now
+    DateValue to = 0; ///< 0 = up to now
     std::string fromText;
     std::string toText;
     int account = 0; ///< acc_no of one account; 0 = all accounts

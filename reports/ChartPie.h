@@ -10,11 +10,11 @@ namespace kestrava {
 /// The sizes of the pies drawn side by side, one per row.
 struct PieLayout
 {
-    double slot = 0;   ///< the width each pie takes, before the shift
-    double shift = 0;  ///< how far the pies move right when the plot is low
+    double slot = 0; ///< the width each pie takes, before the shift
+    double shift = 0; ///< how far the pies move right when the plot is low
     double radius = 0;
     double margin = 0; ///< room for the slice labels on each side
-    double depth = 0;  ///< how far the lower ellipse lies down and right
+    double depth = 0; ///< how far the lower ellipse lies down and right
 };
 
 PieLayout computePieLayout(int plotWidth, int plotHeight, int pies, bool labelled);

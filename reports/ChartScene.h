@@ -54,8 +54,8 @@ enum class ChartPart
     Grid,
     ValueLabel,
     CategoryLabel,
-    Bar,     ///< a bar, or the front face of a 3-D bar
-    BarTop,  ///< the lighter top face of a 3-D bar
+    Bar, ///< a bar, or the front face of a 3-D bar
+    BarTop, ///< the lighter top face of a 3-D bar
     BarSide, ///< the darker side face of a 3-D bar
     Segment, ///< one cell of a Gantt bar
     Line,
@@ -81,7 +81,7 @@ struct ChartShape
         Rectangle,
         Polygon,
         Polyline, ///< open; a line is a polyline of two points
-        Pie,      ///< a wedge of the ellipse in `box`
+        Pie, ///< a wedge of the ellipse in `box`
     };
 
     ChartPart part = ChartPart::Axis;
@@ -110,7 +110,7 @@ struct ChartText
     ChartRect box;
     ChartAlign align = ChartAlign::Left;
     bool middle = false; ///< vertically centred in the box, otherwise at its top
-    bool clip = false;   ///< cut at the box
+    bool clip = false; ///< cut at the box
     ChartFontRole font = ChartFontRole::Normal;
     int angle = 0;
     ChartPoint pivot;

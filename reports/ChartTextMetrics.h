@@ -8,9 +8,9 @@ namespace kestrava {
 enum class ChartFontRole
 {
     Normal, ///< value labels, category labels, legend, subtitle
-    Bold,   ///< turned category labels and the pies' row labels (weight 700)
-    Title,  ///< a third larger at weight 500
-    Slice,  ///< pie slice labels: a quarter lower at weight 700
+    Bold, ///< turned category labels and the pies' row labels (weight 700)
+    Title, ///< a third larger at weight 500
+    Slice, ///< pie slice labels: a quarter lower at weight 700
 };
 
 /// Text measurement in device units, so the chart's geometry is computed without a canvas.

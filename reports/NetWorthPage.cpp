@@ -16,8 +16,8 @@ namespace {
     /// One table row "name | amount" of an account list.
     std::string accountRow(const AccountRecord& account, double amount, const Formats& formats, const char* end)
     {
-        return "<tr><td>" + htmlEscape(fieldText(account.name)) + "</td><td align=right>"
-            + formats.plainAmount(amount) + "</td></tr>" + end;
+        return "<tr><td>" + htmlEscape(fieldText(account.name)) + "</td><td align=right>" + formats.plainAmount(amount)
+            + "</td></tr>" + end;
     }
 
 } // namespace

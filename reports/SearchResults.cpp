@@ -17,8 +17,8 @@ namespace {
 
     /// Runs a change on a live transaction seen from the account it was found in, and turns it
     /// back to the account book's side afterwards so the open book keeps reading it as before.
-    template <typename Change> void changeFromAccount(Ledger& ledger, AccountRecord& account, TransactionRecord& t,
-                                                      Change change)
+    template <typename Change>
+    void changeFromAccount(Ledger& ledger, AccountRecord& account, TransactionRecord& t, Change change)
     {
         Database& db = ledger.database();
         const int formerOwner = t.acc;
@@ -35,16 +35,16 @@ namespace {
 std::vector<ColumnSpec> SearchResults::columns(bool hideFlag)
 {
     std::vector<ColumnSpec> all = {
-        {colDate, 12, 11, 0, ColumnSpec::alignLeft, "Date"},
-        {colItem, 20, 60, 0, ColumnSpec::alignLeft, "Item"},
-        {colAccountFrom, 11, 25, 0, ColumnSpec::alignLeft, "Account From"},
-        {colAccountTo, 11, 25, 0, ColumnSpec::alignLeft, "Account To"},
-        {colSubCat, 9, 24, 0, ColumnSpec::alignLeft, "Sub Cat."},
-        {colNum, 4, 4, 0, ColumnSpec::alignLeft, "Num"},
-        {colFlag, 2, 1, 0, ColumnSpec::alignCenter, "F"},
-        {colDebit, 12, 12, 0, ColumnSpec::alignRight, "Debit"},
-        {colCredit, 12, 12, 0, ColumnSpec::alignRight, "Credit"},
-        {colReconciled, 1, 1, 0, ColumnSpec::alignCenter, "R"},
+        { colDate, 12, 11, 0, ColumnSpec::alignLeft, "Date" },
+        { colItem, 20, 60, 0, ColumnSpec::alignLeft, "Item" },
+        { colAccountFrom, 11, 25, 0, ColumnSpec::alignLeft, "Account From" },
+        { colAccountTo, 11, 25, 0, ColumnSpec::alignLeft, "Account To" },
+        { colSubCat, 9, 24, 0, ColumnSpec::alignLeft, "Sub Cat." },
+        { colNum, 4, 4, 0, ColumnSpec::alignLeft, "Num" },
+        { colFlag, 2, 1, 0, ColumnSpec::alignCenter, "F" },
+        { colDebit, 12, 12, 0, ColumnSpec::alignRight, "Debit" },
+        { colCredit, 12, 12, 0, ColumnSpec::alignRight, "Credit" },
+        { colReconciled, 1, 1, 0, ColumnSpec::alignCenter, "R" },
     };
     if (hideFlag)
         std::erase_if(all, [](const ColumnSpec& c) { return c.id == colFlag; });

@@ -162,7 +162,9 @@ long long AccountFile::appendOffset()
     const long long header = static_cast<long long>(m_headerSize);
     if (size < header)
         return size < 0 ? -1 : header;
-    return header + (size - header) / static_cast<long long>(AccountRecord::kImageSize) * static_cast<long long>(AccountRecord::kImageSize);
+    return header
+        + (size - header) / static_cast<long long>(AccountRecord::kImageSize)
+        * static_cast<long long>(AccountRecord::kImageSize);
 }
 
 bool AccountFile::writeAccount(AccountRecord& account)
@@ -261,7 +263,8 @@ bool AccountFile::merge(const std::string& path, const std::function<AccountReco
 
     long long offset = static_cast<long long>(old ? AccountFileHeader::kOldSize : AccountFileHeader::kSize);
     AccountRecord::Image image;
-    for (; count() < kMaxLoaded && readImage(*file, offset, reversed, image); offset += static_cast<long long>(image.size())) {
+    for (; count() < kMaxLoaded && readImage(*file, offset, reversed, image);
+         offset += static_cast<long long>(image.size())) {
         AccountRecord record = AccountRecord::fromImage(image);
         if (record.deleted != 0)
             continue;

@@ -68,8 +68,7 @@ bool ArchiveFiles::copyTransactions()
     m_transactions = std::make_unique<TransactionFile>(m_fs, m_ui);
     m_transactions->setPath(temporary);
     // Read for its header, byte order and counter; the records stay where they are.
-    return m_transactions->load([](const TransactionRecord&) { return true; })
-        && m_transactions->unreadCount() == 0;
+    return m_transactions->load([](const TransactionRecord&) { return true; }) && m_transactions->unreadCount() == 0;
 }
 
 bool ArchiveFiles::append(const TransactionRecord& record)

@@ -100,7 +100,8 @@ namespace {
         std::istringstream lines(text);
         std::string action, extension;
         while (lines >> action >> extension) {
-            if ((action != "replace" && action != "drop") || (extension != "trn" && extension != "acc" && extension != "atp"))
+            if ((action != "replace" && action != "drop")
+                || (extension != "trn" && extension != "acc" && extension != "atp"))
                 return {};
             swaps.push_back({ pathOf(paths, extension), extension, action == "replace" });
         }

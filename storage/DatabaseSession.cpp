@@ -20,7 +20,7 @@ DatabaseSession::DatabaseSession(UserInterface& ui, const LocaleFacilities& loca
     , m_ledger(m_db, ui, m_files, views, m_formats, clock)
     , m_rules(m_db, ui, m_formats)
     , m_verifier(passwordCost)
-    , m_context{m_files, m_ledger, m_schedule, m_formats, m_verifier}
+    , m_context { m_files, m_ledger, m_schedule, m_formats, m_verifier }
 {
 }
 

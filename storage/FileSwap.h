@@ -71,8 +71,8 @@ private:
     static std::string donePath(const DatabasePaths& paths) { return paths.base + ".dn~"; }
 
     std::string planText() const;
-    static bool readPlan(FileSystem& fs, const DatabasePaths& paths, const std::string& marker,
-                         std::string& operation, std::vector<Change>& changes);
+    static bool readPlan(FileSystem& fs, const DatabasePaths& paths, const std::string& marker, std::string& operation,
+                         std::vector<Change>& changes);
     static bool forward(FileSystem& fs, const std::vector<Change>& changes, std::string& error);
     static bool backward(FileSystem& fs, const std::vector<Change>& changes);
     static bool removeAside(FileSystem& fs, const std::vector<Change>& changes);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DatabasePaths.h"
 #include "DatabaseLock.h"
+#include "DatabasePaths.h"
 #include "core/DateValue.h"
 
 #include <memory>

@@ -122,8 +122,8 @@ namespace {
                     return false;
                 }
                 if (!m_fs.open(history.transaction, FileSystem::Mode::Read)) {
-                    m_ui.showMessage("Error opening transaction file: " + history.transaction + " ("
-                                     + m_fs.lastError() + ")");
+                    m_ui.showMessage("Error opening transaction file: " + history.transaction + " (" + m_fs.lastError()
+                                     + ")");
                     return false;
                 }
             }
@@ -160,9 +160,10 @@ namespace {
                 return fail("merging account file");
             m_db.purged_before = purgedBefore;
             m_files.header().purged_before = purgedBefore;
-            const bool transactions = m_files.transactionFile().merge(history.transaction, [&](const TransactionRecord& t) {
-                return m_db.transactions.adopt(m_ui, t) != nullptr;
-            });
+            const bool transactions
+                = m_files.transactionFile().merge(history.transaction, [&](const TransactionRecord& t) {
+                      return m_db.transactions.adopt(m_ui, t) != nullptr;
+                  });
             if (!transactions)
                 return fail("merging transactions");
             m_c.ledger.recalculate();

@@ -134,7 +134,9 @@ bool TransactionFile::readRecords(FileHandle& file, ReadState& state, const AddT
     m_ui.setStatus(state.reversed ? "Reading Transactions...Rev. Byte Order. Optimize?" : "Reading Transactions...");
     long long size = file.size();
     long long expected = size > static_cast<long long>(TransactionFileHeader::kSize)
-        ? std::max(1LL, (size - static_cast<long long>(TransactionFileHeader::kSize)) / static_cast<long long>(state.recordSize))
+        ? std::max(1LL,
+                   (size - static_cast<long long>(TransactionFileHeader::kSize))
+                       / static_cast<long long>(state.recordSize))
         : 1000;
     long long step = std::max(1LL, expected / 100);
     long long read = 0;
@@ -189,7 +191,8 @@ long long TransactionFile::recordCapacity() const
 {
     const long long size = m_file ? m_file->size() : -1;
     return size > static_cast<long long>(TransactionFileHeader::kSize)
-        ? (size - static_cast<long long>(TransactionFileHeader::kSize)) / static_cast<long long>(TransactionRecord::kImageSize)
+        ? (size - static_cast<long long>(TransactionFileHeader::kSize))
+            / static_cast<long long>(TransactionRecord::kImageSize)
         : 0;
 }
 
@@ -247,7 +250,9 @@ long long TransactionFile::appendOffset()
     const long long header = static_cast<long long>(TransactionFileHeader::kSize);
     if (size < header)
         return size < 0 ? -1 : header;
-    return header + (size - header) / static_cast<long long>(TransactionRecord::kImageSize) * static_cast<long long>(TransactionRecord::kImageSize);
+    return header
+        + (size - header) / static_cast<long long>(TransactionRecord::kImageSize)
+        * static_cast<long long>(TransactionRecord::kImageSize);
 }
 
 bool TransactionFile::write(TransactionRecord& t)

@@ -4,11 +4,11 @@
 #include "CPersistentFrame.h"
 #include "QtUserInterface.h"
 #include "StatementHandoff.h"
+#include "core/Clock.h"
+#include "core/SettingsStore.h"
 #include "exchange/ui/StatementFileAssociation.h"
 #include "resources/CommandIds.h"
 #include "setup/DemoDatabase.h"
-#include "core/Clock.h"
-#include "core/SettingsStore.h"
 
 #include "budget/ScheduledEngine.h"
 #include "budget/ScheduledStartup.h"
@@ -16,10 +16,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QSessionManager>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -60,7 +60,7 @@ CKvApp::CommandLine CKvApp::parseCommandLine(const QStringList& arguments)
     if (first.compare("-X", Qt::CaseInsensitive) == 0) {
         line.statement = arguments.mid(1).join(' ');
     } else if (first.startsWith("-X ", Qt::CaseInsensitive)) {
-        line.statement = (QStringList{first.mid(3)} + arguments.mid(1)).join(' ');
+        line.statement = (QStringList { first.mid(3) } + arguments.mid(1)).join(' ');
     } else {
         line.database = arguments.join(' ');
     }
@@ -139,7 +139,7 @@ bool CKvApp::ensureDemoDatabase()
     const bool built = buildDemoDatabase(session.ledger(), session.files(), m_ui, options);
     session.close();
     if (!built) {
-        for (const char* extension : {".trn", ".acc", ".atp"})
+        for (const char* extension : { ".trn", ".acc", ".atp" })
             QFile::remove(QFileInfo(path).path() + "/Demo" + extension);
     }
     return built;
@@ -222,7 +222,8 @@ bool CKvApp::showWindows(const QString& path)
 {
     m_recent.add(path.toStdString());
     m_recent.save(m_settings);
-    for (ChildKind kind : {ChildKind::AccountSummaries, ChildKind::Graphs, ChildKind::NetWorth, ChildKind::AccountBook})
+    for (ChildKind kind :
+         { ChildKind::AccountSummaries, ChildKind::Graphs, ChildKind::NetWorth, ChildKind::AccountBook })
         m_frame->showChild(kind);
     m_frame->activateChild(ChildKind::AccountBook);
     emit databaseOpened(path);

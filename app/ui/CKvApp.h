@@ -21,7 +21,7 @@ class SettingsStore;
 class StatementHandoff;
 class StatementFileAssociation;
 
-}
+} // namespace kestrava
 
 class QPrinter;
 class QWidget;
@@ -40,7 +40,7 @@ public:
     /// What the command line asks for.
     struct CommandLine
     {
-        QString database;  ///< a database path, or empty
+        QString database; ///< a database path, or empty
         QString statement; ///< the statement file after "-X ", or empty
     };
     static CommandLine parseCommandLine(const QStringList& arguments);

@@ -12,9 +12,25 @@ class CLabelCtrl final : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Flash { None, Text, Background };
-    enum class Link { None, Open, Mail, Notify };
-    enum class Edge { None, Sunken, Border };
+    enum class Flash
+    {
+        None,
+        Text,
+        Background
+    };
+    enum class Link
+    {
+        None,
+        Open,
+        Mail,
+        Notify
+    };
+    enum class Edge
+    {
+        None,
+        Sunken,
+        Border
+    };
     /// The notification code a Notify link sends to its dialog.
     static constexpr int kNotifyCode = 0x8200;
 
@@ -53,9 +69,9 @@ private:
     void restyle();
 
     QString m_text;
-    QColor m_textColor;      // invalid = the system's window text colour
-    QColor m_background;     // invalid = the system's button face colour
-    QColor m_gradientEnd;    // valid while a gradient is set
+    QColor m_textColor; // invalid = the system's window text colour
+    QColor m_background; // invalid = the system's button face colour
+    QColor m_gradientEnd; // valid while a gradient is set
     bool m_transparent = false;
     Edge m_edge = Edge::None;
     Flash m_flash = Flash::None;

@@ -14,22 +14,22 @@
 #include "QtUserInterface.h"
 #include "SelectAccountDialog.h"
 #include "SystemCalculator.h"
-#include "resources/CommandIds.h"
-#include "reports/ui/PrintCommands.h"
-#include "reports/ui/PrintableView.h"
 #include "app/WindowPlacement.h"
-#include "storage/DatabasePaths.h"
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
+#include "reports/ui/PrintCommands.h"
+#include "reports/ui/PrintableView.h"
+#include "resources/CommandIds.h"
+#include "storage/DatabasePaths.h"
 
 #include "budget/ui/CBudgetAmountDlg.h"
 #include "budget/ui/CBudgetSetupDlg.h"
 #include "budget/ui/CScheduledListDlg.h"
-#include "setup/ui/CAccountsDlg.h"
 #include "exchange/ui/CImportStatementDlg.h"
 #include "exchange/ui/StatementImportWindows.h"
 #include "reports/ui/CRptView.h"
 #include "reports/ui/CSearchDialog.h"
+#include "setup/ui/CAccountsDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -77,13 +77,13 @@ CMainFrame::CMainFrame(CKvApp& app)
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { updateMenuBar(); });
 
     const auto trigger = [this](int id) { runCommand(id); };
-    for (int number : {2, 3, 121, 134, 160, 206}) {
+    for (int number : { 2, 3, 121, 134, 160, 206 }) {
         QList<QMenu*> menus = CommandMenus::build(number, this, trigger);
         for (QMenu* menu : menus) {
             connect(menu, &QMenu::aboutToShow, this, [this, menu] {
                 if (menu->title() == "&File")
                     fillRecentFiles(menu);
-                updateActions(CommandMenus::actionsOf({menu}));
+                updateActions(CommandMenus::actionsOf({ menu }));
             });
         }
         m_menus.insert(number, menus);
@@ -127,7 +127,7 @@ void CMainFrame::buildStatusBar()
     bar->addWidget(m_message, 1);
     m_progress = new ProgressPane(bar);
     bar->addPermanentWidget(m_progress);
-    for (const char* key : {"CAP", "NUM", "OVR"}) {
+    for (const char* key : { "CAP", "NUM", "OVR" }) {
         auto* label = new QLabel(key, bar);
         label->setObjectName(QString("indicator") + key);
         label->setAlignment(Qt::AlignCenter);
@@ -335,10 +335,10 @@ CommandState CMainFrame::commandState(int id)
         state.enabled = open && !busy && activePrintable() != nullptr;
         break;
     case cmd::ViewToolbar:
-        state = {true, m_toolBar->isVisible()};
+        state = { true, m_toolBar->isVisible() };
         break;
     case cmd::ViewStatusBar:
-        state = {true, statusBar()->isVisible()};
+        state = { true, statusBar()->isVisible() };
         break;
     case cmd::AppExit:
     case cmd::FilePrintSetup:
@@ -501,8 +501,8 @@ void CMainFrame::arrangeIcons()
 
 void CMainFrame::openFile()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, "Open", QString(), "KV Budget Files (*.trn);;All Files (*)");
+    const QString path
+        = QFileDialog::getOpenFileName(this, "Open", QString(), "KV Budget Files (*.trn);;All Files (*)");
     if (!path.isEmpty())
         m_app.openDatabase(path);
 }
@@ -580,8 +580,8 @@ namespace {
     /// The open document as the budget dialogs see it; a bulk change reloads every view.
     BudgetDocument budgetDocument(CKvDoc& doc)
     {
-        return { doc.ledger(), doc.ui(), doc.session().files(), doc.formats(), doc.settings(),
-                 [&doc] { doc.updateViews(nullptr, 0, -1, CKvHint::hintReload); } };
+        return { doc.ledger(),  doc.ui(),       doc.session().files(),
+                 doc.formats(), doc.settings(), [&doc] { doc.updateViews(nullptr, 0, -1, CKvHint::hintReload); } };
     }
 
 } // namespace
@@ -660,8 +660,10 @@ void CMainFrame::importStatement(const QString& path)
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
         return;
-    StatementImportContext context{doc.ledger(), doc.formats(), doc.ui(), doc.clock(),
-                                   doc.session().files(), m_app.settings(), m_app.statementAccount()};
+    StatementImportContext context {
+        doc.ledger(),     doc.formats(),           doc.ui(), doc.clock(), doc.session().files(),
+        m_app.settings(), m_app.statementAccount()
+    };
     importStatementWithDialogs(path, context, this, [this](int topic) { showHelp(topic); });
     // Whatever the outcome, the balances and every view start again from the stored transactions.
     doc.ledger().recalculate();
@@ -788,8 +790,8 @@ void CMainFrame::savePlacement()
 {
     const bool normalState = !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
     const QRect normal = normalState || !normalGeometry().isValid() ? QRect(pos(), size()) : normalGeometry();
-    WindowPlacement placement{normal.left(), normal.top(), normal.left() + normal.width(),
-                              normal.top() + normal.height()};
+    WindowPlacement placement { normal.left(), normal.top(), normal.left() + normal.width(),
+                                normal.top() + normal.height() };
     placement.maximized = isMaximized() && !isMinimized();
     placement.toolbar = m_toolBar->isVisibleTo(this);
     placement.statusBar = statusBar()->isVisibleTo(this);

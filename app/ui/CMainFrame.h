@@ -1,10 +1,10 @@
 #pragma once
 
+#include "MaintenanceCommands.h"
+#include "SystemCalculator.h"
 #include "app/ChildKind.h"
 #include "app/CommandHandler.h"
 #include "app/DocumentHooks.h"
-#include "MaintenanceCommands.h"
-#include "SystemCalculator.h"
 
 #include <QMainWindow>
 #include <QMap>

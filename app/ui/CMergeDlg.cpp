@@ -21,9 +21,9 @@ CMergeDlg::CMergeDlg(CKvDoc& doc, QWidget* parent)
 {
     setWindowTitle("Merge Transactions");
     auto* layout = new QVBoxLayout(this);
-    for (const char* line : { "Move all archived transactions starting at specified",
-                              "year back in the active budget database.",
-                              "Note: It is a good idea, to first backup the database." })
+    for (const char* line :
+         { "Move all archived transactions starting at specified", "year back in the active budget database.",
+           "Note: It is a good idea, to first backup the database." })
         layout->addWidget(new QLabel(line));
     auto* row = new QHBoxLayout;
     m_year = new QSpinBox;

@@ -17,9 +17,9 @@ COptimizeDlg::COptimizeDlg(CKvDoc& doc, QWidget* parent)
 {
     setWindowTitle("Optimize");
     auto* layout = new QVBoxLayout(this);
-    for (const char* line : {"Optimize will, cleanup, reorder and rewrite the", "Kestrava files for improved performance.",
-                             "In case of failure the original files will be saved",
-                             "as OLD.* and can be removed later."})
+    for (const char* line :
+         { "Optimize will, cleanup, reorder and rewrite the", "Kestrava files for improved performance.",
+           "In case of failure the original files will be saved", "as OLD.* and can be removed later." })
         layout->addWidget(new QLabel(line));
     auto* buttons = new QHBoxLayout;
     m_optimize = new QPushButton("Optimize");

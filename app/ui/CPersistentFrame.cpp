@@ -55,8 +55,8 @@ void CPersistentFrame::restorePlacement()
 
 WindowPlacement CPersistentFrame::placement() const
 {
-    WindowPlacement current{m_normal.left(), m_normal.top(), m_normal.left() + m_normal.width(),
-                            m_normal.top() + m_normal.height()};
+    WindowPlacement current { m_normal.left(), m_normal.top(), m_normal.left() + m_normal.width(),
+                              m_normal.top() + m_normal.height() };
     if (isMinimized()) {
         current.minimized = true;
         current.maximized = m_restoreMaximized;

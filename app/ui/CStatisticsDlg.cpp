@@ -20,9 +20,13 @@ CStatisticsDlg::CStatisticsDlg(CKvDoc& doc, QWidget* parent)
         files.paths().transaction, files.header(), int(doc.database().transactions.size()),
         int(doc.database().accounts.range().size()), [&doc](DateValue d) { return doc.formats().formatDate(d); });
     const std::pair<const char*, const std::string*> rows[] = {
-        {"File Name:", &s.fileName},       {"DB Version:", &s.version}, {"Transactions:", &s.transactions},
-        {"Accounts:", &s.accounts},        {"Type:", &s.type},          {"Archived start date:", &s.archivedStart},
-        {"Archived end date:", &s.archivedEnd},
+        { "File Name:", &s.fileName },
+        { "DB Version:", &s.version },
+        { "Transactions:", &s.transactions },
+        { "Accounts:", &s.accounts },
+        { "Type:", &s.type },
+        { "Archived start date:", &s.archivedStart },
+        { "Archived end date:", &s.archivedEnd },
     };
     auto* box = new QGroupBox;
     auto* grid = new QGridLayout(box);

@@ -5,11 +5,11 @@
 
 #include "app/CKvDoc.h"
 
+#include "CPersistentFrame.h"
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
 #include "book/ui/QtCommandDialogs.h"
-#include "CPersistentFrame.h"
 #include "reports/ui/CAccSumView.h"
 #include "reports/ui/CChartFrame.h"
 #include "reports/ui/CNetWorthView.h"

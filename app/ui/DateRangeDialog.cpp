@@ -33,7 +33,8 @@ DateRangeDialog::DateRangeDialog(CKvDoc& doc, QWidget* parent)
 {
     setWindowTitle("Change Date Range");
     const QDate today = dateOf(doc.clock().now());
-    const auto firstOfYear = DateValue(QDateTime(QDate(today.year(), 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch());
+    const auto firstOfYear
+        = DateValue(QDateTime(QDate(today.year(), 1, 1), QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch());
 
     auto* layout = new QVBoxLayout(this);
     auto* pickers = new QGridLayout;
@@ -61,9 +62,9 @@ DateRangeDialog::DateRangeDialog(CKvDoc& doc, QWidget* parent)
     auto* quick = new QGroupBox("Quick date range selection", this);
     auto* grid = new QGridLayout(quick);
     const std::pair<QuickRange, const char*> buttons[] = {
-        {QuickRange::DefaultRange, "Default Range"}, {QuickRange::EarliestLatest, "Earliest/Latest"},
-        {QuickRange::CurrentMonth, "Current Month"}, {QuickRange::LastMonth, "Last Month"},
-        {QuickRange::YearToDate, "Year to Date"},    {QuickRange::LastYear, "Last Year"},
+        { QuickRange::DefaultRange, "Default Range" }, { QuickRange::EarliestLatest, "Earliest/Latest" },
+        { QuickRange::CurrentMonth, "Current Month" }, { QuickRange::LastMonth, "Last Month" },
+        { QuickRange::YearToDate, "Year to Date" },    { QuickRange::LastYear, "Last Year" },
     };
     int index = 0;
     for (const auto& [which, text] : buttons) {

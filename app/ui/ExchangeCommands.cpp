@@ -1,6 +1,5 @@
 #include "ExchangeCommands.h"
 
-
 #include "CMainFrame.h"
 
 #include "app/CKvDoc.h"
@@ -39,4 +38,3 @@ void runExport(CKvDoc& doc, CMainFrame& frame)
 }
 
 } // namespace kestrava
-

@@ -76,7 +76,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     splitter->addWidget(side);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 640});
+    splitter->setSizes({ 220, 640 });
     layout->addWidget(splitter);
 
     connect(contents, &QPushButton::clicked, this, [this] { showTopic(0); });
@@ -106,11 +106,10 @@ const QList<HelpWindow::Page>& HelpWindow::pages()
     static const QList<Page> all = [] {
         initHelpResources();
         QList<Page> list;
-        for (const QString& name : QDir(":/help").entryList({"*.html"}, QDir::Files))
+        for (const QString& name : QDir(":/help").entryList({ "*.html" }, QDir::Files))
             list.append(readPage(":/help/" + name));
-        std::sort(list.begin(), list.end(), [](const Page& a, const Page& b) {
-            return QString::localeAwareCompare(a.title, b.title) < 0;
-        });
+        std::sort(list.begin(), list.end(),
+                  [](const Page& a, const Page& b) { return QString::localeAwareCompare(a.title, b.title) < 0; });
         return list;
     }();
     return all;

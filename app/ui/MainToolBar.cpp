@@ -52,15 +52,20 @@ MainToolBar::MainToolBar(const std::function<void(int)>& trigger, QWidget* paren
     setIconSize(QSize(22, 22));
     setMovable(false);
     const std::vector<std::vector<Button>> groups = {
-        {{cmd::Add, "+", kEntry}, {cmd::Delete, "\u2212", kEntry}, {cmd::Reconcile, "\u2713", kEntry},
-         {cmd::UnReconcile, "\u2717", kEntry}},
-        {{cmd::Find, "?", kFind}, {cmd::FindNext, "?\u203a", kFind}},
-        {{cmd::PreviousAccount, "\u25c0", kMove}, {cmd::GotoAccount, "\u2192", kMove},
-         {cmd::NextAccount, "\u25b6", kMove}},
-        {{cmd::FilePrint, "P", kPrint}},
-        {{cmd::WindowAccountBook, "AB", kWindow}, {cmd::WindowAccountSummaries, "\u03a3", kWindow},
-         {cmd::WindowNetWorth, "NW", kWindow}, {cmd::WindowGraphs, "G", kWindow},
-         {cmd::Calculator, "\u00b1", kWindow}},
+        { { cmd::Add, "+", kEntry },
+          { cmd::Delete, "\u2212", kEntry },
+          { cmd::Reconcile, "\u2713", kEntry },
+          { cmd::UnReconcile, "\u2717", kEntry } },
+        { { cmd::Find, "?", kFind }, { cmd::FindNext, "?\u203a", kFind } },
+        { { cmd::PreviousAccount, "\u25c0", kMove },
+          { cmd::GotoAccount, "\u2192", kMove },
+          { cmd::NextAccount, "\u25b6", kMove } },
+        { { cmd::FilePrint, "P", kPrint } },
+        { { cmd::WindowAccountBook, "AB", kWindow },
+          { cmd::WindowAccountSummaries, "\u03a3", kWindow },
+          { cmd::WindowNetWorth, "NW", kWindow },
+          { cmd::WindowGraphs, "G", kWindow },
+          { cmd::Calculator, "\u00b1", kWindow } },
     };
     for (const auto& group : groups) {
         for (const Button& button : group) {
@@ -84,7 +89,7 @@ MainToolBar::MainToolBar(const std::function<void(int)>& trigger, QWidget* paren
     m_to->setObjectName("toRangeButton");
     m_from->setFixedWidth(116);
     m_to->setFixedWidth(117);
-    for (QPushButton* button : {m_from, m_to}) {
+    for (QPushButton* button : { m_from, m_to }) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setToolTip("Change the date range");
         layout->addWidget(button);

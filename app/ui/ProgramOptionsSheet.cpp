@@ -101,14 +101,13 @@ QWidget* ProgramOptionsSheet::makePreferencesPage(const QString& datePattern)
     m_autoComplete = checkBox("Enable smart transaction completion", "autoComplete", m_start.autoComplete);
     auto* clear = new QPushButton("Clear");
     clear->setObjectName("clearButton");
-    connect(clear, &QPushButton::clicked, this,
-            [this] { clearRememberedTransactions(m_doc.ui(), m_doc.settings()); });
+    connect(clear, &QPushButton::clicked, this, [this] { clearRememberedTransactions(m_doc.ui(), m_doc.settings()); });
     m_commas = checkBox("Display digit grouping i.e. \"1,000.00\"", "useCommas", m_start.useCommas);
     m_decimals = checkBox("Show decimals (.00)", "useDecimals", m_start.useDecimals);
     m_association = checkBox("Check for OFX file type association", "checkAssociation", m_start.checkAssociation);
     m_printFont = new QComboBox;
     m_printFont->setObjectName("printFontSize");
-    m_printFont->addItems({"Small", "Medium", "Large"});
+    m_printFont->addItems({ "Small", "Medium", "Large" });
     m_printFont->setCurrentText(QString::fromStdString(m_start.printFontSize));
 
     auto* page = new QWidget;

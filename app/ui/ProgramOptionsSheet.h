@@ -21,7 +21,7 @@ class ProgramOptionsSheet final : public QDialog
     Q_OBJECT
 public:
     /// The help topics of the three pages.
-    static constexpr int kHelpTopics[3] = {400, 401, 402};
+    static constexpr int kHelpTopics[3] = { 400, 401, 402 };
     /// What the password field shows while the stored password is kept.
     static constexpr const char* kPasswordPlaceholder = "********";
 

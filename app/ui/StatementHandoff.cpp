@@ -20,9 +20,11 @@ namespace {
     bool privateFolder(const QString& path)
     {
         QDir().mkpath(path);
-        struct stat info{};
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode) ||
-            info.st_uid != ::getuid())
+        struct stat info
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode)
+            || info.st_uid != ::getuid())
             return false;
         if ((info.st_mode & 0077) != 0)
             return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
@@ -31,7 +33,7 @@ namespace {
 
     bool peerIsSameUser(const QLocalSocket* socket)
     {
-        ucred credentials{};
+        ucred credentials {};
         socklen_t size = sizeof credentials;
         const int fd = int(socket->socketDescriptor());
         if (fd < 0 || ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)

@@ -33,7 +33,7 @@ void SystemCalculator::bringUp(UserInterface& ui)
             m_raise(m_started);
         return;
     }
-    for (const char* name : {"gnome-calculator", "kcalc", "galculator", "qalculate-qt", "xcalc"}) {
+    for (const char* name : { "gnome-calculator", "kcalc", "galculator", "qalculate-qt", "xcalc" }) {
         const QString program = QStandardPaths::findExecutable(name);
         if (program.isEmpty())
             continue;

@@ -17,8 +17,7 @@ namespace {
     {
         void operator()(void* reply) const { std::free(reply); }
     };
-    template <typename T>
-    using Reply = std::unique_ptr<T, FreeReply>;
+    template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
     xcb_atom_t atom(xcb_connection_t* connection, const char* name)
     {
@@ -28,11 +27,10 @@ namespace {
     }
 
     /// The 32-bit values of a window property (at most 4096 of them).
-    std::vector<uint32_t> property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name,
-                                   xcb_atom_t type)
+    std::vector<uint32_t> property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
     {
-        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, name, type, 0, 4096), nullptr));
+        const Reply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, name, type, 0, 4096), nullptr));
         if (!reply || reply->format != 32)
             return {};
         const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
@@ -65,8 +63,7 @@ bool raiseWindowsOfProcess(long long pid)
         message.type = active;
         message.data.data32[0] = 2; // asked for by the user through a pager
         message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
         raised = true;
     }

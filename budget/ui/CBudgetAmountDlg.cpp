@@ -1,9 +1,9 @@
 #include "CBudgetAmountDlg.h"
 
 #include "BudgetDocument.h"
-#include "storage/DatabaseFiles.h"
 #include "budget/BudgetSetup.h"
 #include "core/UserInterface.h"
+#include "storage/DatabaseFiles.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

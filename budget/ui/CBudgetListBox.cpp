@@ -40,9 +40,9 @@ public:
             const int right = left + dluToPixels(font, kRightEdges[column]);
             const bool red = (column == 1 || column == 2) && Formats::isRedAmount(balances[column - 1]);
             painter->setPen(red ? QColor(255, 0, 0) : text);
-            painter->drawText(QRect(right - dluToPixels(font, 48), option.rect.top(), dluToPixels(font, 48),
-                                    option.rect.height()),
-                              Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, cells[column + 1]);
+            painter->drawText(
+                QRect(right - dluToPixels(font, 48), option.rect.top(), dluToPixels(font, 48), option.rect.height()),
+                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, cells[column + 1]);
         }
         painter->restore();
     }

@@ -8,13 +8,13 @@
 #include "CBudgetUndoDlg.h"
 
 #include "BudgetDocument.h"
-#include "storage/DatabaseFiles.h"
 #include "core/AccountRecord.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
+#include "storage/DatabaseFiles.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

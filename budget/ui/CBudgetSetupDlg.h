@@ -1,8 +1,8 @@
 #pragma once
 
+#include "BudgetDocument.h"
 #include "budget/BudgetAverageParams.h"
 #include "budget/BudgetSetup.h"
-#include "BudgetDocument.h"
 
 #include <QDialog>
 

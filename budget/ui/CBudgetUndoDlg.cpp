@@ -23,7 +23,8 @@ CBudgetUndoDlg::CBudgetUndoDlg(const QString& startText, QWidget* parent)
     QPushButton* remove = buttons->addButton(QStringLiteral("Remove"), QDialogButtonBox::AcceptRole);
     remove->setObjectName(QStringLiteral("removeButton"));
     remove->setDefault(true);
-    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)
+        ->setObjectName(QStringLiteral("cancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -1,6 +1,5 @@
 // libFuzzer target for the QIF import: any bytes, any answers to its questions, and afterwards no
 // transaction left in memory that was never stored or has no account.
-#include "tests/support/SilentUserInterface.h"
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Formats.h"
@@ -13,6 +12,7 @@
 #include "core/UserInterface.h"
 #include "exchange/ImportAccountChooser.h"
 #include "exchange/QifImport.h"
+#include "tests/support/SilentUserInterface.h"
 
 #include <cstddef>
 #include <cstdint>

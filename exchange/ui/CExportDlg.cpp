@@ -38,7 +38,7 @@ CExportDlg::CExportDlg(Exporter& exporter, AccountTable& accounts, UserInterface
     auto* form = new QFormLayout;
     m_type = new QComboBox(this);
     m_type->setObjectName("typeCombo");
-    m_type->addItems({"QIF (Quicken Interchange Format)", "Text (Comma delimited Text Format)"});
+    m_type->addItems({ "QIF (Quicken Interchange Format)", "Text (Comma delimited Text Format)" });
     m_type->setCurrentIndex(1);
     form->addRow("Export Type:", m_type);
     m_onlyOnce = new QCheckBox("Only export same Transaction from one account", this);
@@ -63,7 +63,8 @@ CExportDlg::CExportDlg(Exporter& exporter, AccountTable& accounts, UserInterface
     fileRow->addWidget(browseButton);
     form->addRow("Export to file:", fileRow);
     layout->addLayout(form);
-    layout->addWidget(new QLabel("Note: Only transactions selected by the current date\nrange will be exported.", this));
+    layout->addWidget(
+        new QLabel("Note: Only transactions selected by the current date\nrange will be exported.", this));
 
     auto* box = new QDialogButtonBox(this);
     QPushButton* exportButton = box->addButton("Export", QDialogButtonBox::AcceptRole);
@@ -104,9 +105,8 @@ void CExportDlg::fillAccounts()
     const bool withSearch = !isQif() && m_searchRows;
     if (withSearch)
         names << kSearchEntry;
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return compareNoCase(a.toStdString(), b.toStdString()) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return compareNoCase(a.toStdString(), b.toStdString()) < 0; });
     m_account->clear();
     m_account->addItems(names);
     int selected = 0;

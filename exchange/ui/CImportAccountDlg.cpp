@@ -10,8 +10,8 @@
 
 namespace kestrava {
 
-CImportAccountDlg::CImportAccountDlg(const ImportAccountChoice& choice, const QString& name,
-                                     const QString& numberText, QWidget* parent)
+CImportAccountDlg::CImportAccountDlg(const ImportAccountChoice& choice, const QString& name, const QString& numberText,
+                                     QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle("Select account");

@@ -16,7 +16,10 @@ class CImportAccountDlg final : public QDialog
 {
     Q_OBJECT
 public:
-    enum { CreateNew = 2 };
+    enum
+    {
+        CreateNew = 2
+    };
 
     CImportAccountDlg(const ImportAccountChoice& choice, const QString& name, const QString& numberText,
                       QWidget* parent = nullptr);

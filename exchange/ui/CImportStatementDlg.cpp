@@ -18,10 +18,11 @@ CImportStatementDlg::CImportStatementDlg(Importer importer, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox("Import Banking Statement from a File", this);
     auto* inner = new QVBoxLayout(group);
-    auto* text = new QLabel("Normally your web browser can lanuch the import directly into Kestrava. \n\nHowever if you "
-                            "have downloaded the statement to a file press browse to select the file and then press "
-                            "Import to begin the process.",
-                            group);
+    auto* text
+        = new QLabel("Normally your web browser can lanuch the import directly into Kestrava. \n\nHowever if you "
+                     "have downloaded the statement to a file press browse to select the file and then press "
+                     "Import to begin the process.",
+                     group);
     text->setWordWrap(true);
     inner->addWidget(text);
     auto* pathRow = new QHBoxLayout;
@@ -44,7 +45,7 @@ CImportStatementDlg::CImportStatementDlg(Importer importer, QWidget* parent)
     cancel->setObjectName("cancelButton");
     auto* help = new QPushButton("&Help", this);
     help->setObjectName("helpButton");
-    for (QPushButton* b : {import, cancel, help})
+    for (QPushButton* b : { import, cancel, help })
         buttons->addWidget(b);
     layout->addLayout(buttons);
 

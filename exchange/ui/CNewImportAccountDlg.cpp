@@ -12,8 +12,8 @@
 
 namespace kestrava {
 
-CNewImportAccountDlg::CNewImportAccountDlg(const ImportAccountChoice& choice, const QString& name,
-                                           AccountType type, QWidget* parent)
+CNewImportAccountDlg::CNewImportAccountDlg(const ImportAccountChoice& choice, const QString& name, AccountType type,
+                                           QWidget* parent)
     : QDialog(parent)
     , m_choice(choice)
 {
@@ -29,8 +29,8 @@ CNewImportAccountDlg::CNewImportAccountDlg(const ImportAccountChoice& choice, co
     auto* group = new QGroupBox("Select the account type", this);
     auto* groupLayout = new QVBoxLayout(group);
     m_types = new QButtonGroup(this);
-    const char* captions[] = {"&Bank", "&Checking", "Cre&dit Card", "&Asset"};
-    const char* names[] = {"bankButton", "checkingButton", "creditCardButton", "assetButton"};
+    const char* captions[] = { "&Bank", "&Checking", "Cre&dit Card", "&Asset" };
+    const char* names[] = { "bankButton", "checkingButton", "creditCardButton", "assetButton" };
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(captions[i], group);
         button->setObjectName(names[i]);

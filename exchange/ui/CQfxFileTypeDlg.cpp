@@ -12,9 +12,9 @@ CQfxFileTypeDlg::CQfxFileTypeDlg(QWidget* parent)
 {
     setWindowTitle("QFX File Type");
     auto* layout = new QVBoxLayout(this);
-    for (const char* text : {"Kestrava is not setup to be the application to handle QFX Files. ",
-                             "To make Kestrava the application that will handle downloaded Transactions from online "
-                             "financial institutions Press OK."}) {
+    for (const char* text : { "Kestrava is not setup to be the application to handle QFX Files. ",
+                              "To make Kestrava the application that will handle downloaded Transactions from online "
+                              "financial institutions Press OK." }) {
         auto* label = new QLabel(text, this);
         label->setWordWrap(true);
         layout->addWidget(label);

@@ -79,9 +79,9 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     m_debit = edit("debit");
     m_credit = edit("credit");
     const std::pair<const char*, QWidget*> fields[] = {
-        {"Date:", m_date},           {"Item description:", m_item}, {"Account", m_account},
-        {"Source Accnt", m_source}, {"Sub Cat.", m_subCat},       {"ChkNum", m_check},
-        {"Debit", m_debit},          {"Credit", m_credit},
+        { "Date:", m_date },          { "Item description:", m_item }, { "Account", m_account },
+        { "Source Accnt", m_source }, { "Sub Cat.", m_subCat },        { "ChkNum", m_check },
+        { "Debit", m_debit },         { "Credit", m_credit },
     };
     int row = 0;
     for (const auto& [label, widget] : fields) {
@@ -113,7 +113,7 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     ok->setDefault(true);
     QPushButton* help = button("&Help", "helpButton", this);
     QPushButton* cancel = button("Cancel", "cancelButton", this);
-    for (QPushButton* b : {back, skip, ok, help, cancel})
+    for (QPushButton* b : { back, skip, ok, help, cancel })
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(back, &QPushButton::clicked, this, &CStatementImportDlg::onBack);
@@ -124,8 +124,8 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     setMinimumWidth(460);
 }
 
-void CStatementImportDlg::run(StatementImport& import, const Formats& formats, SettingsStore& settings,
-                              QWidget* parent, const std::function<void(int)>& help)
+void CStatementImportDlg::run(StatementImport& import, const Formats& formats, SettingsStore& settings, QWidget* parent,
+                              const std::function<void(int)>& help)
 {
     if (!import.open())
         return;
@@ -143,7 +143,8 @@ void CStatementImportDlg::showForm()
     m_date->setText(qt(form.date_text));
     m_item->setText(qt(form.item));
     m_account->setCurrentIndex(m_account->findText(qt(form.account_name), Qt::MatchFixedString));
-    m_source->setCurrentIndex(form.source_name.empty() ? -1 : m_source->findText(qt(form.source_name), Qt::MatchFixedString));
+    m_source->setCurrentIndex(
+        form.source_name.empty() ? -1 : m_source->findText(qt(form.source_name), Qt::MatchFixedString));
     m_subCat->setEntries(m_import.subCategories());
     m_subCat->setEditText(qt(form.sub_cat));
     m_check->setText(qt(form.check_num));

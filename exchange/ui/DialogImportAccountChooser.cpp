@@ -6,8 +6,8 @@
 
 namespace kestrava {
 
-DialogImportAccountChooser::DialogImportAccountChooser(AccountTable& accounts, UserInterface& ui,
-                                                       RecordStore& store, QWidget* parent)
+DialogImportAccountChooser::DialogImportAccountChooser(AccountTable& accounts, UserInterface& ui, RecordStore& store,
+                                                       QWidget* parent)
     : m_accounts(accounts)
     , m_ui(ui)
     , m_store(store)
@@ -21,9 +21,8 @@ AccountRecord* DialogImportAccountChooser::chooseAccount(std::string_view name, 
     ImportAccountChoice choice(m_accounts, m_ui, m_store);
     const QString given = QString::fromUtf8(name.data(), qsizetype(name.size()));
     for (;;) {
-        CImportAccountDlg select(choice, given,
-                                 QString::fromStdString(ImportAccountChoice::accountNumberText(accountNumber)),
-                                 m_parent);
+        CImportAccountDlg select(
+            choice, given, QString::fromStdString(ImportAccountChoice::accountNumberText(accountNumber)), m_parent);
         const int result = select.exec();
         if (result == QDialog::Rejected)
             return nullptr;

@@ -65,7 +65,7 @@ QString StatementFileAssociation::mimeFilePath() const
 bool StatementFileAssociation::isAssociated() const
 {
     QString handler;
-    if (!m_runner("xdg-mime", {"query", "default", association::kQfxType}, &handler))
+    if (!m_runner("xdg-mime", { "query", "default", association::kQfxType }, &handler))
         handler.clear();
     QFile desktop(desktopFilePath());
     const QByteArray text = desktop.open(QIODevice::ReadOnly) ? desktop.readAll() : QByteArray();
@@ -77,9 +77,9 @@ bool StatementFileAssociation::write() const
     if (!writeFile(desktopFilePath(), association::desktopFile(m_program.toStdString()))
         || !writeFile(mimeFilePath(), association::mimeTypes()))
         return false;
-    m_runner("update-mime-database", {dataFolder() + "/mime"}, nullptr);
-    m_runner("update-desktop-database", {dataFolder() + "/applications"}, nullptr);
-    m_runner("xdg-mime", {"default", association::kDesktopFileName, association::kOfxType, association::kQfxType},
+    m_runner("update-mime-database", { dataFolder() + "/mime" }, nullptr);
+    m_runner("update-desktop-database", { dataFolder() + "/applications" }, nullptr);
+    m_runner("xdg-mime", { "default", association::kDesktopFileName, association::kOfxType, association::kQfxType },
              nullptr);
     return true;
 }

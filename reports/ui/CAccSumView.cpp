@@ -27,8 +27,8 @@ namespace {
     const std::map<int, int>& sortCommands()
     {
         static const std::map<int, int> table = {
-            {cmd::SumSortName, 1},   {cmd::SumSortType, 2},  {cmd::SumSortBudget, 3},
-            {cmd::SumSortCredit, 4}, {cmd::SumSortDebit, 5}, {cmd::SumSortBalance, 6},
+            { cmd::SumSortName, 1 },   { cmd::SumSortType, 2 },  { cmd::SumSortBudget, 3 },
+            { cmd::SumSortCredit, 4 }, { cmd::SumSortDebit, 5 }, { cmd::SumSortBalance, 6 },
         };
         return table;
     }
@@ -36,8 +36,8 @@ namespace {
     const std::map<int, char>& typeCommands()
     {
         static const std::map<int, char> table = {
-            {cmd::ShowAsset, 'A'},   {cmd::ShowBank, 'B'},   {cmd::ShowChecking, 'C'},
-            {cmd::ShowExpense, 'E'}, {cmd::ShowIncome, 'I'}, {cmd::ShowCreditCard, 'V'},
+            { cmd::ShowAsset, 'A' },   { cmd::ShowBank, 'B' },   { cmd::ShowChecking, 'C' },
+            { cmd::ShowExpense, 'E' }, { cmd::ShowIncome, 'I' }, { cmd::ShowCreditCard, 'V' },
         };
         return table;
     }
@@ -45,9 +45,9 @@ namespace {
     const std::map<int, int>& columnCommands()
     {
         static const std::map<int, int> table = {
-            {cmd::ColumnType, 1},          {cmd::ColumnStartBalance, 2}, {cmd::ColumnBudget, 3},
-            {cmd::ColumnTotalBudgeted, 4}, {cmd::ColumnTotalBudgetPopup, 4}, {cmd::ColumnCredit, 5},
-            {cmd::ColumnDebit, 6},         {cmd::ColumnBalance, 7},
+            { cmd::ColumnType, 1 },          { cmd::ColumnStartBalance, 2 },     { cmd::ColumnBudget, 3 },
+            { cmd::ColumnTotalBudgeted, 4 }, { cmd::ColumnTotalBudgetPopup, 4 }, { cmd::ColumnCredit, 5 },
+            { cmd::ColumnDebit, 6 },         { cmd::ColumnBalance, 7 },
         };
         return table;
     }
@@ -89,25 +89,33 @@ QMenu* CAccSumView::buildContextMenu()
     add(menu, cmd::SumGotoAccount, "Goto Account", false);
     menu->addSeparator();
     QMenu* sortBy = menu->addMenu("Sort By...");
-    for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
-             {cmd::SumSortName, "Name"},     {cmd::SumSortType, "Type"},   {cmd::SumSortBudget, "Budget Amount"},
-             {cmd::SumSortCredit, "Credit"}, {cmd::SumSortDebit, "Debit"}, {cmd::SumSortBalance, "Balance"}})
+    for (const auto& [id, text] :
+         std::initializer_list<std::pair<int, const char*>> { { cmd::SumSortName, "Name" },
+                                                              { cmd::SumSortType, "Type" },
+                                                              { cmd::SumSortBudget, "Budget Amount" },
+                                                              { cmd::SumSortCredit, "Credit" },
+                                                              { cmd::SumSortDebit, "Debit" },
+                                                              { cmd::SumSortBalance, "Balance" } })
         add(sortBy, id, text, true);
     add(menu, cmd::SumDescending, "Descending Sort", true);
     QMenu* types = menu->addMenu("Display Account Types");
-    for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
-             {cmd::ShowAsset, "Asset"},     {cmd::ShowBank, "Bank"},     {cmd::ShowChecking, "Checking"},
-             {cmd::ShowExpense, "Expense"}, {cmd::ShowIncome, "Income"}, {cmd::ShowCreditCard, "Credit Card"}})
+    for (const auto& [id, text] :
+         std::initializer_list<std::pair<int, const char*>> { { cmd::ShowAsset, "Asset" },
+                                                              { cmd::ShowBank, "Bank" },
+                                                              { cmd::ShowChecking, "Checking" },
+                                                              { cmd::ShowExpense, "Expense" },
+                                                              { cmd::ShowIncome, "Income" },
+                                                              { cmd::ShowCreditCard, "Credit Card" } })
         add(types, id, text, true);
     QMenu* columns = menu->addMenu("Display Columns");
-    for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
-             {cmd::ColumnType, "Account Type"},
-             {cmd::ColumnStartBalance, "Starting Balance"},
-             {cmd::ColumnBudget, "Budget Amount"},
-             {cmd::ColumnTotalBudgetPopup, "Total Budget"},
-             {cmd::ColumnCredit, "Credit Amount"},
-             {cmd::ColumnDebit, "Debit Amount"},
-             {cmd::ColumnBalance, "Balance"}})
+    for (const auto& [id, text] :
+         std::initializer_list<std::pair<int, const char*>> { { cmd::ColumnType, "Account Type" },
+                                                              { cmd::ColumnStartBalance, "Starting Balance" },
+                                                              { cmd::ColumnBudget, "Budget Amount" },
+                                                              { cmd::ColumnTotalBudgetPopup, "Total Budget" },
+                                                              { cmd::ColumnCredit, "Credit Amount" },
+                                                              { cmd::ColumnDebit, "Debit Amount" },
+                                                              { cmd::ColumnBalance, "Balance" } })
         add(columns, id, text, true);
     menu->addSeparator();
     add(menu, cmd::ModifyAccountBudget, "Modify Account &Budget", false);
@@ -121,7 +129,7 @@ QMenu* CAccSumView::buildContextMenu()
             }
         }
     };
-    for (QMenu* each : {menu, sortBy, types, columns})
+    for (QMenu* each : { menu, sortBy, types, columns })
         connect(each, &QMenu::aboutToShow, this, [refresh, each] { refresh(each); });
     return menu;
 }
@@ -273,27 +281,27 @@ void CAccSumView::keyPressEvent(QKeyEvent* event)
 bool CAccSumView::commandState(int id, CommandState& state)
 {
     if (auto sort = sortCommands().find(id); sort != sortCommands().end()) {
-        state = {true, m_sums.sortKey() == sort->second};
+        state = { true, m_sums.sortKey() == sort->second };
         return true;
     }
     if (auto type = typeCommands().find(id); type != typeCommands().end()) {
-        state = {true, m_sums.typeShown(type->second)};
+        state = { true, m_sums.typeShown(type->second) };
         return true;
     }
     if (auto column = columnCommands().find(id); column != columnCommands().end()) {
-        state = {true, m_sums.columnShown(column->second)};
+        state = { true, m_sums.columnShown(column->second) };
         return true;
     }
     switch (id) {
     case cmd::SumDescending:
-        state = {true, m_sums.descending()};
+        state = { true, m_sums.descending() };
         return true;
     case cmd::SumGotoAccount:
-        state = {rowCount() > 0, false};
+        state = { rowCount() > 0, false };
         return true;
     case cmd::ModifyAccountBudget: {
         const AccountRecord* account = currentAccount();
-        state = {account && account->type == 'E', false};
+        state = { account && account->type == 'E', false };
         return true;
     }
     default:

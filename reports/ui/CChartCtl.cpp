@@ -12,126 +12,129 @@ namespace kestrava {
 
 namespace {
 
-constexpr int kDefaultFontPixels = 11;
-constexpr double kTitleGrowth = 4.0 / 3.0;
+    constexpr int kDefaultFontPixels = 11;
+    constexpr double kTitleGrowth = 4.0 / 3.0;
 
-QColor qtColor(ChartColor color)
-{
-    return {color.red, color.green, color.blue};
-}
-
-QRect qtRect(const ChartRect& box)
-{
-    return {box.left, box.top, box.width, box.height};
-}
-
-QPolygon qtPolygon(const std::vector<ChartPoint>& points)
-{
-    QPolygon polygon;
-    for (const ChartPoint& point : points)
-        polygon << QPoint(point.x, point.y);
-    return polygon;
-}
-
-// Pies and the lines through points are smoothed; axes, grids and bars keep crisp edges.
-bool smoothed(ChartPart part)
-{
-    return part == ChartPart::Slice || part == ChartPart::PieLower || part == ChartPart::PieRim ||
-           part == ChartPart::Leader || part == ChartPart::Line;
-}
-
-int sixteenths(double degrees)
-{
-    return static_cast<int>(std::lround(degrees * 16));
-}
-
-class ScenePainter
-{
-public:
-    ScenePainter(QPainter& painter, const ChartFonts& fonts, int penScale)
-        : m_painter(painter), m_fonts(fonts), m_penScale(penScale)
+    QColor qtColor(ChartColor color)
     {
+        return { color.red, color.green, color.blue };
     }
 
-    void operator()(const ChartShape& shape) const
+    QRect qtRect(const ChartRect& box)
     {
-        m_painter.setRenderHint(QPainter::Antialiasing, smoothed(shape.part));
-        if (shape.pen) {
-            QPen pen(qtColor(shape.pen->color), shape.pen->width * m_penScale);
-            pen.setJoinStyle(Qt::RoundJoin);
-            pen.setCapStyle(shape.pen->width > 1 ? Qt::RoundCap : Qt::SquareCap);
-            m_painter.setPen(pen);
-        } else {
-            m_painter.setPen(Qt::NoPen);
-        }
-        m_painter.setBrush(shape.fill ? QBrush(qtColor(*shape.fill)) : QBrush(Qt::NoBrush));
-        switch (shape.kind) {
-        case ChartShape::Kind::Rectangle:
-            paintRectangle(shape);
-            return;
-        case ChartShape::Kind::Polygon:
-            m_painter.drawPolygon(qtPolygon(shape.points));
-            return;
-        case ChartShape::Kind::Polyline:
-            m_painter.drawPolyline(qtPolygon(shape.points));
-            return;
-        case ChartShape::Kind::Pie:
-            m_painter.drawPie(qtRect(shape.box), sixteenths(shape.startDegrees), sixteenths(shape.spanDegrees));
-            return;
-        }
+        return { box.left, box.top, box.width, box.height };
     }
 
-    void operator()(const ChartText& text) const
+    QPolygon qtPolygon(const std::vector<ChartPoint>& points)
     {
-        m_painter.setFont(m_fonts.font(text.font));
-        m_painter.setPen(Qt::black);
-        int flags = Qt::TextSingleLine | (text.middle ? Qt::AlignVCenter : Qt::AlignTop);
-        flags |= text.align == ChartAlign::Left ? Qt::AlignLeft
-                 : text.align == ChartAlign::Right ? Qt::AlignRight
-                                                   : Qt::AlignHCenter;
-        if (!text.clip)
-            flags |= Qt::TextDontClip;
-        const QString written = QString::fromStdString(text.text);
-        if (text.angle == 0) {
+        QPolygon polygon;
+        for (const ChartPoint& point : points)
+            polygon << QPoint(point.x, point.y);
+        return polygon;
+    }
+
+    // Pies and the lines through points are smoothed; axes, grids and bars keep crisp edges.
+    bool smoothed(ChartPart part)
+    {
+        return part == ChartPart::Slice || part == ChartPart::PieLower || part == ChartPart::PieRim
+            || part == ChartPart::Leader || part == ChartPart::Line;
+    }
+
+    int sixteenths(double degrees)
+    {
+        return static_cast<int>(std::lround(degrees * 16));
+    }
+
+    class ScenePainter
+    {
+    public:
+        ScenePainter(QPainter& painter, const ChartFonts& fonts, int penScale)
+            : m_painter(painter)
+            , m_fonts(fonts)
+            , m_penScale(penScale)
+        {
+        }
+
+        void operator()(const ChartShape& shape) const
+        {
+            m_painter.setRenderHint(QPainter::Antialiasing, smoothed(shape.part));
+            if (shape.pen) {
+                QPen pen(qtColor(shape.pen->color), shape.pen->width * m_penScale);
+                pen.setJoinStyle(Qt::RoundJoin);
+                pen.setCapStyle(shape.pen->width > 1 ? Qt::RoundCap : Qt::SquareCap);
+                m_painter.setPen(pen);
+            } else {
+                m_painter.setPen(Qt::NoPen);
+            }
+            m_painter.setBrush(shape.fill ? QBrush(qtColor(*shape.fill)) : QBrush(Qt::NoBrush));
+            switch (shape.kind) {
+            case ChartShape::Kind::Rectangle:
+                paintRectangle(shape);
+                return;
+            case ChartShape::Kind::Polygon:
+                m_painter.drawPolygon(qtPolygon(shape.points));
+                return;
+            case ChartShape::Kind::Polyline:
+                m_painter.drawPolyline(qtPolygon(shape.points));
+                return;
+            case ChartShape::Kind::Pie:
+                m_painter.drawPie(qtRect(shape.box), sixteenths(shape.startDegrees), sixteenths(shape.spanDegrees));
+                return;
+            }
+        }
+
+        void operator()(const ChartText& text) const
+        {
+            m_painter.setFont(m_fonts.font(text.font));
+            m_painter.setPen(Qt::black);
+            int flags = Qt::TextSingleLine | (text.middle ? Qt::AlignVCenter : Qt::AlignTop);
+            flags |= text.align == ChartAlign::Left ? Qt::AlignLeft
+                : text.align == ChartAlign::Right   ? Qt::AlignRight
+                                                    : Qt::AlignHCenter;
+            if (!text.clip)
+                flags |= Qt::TextDontClip;
+            const QString written = QString::fromStdString(text.text);
+            if (text.angle == 0) {
+                m_painter.drawText(qtRect(text.box), flags, written);
+                return;
+            }
+            m_painter.save();
+            m_painter.translate(text.pivot.x, text.pivot.y);
+            m_painter.rotate(-text.angle); // counter-clockwise on the screen
+            m_painter.translate(-text.pivot.x, -text.pivot.y);
             m_painter.drawText(qtRect(text.box), flags, written);
-            return;
+            m_painter.restore();
         }
-        m_painter.save();
-        m_painter.translate(text.pivot.x, text.pivot.y);
-        m_painter.rotate(-text.angle); // counter-clockwise on the screen
-        m_painter.translate(-text.pivot.x, -text.pivot.y);
-        m_painter.drawText(qtRect(text.box), flags, written);
-        m_painter.restore();
-    }
 
-private:
-    // The outline lies inside the box, as the filled area does.
-    void paintRectangle(const ChartShape& shape) const
+    private:
+        // The outline lies inside the box, as the filled area does.
+        void paintRectangle(const ChartShape& shape) const
+        {
+            if (shape.box.width <= 0 || shape.box.height <= 0)
+                return;
+            if (!shape.pen || shape.box.width < 3 * m_penScale || shape.box.height < 3 * m_penScale) {
+                m_painter.fillRect(qtRect(shape.box), qtColor(shape.fill ? *shape.fill : shape.pen->color));
+                return;
+            }
+            const int inset = m_penScale / 2;
+            m_painter.drawRect(QRect(shape.box.left + inset, shape.box.top + inset, shape.box.width - 1 - 2 * inset,
+                                     shape.box.height - 1 - 2 * inset));
+        }
+
+        QPainter& m_painter;
+        const ChartFonts& m_fonts;
+        int m_penScale = 1;
+    };
+
+    ChartRect chartRect(const QRect& rect)
     {
-        if (shape.box.width <= 0 || shape.box.height <= 0)
-            return;
-        if (!shape.pen || shape.box.width < 3 * m_penScale || shape.box.height < 3 * m_penScale) {
-            m_painter.fillRect(qtRect(shape.box), qtColor(shape.fill ? *shape.fill : shape.pen->color));
-            return;
-        }
-        const int inset = m_penScale / 2;
-        m_painter.drawRect(QRect(shape.box.left + inset, shape.box.top + inset, shape.box.width - 1 - 2 * inset,
-                                 shape.box.height - 1 - 2 * inset));
+        return { rect.left(), rect.top(), rect.width(), rect.height() };
     }
-
-    QPainter& m_painter;
-    const ChartFonts& m_fonts;
-    int m_penScale = 1;
-};
-
-ChartRect chartRect(const QRect& rect)
-{
-    return {rect.left(), rect.top(), rect.width(), rect.height()};
-}
 
 } // namespace
 
-CChartCtl::CChartCtl() : m_font(QStringLiteral("Arial"))
+CChartCtl::CChartCtl()
+    : m_font(QStringLiteral("Arial"))
 {
     m_font.setPixelSize(kDefaultFontPixels);
     m_font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::ForceOutline));

@@ -32,8 +32,7 @@ public:
     void draw(QPainter& painter, const ChartGrid& grid, ChartType type, const QRect& rect, bool printing) const;
 
     /// The figures and texts `draw` paints on that canvas, for checking where they went.
-    ChartScene scene(QPainter& painter, const ChartGrid& grid, ChartType type, const QRect& rect,
-                     bool printing) const;
+    ChartScene scene(QPainter& painter, const ChartGrid& grid, ChartType type, const QRect& rect, bool printing) const;
 
 private:
     QFont fontFor(bool printing, int pageWidth) const;

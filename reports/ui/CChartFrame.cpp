@@ -64,7 +64,7 @@ CChartFrame::CChartFrame(CKvDoc& doc, QWidget* parent)
 
     connect(m_setParameters, &QPushButton::clicked, this, &CChartFrame::setParameters);
     // "Set Parameters" is the bar's default button: Enter anywhere in the window presses it.
-    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+    for (int key : { Qt::Key_Return, Qt::Key_Enter }) {
         auto* enter = new QShortcut(QKeySequence(key), this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
         connect(enter, &QShortcut::activated, m_setParameters, &QPushButton::click);
     }
@@ -124,8 +124,8 @@ void CChartFrame::setParameters()
         return;
     ChartFavorites list = favorites();
     const QString selected = m_favoritesList->currentIndex() >= 0 ? m_favoritesList->currentText() : QString();
-    ChartDialogContext context{m_doc.database(), m_doc.formats(), m_doc.ui(), list, m_doc.clock().now(),
-                               selected.toStdString()};
+    ChartDialogContext context { m_doc.database(),    m_doc.formats(),       m_doc.ui(), list,
+                                 m_doc.clock().now(), selected.toStdString() };
     CChartParamsDlg dialog(context, m_params, this);
     connect(&dialog, &CChartParamsDlg::helpRequested, this, &CChartFrame::helpRequested);
     if (dialog.exec() == QDialog::Accepted) {
@@ -200,12 +200,12 @@ void CChartFrame::compute(const std::string& favoriteTitle)
     UserInterface& ui = m_doc.ui();
     ui.setStatus("Calculating graph data...");
     m_computing = true;
-    std::optional<ChartGrid> grid =
-        computeChart(m_doc.database(), m_params, m_doc.formats(), ui, DateValue(m_doc.clock().now()), favoriteTitle);
+    std::optional<ChartGrid> grid
+        = computeChart(m_doc.database(), m_params, m_doc.formats(), ui, DateValue(m_doc.clock().now()), favoriteTitle);
     m_computing = false;
     // The value labels lead with the same symbol as the program's amounts.
     m_view->setCurrencySymbol(QString::fromStdString(utf8Left(m_doc.formats().formatAmount(0, false, true, false), 1)));
-    m_view->setGrid(grid ? std::move(*grid) : ChartGrid{});
+    m_view->setGrid(grid ? std::move(*grid) : ChartGrid {});
     m_view->setChartType(m_params.type);
     showChartType();
     ui.resetStatus();

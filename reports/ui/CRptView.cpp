@@ -27,9 +27,10 @@ namespace {
     const std::map<int, int>& sortCommands()
     {
         static const std::map<int, int> table = {
-            {cmd::SortDate, 1},        {cmd::SortItem, 7},         {cmd::SortAccountFrom, 8}, {cmd::SortAccount, 2},
-            {cmd::SortSubCategory, 10}, {cmd::SortCheckNumber, 5}, {cmd::SortDebit, 3},       {cmd::SortCredit, 4},
-            {cmd::SortReconciled, 6},  {cmd::SortFlag, 9},
+            { cmd::SortDate, 1 },    { cmd::SortItem, 7 },         { cmd::SortAccountFrom, 8 },
+            { cmd::SortAccount, 2 }, { cmd::SortSubCategory, 10 }, { cmd::SortCheckNumber, 5 },
+            { cmd::SortDebit, 3 },   { cmd::SortCredit, 4 },       { cmd::SortReconciled, 6 },
+            { cmd::SortFlag, 9 },
         };
         return table;
     }
@@ -86,17 +87,17 @@ QMenu* CRptView::buildContextMenu()
     add(menu, cmd::Find, "&Find \tCtrl+F", false);
     add(menu, cmd::FindNext, "Find &Next\tF3", false);
     QMenu* sortBy = menu->addMenu("Sort By...");
-    for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
-             {cmd::SortDate, "Date"},
-             {cmd::SortItem, "Item description"},
-             {cmd::SortAccountFrom, "Account From"},
-             {cmd::SortAccount, "Account To"},
-             {cmd::SortSubCategory, "Sub Category"},
-             {cmd::SortCheckNumber, "Check Number"},
-             {cmd::SortDebit, "Debit amount"},
-             {cmd::SortCredit, "Credit amount"},
-             {cmd::SortReconciled, "Reconciled "},
-             {cmd::SortFlag, "Flag field"}})
+    for (const auto& [id, text] :
+         std::initializer_list<std::pair<int, const char*>> { { cmd::SortDate, "Date" },
+                                                              { cmd::SortItem, "Item description" },
+                                                              { cmd::SortAccountFrom, "Account From" },
+                                                              { cmd::SortAccount, "Account To" },
+                                                              { cmd::SortSubCategory, "Sub Category" },
+                                                              { cmd::SortCheckNumber, "Check Number" },
+                                                              { cmd::SortDebit, "Debit amount" },
+                                                              { cmd::SortCredit, "Credit amount" },
+                                                              { cmd::SortReconciled, "Reconciled " },
+                                                              { cmd::SortFlag, "Flag field" } })
         add(sortBy, id, text, true);
     add(menu, cmd::DescendingSort, "Descending sort", true);
     const auto refresh = [this](QMenu* shown) {
@@ -108,7 +109,7 @@ QMenu* CRptView::buildContextMenu()
             }
         }
     };
-    for (QMenu* each : {menu, sortBy})
+    for (QMenu* each : { menu, sortBy })
         connect(each, &QMenu::aboutToShow, this, [refresh, each] { refresh(each); });
     return menu;
 }
@@ -151,7 +152,8 @@ void CRptView::drawRow(QPainter& painter, int row, int y, bool selected)
         const int id = columns()[std::size_t(i)].id;
         std::string cell = m_results.cellText(db, formats, row, id);
         if (isAmountColumn(id))
-            cell = formats.clipAmount(cell, metrics.horizontalAdvance(QString::fromStdString(cell)), columnWidth(i), false)
+            cell = formats
+                       .clipAmount(cell, metrics.horizontalAdvance(QString::fromStdString(cell)), columnWidth(i), false)
                        .text;
         drawCellText(painter, i, y, QString::fromStdString(cell));
     }
@@ -327,7 +329,7 @@ bool CRptView::commandState(int id, CommandState& state)
 {
     const bool rows = rowCount() > 0;
     if (auto sort = sortCommands().find(id); sort != sortCommands().end()) {
-        state = {rows, m_sortKey == sort->second};
+        state = { rows, m_sortKey == sort->second };
         return true;
     }
     switch (id) {
@@ -336,16 +338,16 @@ bool CRptView::commandState(int id, CommandState& state)
     case cmd::UnReconcile:
     case cmd::Find:
     case cmd::FindNext:
-        state = {rows, false};
+        state = { rows, false };
         return true;
     case cmd::HideFromSearch:
-        state = {m_currentRow < rowCount() - 1, false};
+        state = { m_currentRow < rowCount() - 1, false };
         return true;
     case cmd::ModifySelectedSearch:
-        state = {marks().count() > 1, false};
+        state = { marks().count() > 1, false };
         return true;
     case cmd::DescendingSort:
-        state = {rows, m_descending};
+        state = { rows, m_descending };
         return true;
     default:
         return false;

@@ -50,7 +50,7 @@ CSearchDialog::CSearchDialog(CKvDoc& doc, QWidget* parent)
     setObjectName("searchDialog");
     setWindowTitle("Search");
     m_reconciled->setObjectName("reconciledState");
-    m_reconciled->addItems({"Reconciled or Unreconciled", "Reconciled", "Unreconciled"});
+    m_reconciled->addItems({ "Reconciled or Unreconciled", "Reconciled", "Unreconciled" });
     m_hideBudget->setObjectName("hideBudget");
     m_all->setObjectName("allAccounts");
     m_expense->setObjectName("expenseAccounts");
@@ -78,7 +78,7 @@ CSearchDialog::CSearchDialog(CKvDoc& doc, QWidget* parent)
     auto* accountsBox = new QGroupBox("Accounts to Search", this);
     auto* accountsLayout = new QVBoxLayout(accountsBox);
     auto* radios = new QHBoxLayout;
-    for (QRadioButton* radio : {m_all, m_expense, m_specific})
+    for (QRadioButton* radio : { m_all, m_expense, m_specific })
         radios->addWidget(radio);
     accountsLayout->addLayout(radios);
     accountsLayout->addWidget(m_accounts);
@@ -87,7 +87,8 @@ CSearchDialog::CSearchDialog(CKvDoc& doc, QWidget* parent)
     connect(m_specific, &QRadioButton::clicked, this, [this] { selectAccounts(false, false); });
 
     auto* note = new QLabel("Note: Only transactions selected by the current date\nrange will be searched.", this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { emit helpRequested(helpTopic); });

@@ -67,7 +67,8 @@ CChartParamsDlg::CChartParamsDlg(ChartDialogContext context, const ChartParamete
         return compareNoCase(fieldText(a->name), fieldText(b->name)) < 0;
     });
     for (const AccountRecord* a : accounts)
-        m_account->addItem(QString::fromUtf8(fieldText(a->name).data(), qsizetype(fieldText(a->name).size())), int(a->acc_no));
+        m_account->addItem(QString::fromUtf8(fieldText(a->name).data(), qsizetype(fieldText(a->name).size())),
+                           int(a->acc_no));
 
     auto* expense = new QGroupBox("Expense Type", this);
     m_budgeted = new QRadioButton("Amount &Budgeted", expense);
@@ -79,8 +80,9 @@ CChartParamsDlg::CChartParamsDlg(ChartDialogContext context, const ChartParamete
     expenseLayout->addWidget(m_spent);
 
     m_dates = listOf(chartDateNames(), "dates", this);
-    const QString pattern = m_context.formats.fixedMode() ? "dd-MMM-yy" : QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QDateEdit** picker : {&m_from, &m_to}) {
+    const QString pattern
+        = m_context.formats.fixedMode() ? "dd-MMM-yy" : QLocale::system().dateFormat(QLocale::ShortFormat);
+    for (QDateEdit** picker : { &m_from, &m_to }) {
         *picker = new QDateEdit(this);
         (*picker)->setDisplayFormat(pattern);
         (*picker)->setCalendarPopup(true);
@@ -118,7 +120,8 @@ CChartParamsDlg::CChartParamsDlg(ChartDialogContext context, const ChartParamete
     auto* favoriteButtons = new QHBoxLayout;
     favoriteButtons->addWidget(add);
     favoriteButtons->addWidget(manage);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* buttons
+        = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     buttons->button(QDialogButtonBox::Help)->setText("&Help");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
@@ -219,7 +222,8 @@ bool CChartParamsDlg::check(ChartParameters& chosen)
     chosen.columns = m_columns->currentIndex();
     chosen.rows = m_rows->currentIndex();
     chosen.account = m_account->currentData().toInt();
-    if (const std::string problem = chartSettingsProblem(chosen.columns, chosen.rows, chosen.account); !problem.empty()) {
+    if (const std::string problem = chartSettingsProblem(chosen.columns, chosen.rows, chosen.account);
+        !problem.empty()) {
         m_context.ui.showMessage(problem);
         return false;
     }
@@ -227,7 +231,7 @@ bool CChartParamsDlg::check(ChartParameters& chosen)
     const bool all = chosen.dates == DatesAll;
     chosen.fromText = all ? std::string() : m_from->text().toStdString();
     chosen.toText = all ? std::string() : m_to->text().toStdString();
-    for (const std::string* text : {&chosen.fromText, &chosen.toText}) {
+    for (const std::string* text : { &chosen.fromText, &chosen.toText }) {
         if (!text->empty() && m_context.formats.parseUserDate(*text, TimeOfDay::StartOfDay) == 0)
             return false;
     }
@@ -303,7 +307,7 @@ CChartFavListDlg::CChartFavListDlg(ChartFavorites& favorites, UserInterface& ui,
     QPushButton* remove = button("Delete", "delete");
     QPushButton* reset = button("Reset all to defaults", "reset");
     auto* side = new QVBoxLayout;
-    for (QPushButton* b : {up, down, remove, reset})
+    for (QPushButton* b : { up, down, remove, reset })
         side->addWidget(b);
     side->addStretch();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

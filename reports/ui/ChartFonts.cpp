@@ -9,14 +9,14 @@ namespace kestrava {
 
 namespace {
 
-constexpr double kScreenDpi = 96.0;
-constexpr double kPointsPerInch = 72.0;
+    constexpr double kScreenDpi = 96.0;
+    constexpr double kPointsPerInch = 72.0;
 
-QFont weighted(QFont font, QFont::Weight weight)
-{
-    font.setWeight(weight);
-    return font;
-}
+    QFont weighted(QFont font, QFont::Weight weight)
+    {
+        font.setWeight(weight);
+        return font;
+    }
 
 } // namespace
 
@@ -38,9 +38,9 @@ int ChartFonts::pixelHeight(const QFont& font)
 }
 
 ChartFonts::ChartFonts(const QFont& chartFont, const QFont& titleFont, QPaintDevice* device)
-    : m_fonts{chartFont, weighted(chartFont, QFont::Bold), titleFont, weighted(scaled(chartFont, 0.75), QFont::Bold)},
-      m_metrics{QFontMetrics(m_fonts[0], device), QFontMetrics(m_fonts[1], device), QFontMetrics(m_fonts[2], device),
-                QFontMetrics(m_fonts[3], device)}
+    : m_fonts { chartFont, weighted(chartFont, QFont::Bold), titleFont, weighted(scaled(chartFont, 0.75), QFont::Bold) }
+    , m_metrics { QFontMetrics(m_fonts[0], device), QFontMetrics(m_fonts[1], device), QFontMetrics(m_fonts[2], device),
+                  QFontMetrics(m_fonts[3], device) }
 {
 }
 

@@ -13,13 +13,13 @@ namespace kestrava {
 
 namespace {
 
-// The command line's error stream carries the program's own messages; Qt's notes about the
-// environment (no runtime folder, no display) are not for its users.
-void dropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        fprintf(stderr, "%s\n", qPrintable(message));
-}
+    // The command line's error stream carries the program's own messages; Qt's notes about the
+    // environment (no runtime folder, no display) are not for its users.
+    void dropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            fprintf(stderr, "%s\n", qPrintable(message));
+    }
 
 } // namespace
 
@@ -28,7 +28,7 @@ bool writeChartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest&
     // Fonts need an application; the command line has none and may have no display either.
     int argc = 1;
     char name[] = "kestrava-cli";
-    char* argv[] = {name, nullptr};
+    char* argv[] = { name, nullptr };
     std::unique_ptr<QGuiApplication> application;
     QtMessageHandler previous = nullptr;
     if (!QCoreApplication::instance()) {
@@ -38,8 +38,8 @@ bool writeChartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest&
     }
     CChartCtl control;
     control.setCurrencySymbol(QString::fromStdString(request.currencySymbol));
-    const QImage image =
-        renderChartImage(control, grid, type, QSize(request.width, request.height), request.pixelRatio);
+    const QImage image
+        = renderChartImage(control, grid, type, QSize(request.width, request.height), request.pixelRatio);
     const bool written = image.save(QString::fromStdString(path), "PNG");
     if (application) {
         application.reset();

@@ -10,7 +10,7 @@ namespace kestrava {
 
 struct ChartPngRequest
 {
-    int width = 800;  ///< logical pixels
+    int width = 800; ///< logical pixels
     int height = 500;
     double pixelRatio = 1; ///< 2 draws a double-density image of the same layout
     std::string currencySymbol;

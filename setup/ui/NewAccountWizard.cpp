@@ -24,12 +24,12 @@ namespace {
     };
 
     constexpr TypeChoice kTypeChoices[] = {
-        {"Credit Card. (ie Visa, Amex etc...)", 'V'},
-        {"Bank Account (where you deposit you money)", 'B'},
-        {"Checking (same as above, except you can write checks)", 'C'},
-        {"Expense category (where you will allocate money)", 'E'},
-        {"Income (create one for each source of income)", 'I'},
-        {"Asset (not part of the budget, just to track an asset)", 'A'},
+        { "Credit Card. (ie Visa, Amex etc...)", 'V' },
+        { "Bank Account (where you deposit you money)", 'B' },
+        { "Checking (same as above, except you can write checks)", 'C' },
+        { "Expense category (where you will allocate money)", 'E' },
+        { "Income (create one for each source of income)", 'I' },
+        { "Asset (not part of the budget, just to track an asset)", 'A' },
     };
 
     QLabel* note(const QString& text)
@@ -76,7 +76,8 @@ NewAccountWizard::NewAccountWizard(AccountWizard& logic, const Formats& formats,
     m_name = new QLineEdit;
     m_name->setObjectName("accountName");
     m_name->setMaxLength(25);
-    auto* name = new CheckedPage("Account Name", [this, &logic] { return logic.checkName(m_name->text().toStdString()); });
+    auto* name
+        = new CheckedPage("Account Name", [this, &logic] { return logic.checkName(m_name->text().toStdString()); });
     name->add(note("Enter the name of the account. This can be upto 25 characters long but you should keep its name "
                    "unique within the first 8 characters for easy selection when entering transactions."));
     name->add(new QLabel("Account Name"));

@@ -21,7 +21,13 @@ class NewAccountWizard final : public QWizard
 {
     Q_OBJECT
 public:
-    enum PageId { NamePage = 1, TypePage, DatePage, BalancePage };
+    enum PageId
+    {
+        NamePage = 1,
+        TypePage,
+        DatePage,
+        BalancePage
+    };
     static constexpr int kHelpTopic = 403;
 
     NewAccountWizard(AccountWizard& logic, const Formats& formats, QWidget* parent = nullptr);

@@ -21,7 +21,12 @@ public:
         std::function<void()> accountsDialog;
         std::function<void()> budgetSetup;
     };
-    enum PageId { ChoicePage, BudgetPage, DonePage };
+    enum PageId
+    {
+        ChoicePage,
+        BudgetPage,
+        DonePage
+    };
     static constexpr int kHelpTopic = 404;
 
     explicit NewDatabaseWizard(Actions actions, QWidget* parent = nullptr);

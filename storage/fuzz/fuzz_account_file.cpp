@@ -1,6 +1,6 @@
-#include "tests/support/SilentUserInterface.h"
 #include "storage/AccountFile.h"
 #include "storage/MemoryFileSystem.h"
+#include "tests/support/SilentUserInterface.h"
 
 #include <cstddef>
 #include <cstdint>

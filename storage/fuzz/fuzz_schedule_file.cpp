@@ -1,7 +1,7 @@
-#include "tests/support/SilentUserInterface.h"
 #include "core/ScheduleTable.h"
 #include "storage/MemoryFileSystem.h"
 #include "storage/ScheduleFile.h"
+#include "tests/support/SilentUserInterface.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "tests/support/SilentUserInterface.h"
 #include "storage/MemoryFileSystem.h"
 #include "storage/TransactionFile.h"
+#include "tests/support/SilentUserInterface.h"
 
 #include <cstddef>
 #include <cstdint>

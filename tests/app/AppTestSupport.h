@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/CKvDoc.h"
-#include "setup/DemoDatabase.h"
 #include "core/Clock.h"
 #include "core/LocaleFacilities.h"
 #include "core/SettingsStore.h"
+#include "setup/DemoDatabase.h"
 #include "tests/support/FakeUserInterface.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ inline DateValue gmtDate(int year, int month, int day, int hour = 0, int minute 
 /// Password checks as cheap as they can be: tests open databases often.
 inline Argon2Parameters cheapPasswords()
 {
-    return Argon2Parameters{1, 64, 1};
+    return Argon2Parameters { 1, 64, 1 };
 }
 
 /// Writes a small demo household at the path, as of the clock's day; the header may be adjusted.

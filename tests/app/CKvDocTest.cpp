@@ -71,7 +71,7 @@ namespace {
         const std::string three = makeDatabase("three.trn", 3);
         ASSERT_TRUE(doc.open(three));
         EXPECT_TRUE(doc.isOpen());
-        EXPECT_EQ(doc.dateRange(), (DateRange{gmtDate(2005, 4, 1), 0}));
+        EXPECT_EQ(doc.dateRange(), (DateRange { gmtDate(2005, 4, 1), 0 }));
         EXPECT_EQ(settings.getString("Most Recent Budget File", "File", ""), three);
         EXPECT_FALSE(doc.isModified());
         EXPECT_EQ(doc.fromLabel(), "From: 01-Apr-05");
@@ -79,7 +79,7 @@ namespace {
 
         const std::string unbounded = makeDatabase("all.trn", 0);
         ASSERT_TRUE(doc.open(unbounded));
-        EXPECT_EQ(doc.dateRange(), (DateRange{0, 0}));
+        EXPECT_EQ(doc.dateRange(), (DateRange { 0, 0 }));
         EXPECT_EQ(doc.path(), unbounded);
         EXPECT_TRUE(ui.messages.empty());
     }
@@ -124,7 +124,7 @@ namespace {
         ASSERT_TRUE(doc.open(makeDatabase("home.trn", 0)));
         view.hints.clear();
         const int changesBefore = host.rangeChanges;
-        doc.setDateRange({gmtDate(2005, 5, 1), gmtDate(2005, 5, 31, 23, 59, 59)});
+        doc.setDateRange({ gmtDate(2005, 5, 1), gmtDate(2005, 5, 31, 23, 59, 59) });
         EXPECT_EQ(doc.dateRange().from, gmtDate(2005, 5, 1));
         EXPECT_EQ(host.rangeChanges, changesBefore + 1);
         ASSERT_FALSE(view.hints.empty());
@@ -227,7 +227,7 @@ namespace {
         EXPECT_EQ(view.hints.back().flags, unsigned(CKvHint::hintAccountChanged));
         EXPECT_EQ(view.hints.back().account, account->acc_no);
         EXPECT_EQ(view.hints.back().row, 0);
-        EXPECT_EQ(book.refreshed, std::vector<int>{source});
+        EXPECT_EQ(book.refreshed, std::vector<int> { source });
     }
 
     TEST_F(CKvDocTest, NewTransactionGoesIntoTheAccountsListAtTheRow)

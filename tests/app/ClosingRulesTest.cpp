@@ -17,14 +17,14 @@ namespace {
     TEST(ClosingRulesTest, StandardWindowsNeverClose)
     {
         const Case cases[] = {
-            {ChildKind::AccountBook, true, {Action::ActivateOther, ChildKind::AccountSummaries}},
-            {ChildKind::AccountSummaries, true, {Action::ActivateOther, ChildKind::AccountBook}},
-            {ChildKind::Graphs, true, {Action::ActivateOther, ChildKind::AccountBook}},
-            {ChildKind::NetWorth, true, {Action::ActivateOther, ChildKind::AccountSummaries}},
-            {ChildKind::AccountBook, false, {Action::Minimize, ChildKind::AccountBook}},
-            {ChildKind::AccountSummaries, false, {Action::Minimize, ChildKind::AccountSummaries}},
-            {ChildKind::Graphs, false, {Action::Minimize, ChildKind::Graphs}},
-            {ChildKind::NetWorth, false, {Action::Minimize, ChildKind::NetWorth}},
+            { ChildKind::AccountBook, true, { Action::ActivateOther, ChildKind::AccountSummaries } },
+            { ChildKind::AccountSummaries, true, { Action::ActivateOther, ChildKind::AccountBook } },
+            { ChildKind::Graphs, true, { Action::ActivateOther, ChildKind::AccountBook } },
+            { ChildKind::NetWorth, true, { Action::ActivateOther, ChildKind::AccountSummaries } },
+            { ChildKind::AccountBook, false, { Action::Minimize, ChildKind::AccountBook } },
+            { ChildKind::AccountSummaries, false, { Action::Minimize, ChildKind::AccountSummaries } },
+            { ChildKind::Graphs, false, { Action::Minimize, ChildKind::Graphs } },
+            { ChildKind::NetWorth, false, { Action::Minimize, ChildKind::NetWorth } },
         };
         for (const Case& c : cases)
             EXPECT_EQ(decideChildClose(c.kind, c.maximized), c.expected) << frameName(c.kind) << ' ' << c.maximized;

@@ -15,7 +15,7 @@ namespace {
     std::string bytesOf(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
     class ProgramOptionsTest : public ::testing::Test
@@ -122,7 +122,7 @@ namespace {
         ui.expectPassword(kPasswordPrompt, std::string("wrong"));
         ui.expectPassword(kPasswordPrompt, std::string("secret"));
         reopen();
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"Incorrect password, try again."});
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Incorrect password, try again." });
         EXPECT_TRUE(ui.scriptDone());
 
         // The untouched placeholder keeps the password; an emptied field removes it.
@@ -139,7 +139,7 @@ namespace {
 
     TEST_F(ProgramOptionsTest, ClearingRememberedItemsAsksFirstAndStopsAtTheFirstGap)
     {
-        for (int n : {1, 2, 3, 5})
+        for (int n : { 1, 2, 3, 5 })
             settings.setString("SavedItems", "Item" + std::to_string(n), "shop " + std::to_string(n));
         ui.expectOkCancel("Are you sure you wish to clear the remebered items", false);
         clearRememberedTransactions(ui, settings);
@@ -147,7 +147,7 @@ namespace {
 
         ui.expectOkCancel("Are you sure you wish to clear the remebered items", true);
         clearRememberedTransactions(ui, settings);
-        for (int n : {1, 2, 3})
+        for (int n : { 1, 2, 3 })
             EXPECT_FALSE(settings.contains("SavedItems", "Item" + std::to_string(n))) << n;
         EXPECT_TRUE(settings.contains("SavedItems", "Item5"));
 

@@ -9,11 +9,11 @@ namespace {
     TEST(RecentFileListTest, KeepsFourNewestFirstWithoutRepeats)
     {
         RecentFileList list;
-        for (const char* path : {"/a.trn", "/b.trn", "/c.trn", "/d.trn", "/e.trn"})
+        for (const char* path : { "/a.trn", "/b.trn", "/c.trn", "/d.trn", "/e.trn" })
             list.add(path);
-        EXPECT_EQ(list.paths(), (std::vector<std::string>{"/e.trn", "/d.trn", "/c.trn", "/b.trn"}));
+        EXPECT_EQ(list.paths(), (std::vector<std::string> { "/e.trn", "/d.trn", "/c.trn", "/b.trn" }));
         list.add("/c.trn");
-        EXPECT_EQ(list.paths(), (std::vector<std::string>{"/c.trn", "/e.trn", "/d.trn", "/b.trn"}));
+        EXPECT_EQ(list.paths(), (std::vector<std::string> { "/c.trn", "/e.trn", "/d.trn", "/b.trn" }));
     }
 
     TEST(RecentFileListTest, RoundTripsThroughTheSettings)

@@ -10,7 +10,7 @@ namespace {
     {
         MemorySettingsStore store;
         const WindowPlacement placement = readMainPlacement(store);
-        EXPECT_EQ(placement, (WindowPlacement{0, 0, 800, 600, false, false, true, true}));
+        EXPECT_EQ(placement, (WindowPlacement { 0, 0, 800, 600, false, false, true, true }));
     }
 
     TEST(WindowPlacementTest, RectTextIsReadAtFixedPositions)
@@ -35,7 +35,7 @@ namespace {
     TEST(WindowPlacementTest, MaximizedMainWindowKeepsItsNormalRect)
     {
         MemorySettingsStore store;
-        WindowPlacement saved{30, 40, 1030, 740};
+        WindowPlacement saved { 30, 40, 1030, 740 };
         saved.maximized = true;
         saved.toolbar = false;
         writeMainPlacement(store, saved);
@@ -48,7 +48,7 @@ namespace {
     TEST(WindowPlacementTest, MinimizedMainWindowIsSavedAsNotMaximized)
     {
         MemorySettingsStore store;
-        WindowPlacement saved{0, 0, 800, 600};
+        WindowPlacement saved { 0, 0, 800, 600 };
         saved.minimized = true;
         saved.maximized = true;
         writeMainPlacement(store, saved);
@@ -59,16 +59,16 @@ namespace {
     {
         MemorySettingsStore store;
         const WindowPlacement placement = readChildPlacement(store, "Graph Window");
-        EXPECT_EQ(placement, (WindowPlacement{0, 0, 640, 480, false, true, true, true}));
+        EXPECT_EQ(placement, (WindowPlacement { 0, 0, 640, 480, false, true, true, true }));
     }
 
     TEST(WindowPlacementTest, ChildRoundTripsEveryState)
     {
         const WindowPlacement states[] = {
-            {5, 6, 405, 306, false, false},
-            {5, 6, 405, 306, false, true},
-            {5, 6, 405, 306, true, false},
-            {5, 6, 405, 306, true, true},
+            { 5, 6, 405, 306, false, false },
+            { 5, 6, 405, 306, false, true },
+            { 5, 6, 405, 306, true, false },
+            { 5, 6, 405, 306, true, true },
         };
         for (const WindowPlacement& saved : states) {
             MemorySettingsStore store;
@@ -81,9 +81,9 @@ namespace {
     TEST(WindowPlacementTest, SearchResultsAlwaysOpenMaximizedAtTheDefaultSize)
     {
         MemorySettingsStore store;
-        writeChildPlacement(store, "Search Results", {5, 6, 405, 306, false, false});
+        writeChildPlacement(store, "Search Results", { 5, 6, 405, 306, false, false });
         EXPECT_EQ(store.getString("Search Results", "Rect", ""), "0005 0006 0405 0306");
-        EXPECT_EQ(readChildPlacement(store, "Search Results"), (WindowPlacement{0, 0, 640, 480, false, true}));
+        EXPECT_EQ(readChildPlacement(store, "Search Results"), (WindowPlacement { 0, 0, 640, 480, false, true }));
     }
 
 } // namespace

@@ -209,31 +209,31 @@ namespace {
     }
 
     TEST_F(BookEntryTest, FlagAndNumCellsWithTheFlagColumnShown)
-{
-    TransactionRecord& t = load(checking, groceries.acc_no, bookDay(2005, 6, 1), 10, 0, "old");
-    open(checking);
-    book.setHideFlag(0);
-    struct Case
     {
-        int column;
-        const char* text;
-        char flag;
-        int checkNo;
-    };
-    for (const Case& c : {Case{BookColumns::Flag, "x", 'X', 0}, Case{BookColumns::Flag, " y", 0, 0},
-                          Case{BookColumns::Num, "1234", 0, 1234}, Case{BookColumns::Num, "abc", 0, 0}}) {
-        book.selectRow(0, true, BookColumns::visibleIndexOf(c.column, 0));
-        EXPECT_TRUE(type(c.text, FinishKey::Enter)) << c.text;
-        if (c.column == BookColumns::Flag)
-            EXPECT_EQ(store.transactions[t.trn_no].flag, c.flag) << c.text;
-        else
-            EXPECT_EQ(store.transactions[t.trn_no].check_no, c.checkNo) << c.text;
+        TransactionRecord& t = load(checking, groceries.acc_no, bookDay(2005, 6, 1), 10, 0, "old");
+        open(checking);
+        book.setHideFlag(0);
+        struct Case
+        {
+            int column;
+            const char* text;
+            char flag;
+            int checkNo;
+        };
+        for (const Case& c : { Case { BookColumns::Flag, "x", 'X', 0 }, Case { BookColumns::Flag, " y", 0, 0 },
+                               Case { BookColumns::Num, "1234", 0, 1234 }, Case { BookColumns::Num, "abc", 0, 0 } }) {
+            book.selectRow(0, true, BookColumns::visibleIndexOf(c.column, 0));
+            EXPECT_TRUE(type(c.text, FinishKey::Enter)) << c.text;
+            if (c.column == BookColumns::Flag)
+                EXPECT_EQ(store.transactions[t.trn_no].flag, c.flag) << c.text;
+            else
+                EXPECT_EQ(store.transactions[t.trn_no].check_no, c.checkNo) << c.text;
+        }
+        EXPECT_EQ(book.cellText(0, BookColumns::Reconciled), " ");
+        expectBalancesConsistent();
     }
-    EXPECT_EQ(book.cellText(0, BookColumns::Reconciled), " ");
-    expectBalancesConsistent();
-}
 
-TEST_F(BookEntryTest, ChangingTheAccountOfAnExistingTransactionKeepsItsCheckNumber)
+    TEST_F(BookEntryTest, ChangingTheAccountOfAnExistingTransactionKeepsItsCheckNumber)
     {
         TransactionRecord& t = load(checking, groceries.acc_no, bookDay(2005, 6, 1), 10, 0, "old");
         t.check_no = 77;

@@ -111,8 +111,8 @@ public:
             if (!(t.isSplitMember() && t.split_acc == account.acc_no))
                 balance += t.credit - t.debit;
             if (std::fabs(balance - t.running_bal) > 0.004) {
-                found.push_back("row " + std::to_string(row) + " of " + std::string(fieldText(account.name))
-                                + " shows " + std::to_string(t.running_bal) + " instead of " + std::to_string(balance));
+                found.push_back("row " + std::to_string(row) + " of " + std::string(fieldText(account.name)) + " shows "
+                                + std::to_string(t.running_bal) + " instead of " + std::to_string(balance));
                 break;
             }
         }
@@ -123,9 +123,9 @@ public:
     {
         std::ostringstream out;
         out << '#' << t.trn_no << " '" << fieldText(t.item) << "' " << t.acc << "->" << t.src_acc << " D" << t.debit
-            << " C" << t.credit << " R" << int(t.reconciled) << " H" << int(t.highlight) << " F" << int(t.flag)
-            << " N" << t.check_no << " S" << t.split_owner << "/" << int(t.is_split) << "/" << int(t.split_count)
-            << "/" << t.split_acc;
+            << " C" << t.credit << " R" << int(t.reconciled) << " H" << int(t.highlight) << " F" << int(t.flag) << " N"
+            << t.check_no << " S" << t.split_owner << "/" << int(t.is_split) << "/" << int(t.split_count) << "/"
+            << t.split_acc;
         return out.str();
     }
 
@@ -140,7 +140,8 @@ private:
 
     const AccountRecord* account(int number) const
     {
-        for (const AccountRecord* special : { &m_db.accounts.split(), &m_db.accounts.budget(), &m_db.accounts.asset() }) {
+        for (const AccountRecord* special :
+             { &m_db.accounts.split(), &m_db.accounts.budget(), &m_db.accounts.asset() }) {
             if (special->acc_no == number)
                 return special;
         }

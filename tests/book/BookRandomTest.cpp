@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <cstdlib>
 #include <iostream>
+#include <random>
 #include <set>
 
 namespace kestrava::test {
@@ -73,7 +73,8 @@ namespace {
             for (int attempt = 0; attempt < 2; ++attempt) {
                 if (below(m_rng, 5) == 0)
                     return std::nullopt;
-                const std::string text = below(m_rng, 4) == 0 ? std::string("zz") : names[std::size_t(below(m_rng, int(names.size())))];
+                const std::string text
+                    = below(m_rng, 4) == 0 ? std::string("zz") : names[std::size_t(below(m_rng, int(names.size())))];
                 if (accept(text))
                     return text;
             }
@@ -239,11 +240,11 @@ namespace {
                 return command(bookcmd::Add);
             if (roll < 77)
                 return toggleMark();
-            static constexpr std::array<int, 12> kCommands { bookcmd::Delete, bookcmd::Move, bookcmd::Reconcile,
-                                                             bookcmd::UnReconcile, bookcmd::HighLight, bookcmd::EditUndo,
-                                                             bookcmd::FlagField, bookcmd::ModifySelected, bookcmd::Split,
-                                                             bookcmd::NextAccount, bookcmd::PreviousAccount,
-                                                             bookcmd::SortDebit };
+            static constexpr std::array<int, 12> kCommands {
+                bookcmd::Delete,    bookcmd::Move,        bookcmd::Reconcile,       bookcmd::UnReconcile,
+                bookcmd::HighLight, bookcmd::EditUndo,    bookcmd::FlagField,       bookcmd::ModifySelected,
+                bookcmd::Split,     bookcmd::NextAccount, bookcmd::PreviousAccount, bookcmd::SortDebit
+            };
             if (roll < 97)
                 return command(pick(rng, kCommands));
             const int row = below(rng, book.rowCount());
@@ -268,10 +269,10 @@ namespace {
             for (const AccountRecord* a : db.accounts.range()) {
                 const auto shown = surface.bar.find(a->acc_no);
                 if (shown == surface.bar.end() || std::fabs(shown->second - a->balance) > 0.004)
-                    found.push_back("the accounts bar shows " + std::string(fieldText(a->name)) + " at "
-                                    + (shown == surface.bar.end() ? std::string("nothing")
-                                                                  : std::to_string(shown->second))
-                                    + " instead of " + std::to_string(a->balance));
+                    found.push_back(
+                        "the accounts bar shows " + std::string(fieldText(a->name)) + " at "
+                        + (shown == surface.bar.end() ? std::string("nothing") : std::to_string(shown->second))
+                        + " instead of " + std::to_string(a->balance));
             }
             for (const std::string& message : ui.messages) {
                 if (message.find("Error") != std::string::npos || message.find("Lost transaction") != std::string::npos)
@@ -325,16 +326,17 @@ namespace {
             std::string text;
             switch (id) {
             case BookColumns::Date:
-                text = pick(rng, std::array<const char*, 6> { "1-Jun-05", "6-Jun-05", "15-Jun-05", "30-Jun-05",
-                                                               "31-May-05", "junk" });
+                text = pick(rng,
+                            std::array<const char*, 6> { "1-Jun-05", "6-Jun-05", "15-Jun-05", "30-Jun-05", "31-May-05",
+                                                         "junk" });
                 break;
             case BookColumns::Item:
                 text = pick(rng, std::array<const char*, 5> { "bread", "rent", "pay", "", "x" });
                 break;
             case BookColumns::Account:
-                text = pick(rng, std::array<const char*, 13> { "Checking", "Savings", "Visa", "Groceries", "Rent",
-                                                                "Salary", "gro", "re", "SPLIT", "BUDGET", "nowhere",
-                                                                "s", "split" });
+                text = pick(rng,
+                            std::array<const char*, 13> { "Checking", "Savings", "Visa", "Groceries", "Rent", "Salary",
+                                                          "gro", "re", "SPLIT", "BUDGET", "nowhere", "s", "split" });
                 break;
             case BookColumns::SubCat:
                 text = pick(rng, std::array<const char*, 3> { "", "food", "home" });
@@ -365,7 +367,8 @@ namespace {
             const bool edit = below(rng, 3) != 0;
             const int column = below(rng, BookColumns::visibleCount(book.hideFlag()));
             book.selectRow(row, edit, column);
-            return "click row " + std::to_string(row) + (edit ? " to edit column " : " column ") + std::to_string(column);
+            return "click row " + std::to_string(row) + (edit ? " to edit column " : " column ")
+                + std::to_string(column);
         }
 
         std::string toggleMark()
@@ -455,7 +458,8 @@ namespace {
                 const std::size_t from = trail.size() > 25 ? trail.size() - 25 : 0;
                 for (std::size_t s = from; s < trail.size(); ++s)
                     report += "  " + trail[s] + "\n";
-                ADD_FAILURE() << "seed " << seed << ", step " << i << ":\n" << found.front()
+                ADD_FAILURE() << "seed " << seed << ", step " << i << ":\n"
+                              << found.front()
                               << (found.size() > 1 ? "\n(and " + std::to_string(found.size() - 1) + " more)" : "")
                               << "\nlast steps:\n"
                               << report;

@@ -1,5 +1,5 @@
-#include "budget/BudgetAverageParams.h"
 #include "budget/BudgetSetup.h"
+#include "budget/BudgetAverageParams.h"
 
 #include "core/SettingsStore.h"
 #include "tests/core/LedgerFixture.h"
@@ -278,7 +278,7 @@ namespace {
     TEST(BudgetAmountField, AcceptsNumbersOnly)
     {
         const std::pair<const char*, std::optional<double>> cases[] = {
-            { "250", 250.0 }, { " 12.5 ", 12.5 }, { "-40", -40.0 }, { "+3", 3.0 },
+            { "250", 250.0 },     { " 12.5 ", 12.5 },      { "-40", -40.0 },        { "+3", 3.0 },
             { "", std::nullopt }, { "abc", std::nullopt }, { "12x", std::nullopt }, { "1e999", std::nullopt },
         };
         for (const auto& [text, value] : cases)

@@ -15,7 +15,7 @@ namespace {
 std::vector<char> readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return { std::istreambuf_iterator<char>(in), {} };
 }
 
 void writeFile(const std::string& path, const std::vector<char>& bytes)
@@ -42,27 +42,27 @@ TEST(CliCheck, FindsADamagedSplitAndAnOrphan)
 {
     CliRunner cli;
     const std::string db = cli.db();
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"new", db},
-             {"account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01"},
-             {"account-add", db, "--name", "Food", "--type", "E", "--open", "2005-01-01"},
-             {"account-add", db, "--name", "Medicine", "--type", "E", "--open", "2005-01-01"},
-             {"add", db, "--account", "Checking", "--source", "Food", "--item", "Shop", "--debit", "5"},
-             {"add", db, "--account", "Checking", "--item", "Pharmacy", "--split", "Food=10", "--split",
-              "Medicine=20"},
+    for (const auto& args : std::vector<std::vector<std::string>> {
+             { "new", db },
+             { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01" },
+             { "account-add", db, "--name", "Food", "--type", "E", "--open", "2005-01-01" },
+             { "account-add", db, "--name", "Medicine", "--type", "E", "--open", "2005-01-01" },
+             { "add", db, "--account", "Checking", "--source", "Food", "--item", "Shop", "--debit", "5" },
+             { "add", db, "--account", "Checking", "--item", "Pharmacy", "--split", "Food=10", "--split",
+               "Medicine=20" },
          })
         ASSERT_EQ(cli.run(args).exitCode, 0) << args[0];
-    ASSERT_EQ(cli.run({"check", db}).exitCode, 0);
+    ASSERT_EQ(cli.run({ "check", db }).exitCode, 0);
 
     const std::string trn = db + ".trn";
     std::vector<char> file = readFile(trn);
-    file[recordOf(file, 1) + 12] = 99;      // the payment's owner no longer exists
+    file[recordOf(file, 1) + 12] = 99; // the payment's owner no longer exists
     const std::size_t member = recordOf(file, 3); // the first member: 10 becomes 15
     const double fifteen = 15;
     std::memcpy(&file[member + 32], &fifteen, 8);
     writeFile(trn, file);
 
-    const CliResult r = cli.run({"check", db});
+    const CliResult r = cli.run({ "check", db });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("transaction 1 (Shop) refers to a missing account 99"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("split transaction 2 (Pharmacy): its members do not add up"), std::string::npos) << r.out;
@@ -71,5 +71,5 @@ TEST(CliCheck, FindsADamagedSplitAndAnOrphan)
 
     file[recordOf(file, 2) + 29] = 3; // the owner now claims three members
     writeFile(trn, file);
-    EXPECT_NE(cli.run({"check", db}).out.find("counts 3 members but has 2"), std::string::npos);
+    EXPECT_NE(cli.run({ "check", db }).out.find("counts 3 members but has 2"), std::string::npos);
 }

@@ -11,8 +11,8 @@
 #include <sstream>
 
 using namespace kestrava::test;
-using kestrava::cli::commandTable;
 using kestrava::cli::CommandSpec;
+using kestrava::cli::commandTable;
 using kestrava::cli::OptionSpec;
 
 namespace {
@@ -22,7 +22,7 @@ std::string shellOutput(const std::string& command)
 {
     std::string text;
     if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        std::array<char, 4096> buffer{};
+        std::array<char, 4096> buffer {};
         while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
             text.append(buffer.data(), n);
         pclose(pipe);
@@ -50,7 +50,7 @@ std::string completions(const std::string& words)
 TEST(CliHelp, OverviewListsEveryCommandWithItsSummary)
 {
     CliRunner cli;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"help"}, {"-h"}}) {
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "--help" }, { "help" }, { "-h" } }) {
         const CliResult r = cli.run(args);
         EXPECT_EQ(r.exitCode, 0) << args[0];
         EXPECT_EQ(r.err, "");
@@ -70,9 +70,9 @@ TEST(CliHelp, EveryCommandShowsItsOptionsAndAnExample)
     for (const CommandSpec& command : commandTable()) {
         EXPECT_FALSE(command.summary.empty()) << command.name;
         ASSERT_FALSE(command.examples.empty()) << command.name;
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{command.name, "--help"}, {command.name, "db", "--json", "--help"},
-              {"help", command.name}}) {
+        for (const std::vector<std::string>& args : { std::vector<std::string> { command.name, "--help" },
+                                                      { command.name, "db", "--json", "--help" },
+                                                      { "help", command.name } }) {
             const CliResult r = cli.run(args);
             EXPECT_EQ(r.exitCode, 0) << command.name;
             EXPECT_EQ(r.out.rfind("usage: kestrava-cli " + command.name + " " + command.arguments, 0), 0) << r.out;
@@ -93,19 +93,20 @@ TEST(CliHelp, EveryCommandShowsItsOptionsAndAnExample)
 TEST(CliHelp, VersionAndWrongUsage)
 {
     CliRunner cli;
-    const CliResult version = cli.run({"--version"});
+    const CliResult version = cli.run({ "--version" });
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "kestrava-cli " KESTRAVA_VERSION_TEXT "\n");
 
-    const CliResult unknownOption = cli.run({"book", cli.db(), "Checking", "--colour"});
+    const CliResult unknownOption = cli.run({ "book", cli.db(), "Checking", "--colour" });
     EXPECT_EQ(unknownOption.exitCode, 2);
-    EXPECT_EQ(unknownOption.err, "kestrava-cli book: unknown option --colour\n"
-                                 "usage: kestrava-cli book DB ACCOUNT [options]\n"
-                                 "Try 'kestrava-cli book --help' for its options.\n");
-    const CliResult unknownCommand = cli.run({"frobnicate", "--help"});
+    EXPECT_EQ(unknownOption.err,
+              "kestrava-cli book: unknown option --colour\n"
+              "usage: kestrava-cli book DB ACCOUNT [options]\n"
+              "Try 'kestrava-cli book --help' for its options.\n");
+    const CliResult unknownCommand = cli.run({ "frobnicate", "--help" });
     EXPECT_EQ(unknownCommand.exitCode, 2);
     EXPECT_NE(unknownCommand.err.find("unknown command frobnicate"), std::string::npos);
-    EXPECT_EQ(cli.run({"help", "frobnicate"}).exitCode, 2);
+    EXPECT_EQ(cli.run({ "help", "frobnicate" }).exitCode, 2);
 }
 
 TEST(CliHelp, ManualPageFormatsCleanlyAndCoversEveryCommand)
@@ -122,7 +123,8 @@ TEST(CliHelp, ManualPageFormatsCleanlyAndCoversEveryCommand)
     for (const CommandSpec& command : commandTable()) {
         EXPECT_NE(page.find(".SS " + escaped(command.name)), std::string::npos) << command.name;
         for (const OptionSpec& option : command.options)
-            EXPECT_NE(page.find(escaped("--" + option.name)), std::string::npos) << command.name << " --" << option.name;
+            EXPECT_NE(page.find(escaped("--" + option.name)), std::string::npos)
+                << command.name << " --" << option.name;
     }
     if (shellOutput("command -v groff").empty())
         GTEST_SKIP() << "groff is not installed";
@@ -140,15 +142,15 @@ TEST(CliHelp, BashCompletionOffersCommandsOptionsAndChoices)
         std::string offered;
     };
     const std::vector<Case> cases = {
-        {"kestrava-cli schedule-", "schedule-add schedule-edit schedule-delete"},
-        {"kestrava-cli --v", "--version"},
-        {"kestrava-cli book db Checking --so", "--sort"},
-        {"kestrava-cli book db Checking --r", "--regional"},
-        {"kestrava-cli options db --startup-schedule \"\"", "none remind execute"},
-        {"kestrava-cli options db --regional \"\"", "yes no"},
-        {"kestrava-cli schedule-add db --unit \"\"", "M D"},
-        {"kestrava-cli import-qif db f.qif --uncategorized \"\"", "skip abort"},
-        {"kestrava-cli add db --item \"\"", ""},
+        { "kestrava-cli schedule-", "schedule-add schedule-edit schedule-delete" },
+        { "kestrava-cli --v", "--version" },
+        { "kestrava-cli book db Checking --so", "--sort" },
+        { "kestrava-cli book db Checking --r", "--regional" },
+        { "kestrava-cli options db --startup-schedule \"\"", "none remind execute" },
+        { "kestrava-cli options db --regional \"\"", "yes no" },
+        { "kestrava-cli schedule-add db --unit \"\"", "M D" },
+        { "kestrava-cli import-qif db f.qif --uncategorized \"\"", "skip abort" },
+        { "kestrava-cli add db --item \"\"", "" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(completions(c.words), c.offered + "\n") << c.words;

@@ -14,14 +14,14 @@ class CliImportOfx : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ok({"new", db});
-        ok({"account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01", "--number", "777"});
-        ok({"account-add", db, "--name", "Groceries", "--type", "E", "--open", "2005-01-01"});
-        ok({"account-add", db, "--name", "Misc", "--type", "E", "--open", "2005-01-01"});
-        ok({"add", db, "--account", "Checking", "--source", "Groceries", "--item", "Corner Shop", "--debit", "9",
-            "--date", "2005-05-01"});
-        ok({"add", db, "--account", "Checking", "--source", "Misc", "--item", "Cinema", "--debit", "12",
-            "--date", "2005-06-02"});
+        ok({ "new", db });
+        ok({ "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01", "--number", "777" });
+        ok({ "account-add", db, "--name", "Groceries", "--type", "E", "--open", "2005-01-01" });
+        ok({ "account-add", db, "--name", "Misc", "--type", "E", "--open", "2005-01-01" });
+        ok({ "add", db, "--account", "Checking", "--source", "Groceries", "--item", "Corner Shop", "--debit", "9",
+             "--date", "2005-05-01" });
+        ok({ "add", db, "--account", "Checking", "--source", "Misc", "--item", "Cinema", "--debit", "12", "--date",
+             "2005-06-02" });
         std::ofstream(statement) << "OFXHEADER:100\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n"
                                     "<ACCTID>777\n<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
                                     "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20050601\n<TRNAMT>-20.00\n<FITID>S1\n"
@@ -49,13 +49,14 @@ protected:
 
 TEST_F(CliImportOfx, ExplainsEveryDecision)
 {
-    const std::string first = ok({"import-ofx", db, statement, "--skip-similar"});
-    EXPECT_EQ(first, "#1 01-Jun-05 -20.00 \"Corner Shop\": imported as transaction 3 (proposed source Groceries)\n"
-                     "#2 03-Jun-05 -12.00 \"Film\": skipped: similar to transaction 2 of 02-Jun-05\n"
-                     "#3 04-Jun-05 -3.00 \"Kiosk\": skipped: no source account (no earlier transaction like it; see "
-                     "--default-source)\n");
+    const std::string first = ok({ "import-ofx", db, statement, "--skip-similar" });
+    EXPECT_EQ(first,
+              "#1 01-Jun-05 -20.00 \"Corner Shop\": imported as transaction 3 (proposed source Groceries)\n"
+              "#2 03-Jun-05 -12.00 \"Film\": skipped: similar to transaction 2 of 02-Jun-05\n"
+              "#3 04-Jun-05 -3.00 \"Kiosk\": skipped: no source account (no earlier transaction like it; see "
+              "--default-source)\n");
 
-    const std::string second = ok({"import-ofx", db, statement, "--default-source", "Misc", "--json"});
+    const std::string second = ok({ "import-ofx", db, statement, "--default-source", "Misc", "--json" });
     EXPECT_NE(second.find("\"fitid\": \"S1\", \"outcome\": \"already-imported\", \"reason\": \"already imported, "
                           "FITID S1\""),
               std::string::npos)
@@ -66,34 +67,35 @@ TEST_F(CliImportOfx, ExplainsEveryDecision)
         << second;
     EXPECT_NE(second.find("\"fitid\": \"S3\", \"outcome\": \"imported\""), std::string::npos) << second;
 
-    const CliResult refused = cli.run({"import-ofx", db, statement, "--default-source", "Checking"});
+    const CliResult refused = cli.run({ "import-ofx", db, statement, "--default-source", "Checking" });
     EXPECT_EQ(refused.exitCode, 0);
-    EXPECT_EQ(refused.out, "#1: already imported, FITID S1\n#2: already imported, FITID S2\n#3: already imported, "
-                           "FITID S3\n");
+    EXPECT_EQ(refused.out,
+              "#1: already imported, FITID S1\n#2: already imported, FITID S2\n#3: already imported, "
+              "FITID S3\n");
 }
 
 TEST_F(CliImportOfx, RefusalsAndFailures)
 {
-    const CliResult self = cli.run({"import-ofx", db, statement, "--default-source", "Checking"});
+    const CliResult self = cli.run({ "import-ofx", db, statement, "--default-source", "Checking" });
     EXPECT_NE(self.out.find("#2 03-Jun-05 -12.00 \"Film\": skipped: refused: Can't use current account as source for "
                             "transaction\n"),
               std::string::npos)
         << self.out;
 
-    const CliResult missing = cli.run({"import-ofx", db, cli.dir.file("none.ofx")});
+    const CliResult missing = cli.run({ "import-ofx", db, cli.dir.file("none.ofx") });
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("Error opening ofx file"), std::string::npos);
 
     std::ofstream(cli.dir.file("invest.ofx")) << "<OFX><INVSTMTMSGSRSV1></INVSTMTMSGSRSV1></OFX>";
-    const CliResult none = cli.run({"import-ofx", db, cli.dir.file("invest.ofx")});
+    const CliResult none = cli.run({ "import-ofx", db, cli.dir.file("invest.ofx") });
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_NE(none.err.find("No banking or credit-card statement in"), std::string::npos);
 
     std::ofstream(cli.dir.file("other.ofx")) << "<BANKMSGSRSV1><BANKACCTFROM><ACCTID>1</ACCTID><ACCTTYPE>SAVINGS"
                                                 "</ACCTTYPE></BANKACCTFROM><STMTTRN><FITID>Z</FITID></STMTTRN>";
-    const CliResult unknown = cli.run({"import-ofx", db, cli.dir.file("other.ofx")});
+    const CliResult unknown = cli.run({ "import-ofx", db, cli.dir.file("other.ofx") });
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_NE(unknown.err.find("No account found for the statement's account 1; name one with --account"),
               std::string::npos);
-    EXPECT_EQ(cli.run({"import-ofx", db}).exitCode, 2);
+    EXPECT_EQ(cli.run({ "import-ofx", db }).exitCode, 2);
 }

@@ -10,7 +10,7 @@ namespace {
 class CliOptions : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(cli.run({"new", db}).exitCode, 0); }
+    void SetUp() override { ASSERT_EQ(cli.run({ "new", db }).exitCode, 0); }
 
     CliRunner cli;
     std::string db = cli.db();
@@ -18,10 +18,10 @@ protected:
 
 TEST_F(CliOptions, ChangesAreStoredAndShown)
 {
-    const CliResult set = cli.run({"options", db, "--default-range-months", "12", "--startup-schedule", "execute",
-                                   "--backup-on-exit", "yes", "--ignore-overexpensed", "yes", "--regional", "yes"});
+    const CliResult set = cli.run({ "options", db, "--default-range-months", "12", "--startup-schedule", "execute",
+                                    "--backup-on-exit", "yes", "--ignore-overexpensed", "yes", "--regional", "yes" });
     ASSERT_EQ(set.exitCode, 0) << set.err;
-    const CliResult shown = cli.run({"options", db, "--json"});
+    const CliResult shown = cli.run({ "options", db, "--json" });
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
     EXPECT_NE(shown.out.find("\"default_range_months\": 12"), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find("\"startup_schedule\": \"execute\""), std::string::npos) << shown.out;
@@ -34,31 +34,31 @@ TEST_F(CliOptions, ChangesAreStoredAndShown)
 TEST_F(CliOptions, WrongValuesAreUsageErrorsAndChangeNothing)
 {
     const std::vector<std::vector<std::string>> wrong = {
-        {"options", db, "--default-range-months", "128"},
-        {"options", db, "--default-range-months", "six"},
-        {"options", db, "--startup-schedule", "sometimes"},
-        {"options", db, "--backup-on-exit", "maybe"},
+        { "options", db, "--default-range-months", "128" },
+        { "options", db, "--default-range-months", "six" },
+        { "options", db, "--startup-schedule", "sometimes" },
+        { "options", db, "--backup-on-exit", "maybe" },
     };
     for (const auto& args : wrong) {
         const CliResult r = cli.run(args);
         EXPECT_EQ(r.exitCode, 2) << args[2] << ' ' << args[3];
         EXPECT_FALSE(r.err.empty());
     }
-    EXPECT_NE(cli.run({"options", db}).out.find("Default range months: 0"), std::string::npos);
+    EXPECT_NE(cli.run({ "options", db }).out.find("Default range months: 0"), std::string::npos);
 }
 
 TEST_F(CliOptions, APasswordIsAskedForAtTheNextOpen)
 {
-    ASSERT_EQ(cli.run({"options", db, "--password-stdin"}, "secret\n").exitCode, 0);
-    EXPECT_EQ(cli.run({"accounts", db}).exitCode, 1);
-    EXPECT_EQ(cli.run({"accounts", db, "--password-stdin"}, "wrong\n").exitCode, 1);
-    EXPECT_EQ(cli.run({"accounts", db, "--password-stdin"}, "SECRET\n").exitCode, 0);
+    ASSERT_EQ(cli.run({ "options", db, "--password-stdin" }, "secret\n").exitCode, 0);
+    EXPECT_EQ(cli.run({ "accounts", db }).exitCode, 1);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "wrong\n").exitCode, 1);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "SECRET\n").exitCode, 0);
     // The current password opens, the next line replaces it; --no-password removes it.
-    ASSERT_EQ(cli.run({"options", db, "--password-stdin"}, "secret\nother\n").exitCode, 0);
-    EXPECT_EQ(cli.run({"accounts", db, "--password-stdin"}, "other\n").exitCode, 0);
-    EXPECT_EQ(cli.run({"options", db, "--no-password"}, "").exitCode, 1);
-    ASSERT_EQ(cli.run({"options", db, "--no-password", "--password-stdin"}, "other\n").exitCode, 0);
-    EXPECT_EQ(cli.run({"accounts", db}).exitCode, 0);
+    ASSERT_EQ(cli.run({ "options", db, "--password-stdin" }, "secret\nother\n").exitCode, 0);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "other\n").exitCode, 0);
+    EXPECT_EQ(cli.run({ "options", db, "--no-password" }, "").exitCode, 1);
+    ASSERT_EQ(cli.run({ "options", db, "--no-password", "--password-stdin" }, "other\n").exitCode, 0);
+    EXPECT_EQ(cli.run({ "accounts", db }).exitCode, 0);
 }
 
 } // namespace

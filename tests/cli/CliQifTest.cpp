@@ -24,10 +24,10 @@ class CliQif : public ::testing::Test
 protected:
     CliQif()
     {
-        for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"new", db},
-                 {"account-add", db, "--name", "Checking", "--type", "C", "--open", "2000-01-01"},
-                 {"account-add", db, "--name", "Food", "--type", "E", "--open", "2000-01-01"},
+        for (const auto& args : std::vector<std::vector<std::string>> {
+                 { "new", db },
+                 { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2000-01-01" },
+                 { "account-add", db, "--name", "Food", "--type", "E", "--open", "2000-01-01" },
              })
             EXPECT_EQ(cli.run(args).exitCode, 0) << args[0];
         std::ofstream(qif, std::ios::binary) << "!Type:Bank\nD01/15/04\nT-5.00\nPShop\nLFood\n^\n"
@@ -43,45 +43,46 @@ TEST_F(CliQif, ImportAnswersTheQuestionsFromItsOptions)
 {
     // The section's first record names its account with "LFood": no bank account has that name and an
     // expense account cannot take imports, so nothing is guessed.
-    CliResult refused = cli.run({"import-qif", db, qif});
+    CliResult refused = cli.run({ "import-qif", db, qif });
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("give --account NAME"), std::string::npos) << refused.err;
 
     // With --account the first record only names the account; the record without a category is skipped,
     // or booked to the account --uncategorized gives.
-    CliResult skipped = cli.run({"import-qif", db, qif, "--account", "Checking", "--uncategorized", "skip", "--json"});
+    CliResult skipped
+        = cli.run({ "import-qif", db, qif, "--account", "Checking", "--uncategorized", "skip", "--json" });
     EXPECT_EQ(skipped.exitCode, 0) << skipped.err;
     EXPECT_NE(skipped.out.find("\"imported\": 0"), std::string::npos) << skipped.out;
 
-    CliResult booked = cli.run({"import-qif", db, qif, "--account", "Checking", "--uncategorized", "Food"});
+    CliResult booked = cli.run({ "import-qif", db, qif, "--account", "Checking", "--uncategorized", "Food" });
     EXPECT_EQ(booked.exitCode, 0) << booked.err;
     EXPECT_NE(booked.err.find("1 transactions imported."), std::string::npos) << booked.err;
 
-    EXPECT_EQ(cli.run({"import-qif", db, qif, "--date-format", "yy-MM-dd"}).exitCode, 2);
-    EXPECT_EQ(cli.run({"import-qif", db, cli.dir.file("missing.qif"), "--account", "Checking"}).exitCode, 1);
+    EXPECT_EQ(cli.run({ "import-qif", db, qif, "--date-format", "yy-MM-dd" }).exitCode, 2);
+    EXPECT_EQ(cli.run({ "import-qif", db, cli.dir.file("missing.qif"), "--account", "Checking" }).exitCode, 1);
 }
 
 TEST_F(CliQif, ExportsReadBack)
 {
-    ASSERT_EQ(cli.run({"add", db, "--account", "Checking", "--source", "Food", "--item", "Say \"hi\"", "--debit",
-                       "12.5", "--date", "2005-06-01"})
+    ASSERT_EQ(cli.run({ "add", db, "--account", "Checking", "--source", "Food", "--item", "Say \"hi\"", "--debit",
+                        "12.5", "--date", "2005-06-01" })
                   .exitCode,
               0);
-    CliResult csv = cli.run({"export-csv", db, "Checking", cli.dir.file("out"), "--date-format", "dd-MMM-yyyy"});
+    CliResult csv = cli.run({ "export-csv", db, "Checking", cli.dir.file("out"), "--date-format", "dd-MMM-yyyy" });
     EXPECT_EQ(csv.exitCode, 0) << csv.err;
     EXPECT_NE(readFile(cli.dir.file("out.txt")).find("01-Jun-2005,\"Say \"\"hi\"\"\",\"Checking\",\"Food\""),
               std::string::npos);
 
-    EXPECT_EQ(cli.run({"export-qif", db, "Food", cli.dir.file("food.qif")}).exitCode, 1);
-    CliResult exported = cli.run({"export-qif", db, "Checking", cli.dir.file("out.qif")});
+    EXPECT_EQ(cli.run({ "export-qif", db, "Food", cli.dir.file("food.qif") }).exitCode, 1);
+    CliResult exported = cli.run({ "export-qif", db, "Checking", cli.dir.file("out.qif") });
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_NE(exported.err.find("1 Transactions exported"), std::string::npos);
 
     const std::string copy = cli.db("copy");
-    ASSERT_EQ(cli.run({"new", copy}).exitCode, 0);
-    ASSERT_EQ(cli.run({"account-add", copy, "--name", "Checking", "--type", "C", "--open", "2000-01-01"}).exitCode,
+    ASSERT_EQ(cli.run({ "new", copy }).exitCode, 0);
+    ASSERT_EQ(cli.run({ "account-add", copy, "--name", "Checking", "--type", "C", "--open", "2000-01-01" }).exitCode,
               0);
-    CliResult imported = cli.run({"import-qif", copy, cli.dir.file("out.qif")});
+    CliResult imported = cli.run({ "import-qif", copy, cli.dir.file("out.qif") });
     EXPECT_EQ(imported.exitCode, 0) << imported.err;
     EXPECT_NE(imported.err.find("1 transactions imported."), std::string::npos) << imported.err;
 }

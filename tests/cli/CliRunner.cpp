@@ -12,16 +12,16 @@ namespace kestrava::test {
 
 namespace {
 
-std::string readAll(int fd)
-{
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0)
-        text.append(buffer, std::size_t(n));
-    close(fd);
-    return text;
-}
+    std::string readAll(int fd)
+    {
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, std::size_t(n));
+        close(fd);
+        return text;
+    }
 
 } // namespace
 
@@ -37,14 +37,14 @@ CliResult CliRunner::run(const std::vector<std::string>& args, const std::string
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+        for (int fd : { in[0], in[1], out[0], out[1], err[0], err[1] })
             close(fd);
         if (chdir(dir.path().c_str()) != 0)
             _exit(126);
         setenv("KESTRAVA_NOW", "2005-06-10T12:00:00", 1);
         setenv("HOME", dir.path().c_str(), 1);
         setenv("LANG", "C.UTF-8", 1);
-        std::vector<char*> argv{const_cast<char*>(KESTRAVA_CLI)};
+        std::vector<char*> argv { const_cast<char*>(KESTRAVA_CLI) };
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -67,8 +67,7 @@ CliResult CliRunner::run(const std::vector<std::string>& args, const std::string
     return result;
 }
 
-double jsonNumber(const std::string& json, const std::string& matchKey, const std::string& name,
-                  const std::string& key)
+double jsonNumber(const std::string& json, const std::string& matchKey, const std::string& name, const std::string& key)
 {
     const std::string needle = "\"" + matchKey + "\": \"" + name + "\"";
     std::size_t start = 0;

@@ -85,9 +85,9 @@ TEST_F(AccountTableTest, NameLookupCompletesUniquePrefixes)
         const char* expected; // nullptr = none
     };
     const Case cases[] = {
-        {"car", "Car"},          {"car i", "Car Insurance"}, {"ca", nullptr},  {"CAR LOAN", "Car Loan"},
-        {"split", "SPLIT"},      {"Budget", "BUDGET"},       {"", nullptr},    {"asset", "Assets Fund"},
-        {"Nothing", nullptr},
+        { "car", "Car" },       { "car i", "Car Insurance" }, { "ca", nullptr }, { "CAR LOAN", "Car Loan" },
+        { "split", "SPLIT" },   { "Budget", "BUDGET" },       { "", nullptr },   { "asset", "Assets Fund" },
+        { "Nothing", nullptr },
     };
     for (const Case& c : cases) {
         AccountRecord* found = table.byName(c.text);
@@ -111,7 +111,7 @@ TEST_F(AccountTableTest, AssetByNameOnlyWhenNoAccountBeginsWithIt)
 
 TEST_F(AccountTableTest, RangeMembershipFollowsOpenAndCloseDates)
 {
-    const DateRange range{1000, 2000};
+    const DateRange range { 1000, 2000 };
     AccountRecord closedAtFrom = add("ClosedAtFrom", 'E', 1, 1000);
     struct Case
     {
@@ -120,12 +120,11 @@ TEST_F(AccountTableTest, RangeMembershipFollowsOpenAndCloseDates)
         bool active;
     };
     const Case cases[] = {
-        {1, 1000, range, false},   // closed exactly on the range's start
-        {1, 1001, range, true},    // closed a second later
-        {2000, 0, range, false},   // opens on the range's end
-        {1999, 0, range, true},
-        {5000, 0, {1000, 0}, true}, // no end admits every open date
-        {1, 0, range, true},
+        { 1, 1000, range, false }, // closed exactly on the range's start
+        { 1, 1001, range, true }, // closed a second later
+        { 2000, 0, range, false }, // opens on the range's end
+        { 1999, 0, range, true },  { 5000, 0, { 1000, 0 }, true }, // no end admits every open date
+        { 1, 0, range, true },
     };
     for (const Case& c : cases) {
         AccountRecord a;
@@ -135,7 +134,7 @@ TEST_F(AccountTableTest, RangeMembershipFollowsOpenAndCloseDates)
     }
     add("Open");
     table.rebuildRange(range);
-    EXPECT_EQ(names(table.range()), std::vector<std::string>{"Open"});
+    EXPECT_EQ(names(table.range()), std::vector<std::string> { "Open" });
 }
 
 TEST_F(AccountTableTest, CreationStopsAt199Accounts)
@@ -144,7 +143,7 @@ TEST_F(AccountTableTest, CreationStopsAt199Accounts)
         ASSERT_NE(table.createAccount(ui), nullptr) << i;
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(table.createAccount(ui), nullptr);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Too Many Accounts"});
+    EXPECT_EQ(ui.messages, std::vector<std::string> { "Too Many Accounts" });
     EXPECT_EQ(int(table.all().size()), AccountTable::kMaxAccounts);
 }
 
@@ -166,7 +165,7 @@ TEST_F(AccountTableTest, NumberLookups)
     EXPECT_EQ(&table.byNumber(ui, 99), &table.budget());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(&table.byNumber(ui, 0), &table.budget());
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Internal Error: Asked for NULL account"});
+    EXPECT_EQ(ui.messages, std::vector<std::string> { "Internal Error: Asked for NULL account" });
 
     EXPECT_EQ(table.byNumberStrict(99), nullptr);
     EXPECT_EQ(table.nameOf(99), "?");
@@ -236,14 +235,14 @@ TEST_F(AccountTableTest, SortsRememberTheirDirection)
     add("charlie", 'B').balance = -1;
     std::vector<AccountRecord*> list = table.all();
     table.sort(list, AccountTable::SortKey::TypeName, false);
-    EXPECT_EQ(names(list), (std::vector<std::string>{"charlie", "bravo", "Alpha"}));
+    EXPECT_EQ(names(list), (std::vector<std::string> { "charlie", "bravo", "Alpha" }));
     table.sort(list, AccountTable::SortKey::Balance, true);
-    EXPECT_EQ(names(list), (std::vector<std::string>{"Alpha", "bravo", "charlie"}));
+    EXPECT_EQ(names(list), (std::vector<std::string> { "Alpha", "bravo", "charlie" }));
     table.sortAllByName();
-    EXPECT_EQ(names(table.all()), (std::vector<std::string>{"charlie", "bravo", "Alpha"}));
+    EXPECT_EQ(names(table.all()), (std::vector<std::string> { "charlie", "bravo", "Alpha" }));
     table.sort(list, AccountTable::SortKey::Name, false);
     table.sortAllByName();
-    EXPECT_EQ(names(table.all()), (std::vector<std::string>{"Alpha", "bravo", "charlie"}));
+    EXPECT_EQ(names(table.all()), (std::vector<std::string> { "Alpha", "bravo", "charlie" }));
 }
 
 TEST_F(AccountTableTest, TotalsOverAccountsInRange)

@@ -16,8 +16,8 @@ protected:
 
     test::FakeUserInterface ui;
     StaticLocale locale = StaticLocale::enUS();
-    FixedClock clock {secondsFromCivil(2005, 6, 10, 12, 0, 0)};
-    Formats formats {ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2005, 6, 10, 12, 0, 0) };
+    Formats formats { ui, locale, clock };
 };
 
 struct FormatCase
@@ -42,16 +42,16 @@ TEST_F(FormatsAmounts, FixedMode)
 {
     expectFormats(formats,
                   {
-                      {-0.004, true, true, true, "$0.00"},
-                      {-0.01, true, true, true, "<font color=red>$-0.01</font>"},
-                      {-0.01, true, true, false, "$-0.01"},
-                      {1234567.891, true, true, false, "$1,234,567.89"},
-                      {-1234567.891, true, true, true, "<font color=red>$-1,234,567.89</font>"},
-                      {-123456.0, true, false, false, "-123,456.00"},
-                      {123.4, true, false, true, "123.40"},
-                      {0, true, true, true, "$0.00"},
-                      {999.5, false, true, false, "$1,000"},
-                      {-0.4, false, true, true, "$0"}, // no "-0"
+                      { -0.004, true, true, true, "$0.00" },
+                      { -0.01, true, true, true, "<font color=red>$-0.01</font>" },
+                      { -0.01, true, true, false, "$-0.01" },
+                      { 1234567.891, true, true, false, "$1,234,567.89" },
+                      { -1234567.891, true, true, true, "<font color=red>$-1,234,567.89</font>" },
+                      { -123456.0, true, false, false, "-123,456.00" },
+                      { 123.4, true, false, true, "123.40" },
+                      { 0, true, true, true, "$0.00" },
+                      { 999.5, false, true, false, "$1,000" },
+                      { -0.4, false, true, true, "$0" }, // no "-0"
                   });
     EXPECT_EQ(formats.amountWithSymbolRed(-5), "<font color=red>$-5.00</font>");
     EXPECT_EQ(formats.amountNoSymbolRed(-5), "<font color=red>-5.00</font>");
@@ -84,19 +84,19 @@ TEST_F(FormatsAmounts, RegionalModeUsesTheLocaleSeparators)
     formats.setFixedMode(false);
     expectFormats(formats,
                   {
-                      {1234567.891, true, true, false, "$1,234,567.89"},
-                      {-0.004, true, true, true, "$0.00"},
-                      {-12, true, true, true, "<font color=red>$-12.00</font>"},
+                      { 1234567.891, true, true, false, "$1,234,567.89" },
+                      { -0.004, true, true, true, "$0.00" },
+                      { -12, true, true, true, "<font color=red>$-12.00</font>" },
                   });
     useLocale(StaticLocale::deDE());
     expectFormats(formats,
                   {
-                      {1234567.891, true, true, false,
-                       "\xE2\x82\xAC"
-                       "1.234.567,89"},
-                      {-0.5, true, false, false, "-0,50"},
-                      {1234.5, false, false, false, "1.235"}, // half a unit rounds up
-                      {-2.5, false, false, false, "-3"},
+                      { 1234567.891, true, true, false,
+                        "\xE2\x82\xAC"
+                        "1.234.567,89" },
+                      { -0.5, true, false, false, "-0,50" },
+                      { 1234.5, false, false, false, "1.235" }, // half a unit rounds up
+                      { -2.5, false, false, false, "-3" },
                   });
     formats.setUseCommas(false);
     EXPECT_EQ(formats.plainAmount(1234567.891), "1234567,89");
@@ -107,26 +107,26 @@ TEST_F(FormatsAmounts, RegionalModeUsesTheLocaleSeparators)
 TEST_F(FormatsAmounts, ParsingInFixedMode)
 {
     const std::pair<const char*, double> cases[] = {
-        {"1,234.56", 1234.56},
-        {"$1,234.56", 1234.56},
-        {"-$12.50", -12.5},
-        {"$-12.50", -12.5},
-        {"(12.50)", -12.5},
-        {"12.5-", -12.5},
-        {"  42  ", 42},
-        {".5", 0.5},
-        {"+7", 7},
-        {"1.23456", 1.2346},
-        {"1.23445", 1.2344},
-        {"0.00005", 0},
-        {"abc", 0},
-        {"12.3.4", 0},
-        {"", 0},
-        {"1e3", 0},
-        {"--5", 0},
-        {"(5", 0},
-        {"$", 0},
-        {",5", 0},
+        { "1,234.56", 1234.56 },
+        { "$1,234.56", 1234.56 },
+        { "-$12.50", -12.5 },
+        { "$-12.50", -12.5 },
+        { "(12.50)", -12.5 },
+        { "12.5-", -12.5 },
+        { "  42  ", 42 },
+        { ".5", 0.5 },
+        { "+7", 7 },
+        { "1.23456", 1.2346 },
+        { "1.23445", 1.2344 },
+        { "0.00005", 0 },
+        { "abc", 0 },
+        { "12.3.4", 0 },
+        { "", 0 },
+        { "1e3", 0 },
+        { "--5", 0 },
+        { "(5", 0 },
+        { "$", 0 },
+        { ",5", 0 },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(formats.parseAmount(text), expected) << text;
@@ -143,12 +143,12 @@ TEST_F(FormatsAmounts, ParsingFollowsTheDisplayMode)
                      1234.5);
     formats.setFixedMode(false);
     const std::pair<const char*, double> cases[] = {
-        {"1.234,56 \xE2\x82\xAC", 1234.56},
-        {"\xE2\x82\xAC-1.234,56", -1234.56},
-        {"12,5", 12.5},
-        {"12.50", 1250},
-        {"-0,01", -0.01},
-        {"1,2,3", 0},
+        { "1.234,56 \xE2\x82\xAC", 1234.56 },
+        { "\xE2\x82\xAC-1.234,56", -1234.56 },
+        { "12,5", 12.5 },
+        { "12.50", 1250 },
+        { "-0,01", -0.01 },
+        { "1,2,3", 0 },
     };
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(formats.parseAmount(text), expected) << text;
@@ -156,11 +156,11 @@ TEST_F(FormatsAmounts, ParsingFollowsTheDisplayMode)
 
 TEST_F(FormatsAmounts, FormattedAmountsReadBack)
 {
-    for (const bool fixed : {true, false}) {
-        for (StaticLocale (*make)() : {StaticLocale::enUS, StaticLocale::deDE, StaticLocale::enGB}) {
+    for (const bool fixed : { true, false }) {
+        for (StaticLocale (*make)() : { StaticLocale::enUS, StaticLocale::deDE, StaticLocale::enGB }) {
             useLocale(make());
             formats.setFixedMode(fixed);
-            for (const double value : {0.0, 0.01, -0.01, 12.34, -1234567.89, 999999.99}) {
+            for (const double value : { 0.0, 0.01, -0.01, 12.34, -1234567.89, 999999.99 }) {
                 EXPECT_DOUBLE_EQ(formats.parseAmount(formats.formatAmount(value, true, true, false)), value);
                 EXPECT_DOUBLE_EQ(formats.parseAmount(formats.plainAmount(value)), value);
             }

@@ -30,8 +30,8 @@ protected:
 
     test::FakeUserInterface ui;
     StaticLocale locale;
-    FixedClock clock {secondsFromCivil(2005, 6, 10, 12, 0, 0)};
-    Formats formats {ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2005, 6, 10, 12, 0, 0) };
+    Formats formats { ui, locale, clock };
 };
 
 struct ParseCase
@@ -45,33 +45,33 @@ struct ParseCase
 TEST_F(FormatsDates, FixedModeUserDatesTakeMissingPartsFromToday)
 {
     const ParseCase cases[] = {
-        {"15", ymd(2005, 6, 15)},
-        {"15-Mar", ymd(2005, 3, 15)},
-        {"15Mar", ymd(2005, 3, 15)},
-        {"15-Mar-05", ymd(2005, 3, 15)},
-        {"15Mar05", ymd(2005, 3, 15)},
-        {"15-mar-05", ymd(2005, 3, 15)},
-        {" 15 MAR 05 ", ymd(2005, 3, 15)},
-        {"15-Mar-2005", ymd(2005, 3, 15)},
-        {"15Mar10", ymd(2010, 3, 15)},
-        {"5Mar10", ymd(2010, 3, 5)},
-        {"15-Mar-37", ymd(2037, 3, 15)},
-        {"15-Mar-70", ymd(1970, 3, 15)},
-        {"15-Mar-99", ymd(1999, 3, 15)},
-        {"15-Mar-2040", ymd(2000, 3, 15)}, // years above 2035 become 0
-        {"5-Mar-2010", ymd(2020, 3, 5)}, // not two longer than the pattern: the year keeps two digits
-        {"31-Feb-05", ymd(2005, 3, 3)}, // days beyond the month's end roll over
-        {"29-Feb-04", ymd(2004, 2, 29)},
-        {"31-Dec-37", ymd(2037, 12, 31)},
-        {"31-Dec-2037", ymd(2000, 12, 31)}, // so do full years 2036 and 2037
-        {"01-Jan-70", 1}, // the epoch itself would read as "no date"
-        {"32-Mar-05", std::nullopt},
-        {"0-Mar-05", std::nullopt},
-        {"15-Xyz-05", std::nullopt},
-        {"15-03-05", std::nullopt}, // a month name is expected
-        {"15-Mar-38", std::nullopt}, // 2038 and later cannot be held
-        {"15-Mar-69", std::nullopt},
-        {"15-Mar-1969", std::nullopt}, // a full year before 1970 is left as 3869
+        { "15", ymd(2005, 6, 15) },
+        { "15-Mar", ymd(2005, 3, 15) },
+        { "15Mar", ymd(2005, 3, 15) },
+        { "15-Mar-05", ymd(2005, 3, 15) },
+        { "15Mar05", ymd(2005, 3, 15) },
+        { "15-mar-05", ymd(2005, 3, 15) },
+        { " 15 MAR 05 ", ymd(2005, 3, 15) },
+        { "15-Mar-2005", ymd(2005, 3, 15) },
+        { "15Mar10", ymd(2010, 3, 15) },
+        { "5Mar10", ymd(2010, 3, 5) },
+        { "15-Mar-37", ymd(2037, 3, 15) },
+        { "15-Mar-70", ymd(1970, 3, 15) },
+        { "15-Mar-99", ymd(1999, 3, 15) },
+        { "15-Mar-2040", ymd(2000, 3, 15) }, // years above 2035 become 0
+        { "5-Mar-2010", ymd(2020, 3, 5) }, // not two longer than the pattern: the year keeps two digits
+        { "31-Feb-05", ymd(2005, 3, 3) }, // days beyond the month's end roll over
+        { "29-Feb-04", ymd(2004, 2, 29) },
+        { "31-Dec-37", ymd(2037, 12, 31) },
+        { "31-Dec-2037", ymd(2000, 12, 31) }, // so do full years 2036 and 2037
+        { "01-Jan-70", 1 }, // the epoch itself would read as "no date"
+        { "32-Mar-05", std::nullopt },
+        { "0-Mar-05", std::nullopt },
+        { "15-Xyz-05", std::nullopt },
+        { "15-03-05", std::nullopt }, // a month name is expected
+        { "15-Mar-38", std::nullopt }, // 2038 and later cannot be held
+        { "15-Mar-69", std::nullopt },
+        { "15-Mar-1969", std::nullopt }, // a full year before 1970 is left as 3869
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -89,21 +89,21 @@ TEST_F(FormatsDates, InvalidDateMessagesNameThePatternOrListTheFixedForms)
     EXPECT_EQ(formats.parseUserDate("15-Xyz-05", TimeOfDay::StartOfDay), 0);
     EXPECT_EQ(formats.parseUserDate("15-Mar-1969", TimeOfDay::StartOfDay), 0);
     EXPECT_EQ(ui.takeMessages(),
-              (std::vector<std::string> {"Invalid date. Enter using format DD-MMM-YY",
-                                         "Invalid date. Enter using format DD-MMM-YY",
-                                         "Invalid date. Enter using format DD-MMM-YYYY"}));
+              (std::vector<std::string> { "Invalid date. Enter using format DD-MMM-YY",
+                                          "Invalid date. Enter using format DD-MMM-YY",
+                                          "Invalid date. Enter using format DD-MMM-YYYY" }));
 
     // Without a pattern the fixed mode lists the forms it accepts.
     EXPECT_EQ(formats.parseDate("32-Mar-05", "", TimeOfDay::StartOfDay), 0);
     EXPECT_EQ(formats.parseDate("15-Mar-05", "", TimeOfDay::StartOfDay), ymd(2005, 3, 15));
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> {kFixedHelp});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { kFixedHelp });
 
     // A pattern with '/' is shown with '-' when the text used dashes.
     EXPECT_EQ(formats.parseDate("15-13-05", "dd/MM/yy", TimeOfDay::StartOfDay), 0);
     EXPECT_EQ(formats.parseDate("15/13/05", "dd/MM/yy", TimeOfDay::StartOfDay), 0);
     EXPECT_EQ(ui.takeMessages(),
-              (std::vector<std::string> {"Invalid date. Enter using format DD-MM-YY",
-                                         "Invalid date. Enter using format DD/MM/YY"}));
+              (std::vector<std::string> { "Invalid date. Enter using format DD-MM-YY",
+                                          "Invalid date. Enter using format DD/MM/YY" }));
 }
 
 TEST_F(FormatsDates, TimeOfDayModes)
@@ -137,13 +137,13 @@ TEST_F(FormatsDates, MonthStartCountsMonthsBack)
         int n;
         DateValue expected;
     } cases[] = {
-        {0, 0, ymd(2005, 6, 1)},
-        {0, 1, ymd(2005, 5, 1)},
-        {0, 6, ymd(2004, 12, 1)},
-        {0, -7, ymd(2006, 1, 1)},
-        {march1999, 0, ymd(1999, 3, 1)},
-        {march1999, 3, ymd(1998, 12, 1)},
-        {ymd(2000, 1, 1), 1, ymd(1999, 12, 1)},
+        { 0, 0, ymd(2005, 6, 1) },
+        { 0, 1, ymd(2005, 5, 1) },
+        { 0, 6, ymd(2004, 12, 1) },
+        { 0, -7, ymd(2006, 1, 1) },
+        { march1999, 0, ymd(1999, 3, 1) },
+        { march1999, 3, ymd(1998, 12, 1) },
+        { ymd(2000, 1, 1), 1, ymd(1999, 12, 1) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -175,12 +175,12 @@ TEST_F(FormatsDates, DatePicturesUseTheLocaleNames)
 {
     const DateValue value = ymd(2005, 3, 5);
     const std::pair<const char*, const char*> cases[] = {
-        {"d/M/y", "5/3/5"},
-        {"dd/MM/yy", "05/03/05"},
-        {"yyyy-MM-dd", "2005-03-05"},
-        {"ddd d MMM yyyy", "Sat 5 Mar 2005"},
-        {"dddd, MMMM d, yyyy", "Saturday, March 5,"}, // at most 18 characters
-        {"'Day' d 'o''clock'", "Day 5 o'clock"},
+        { "d/M/y", "5/3/5" },
+        { "dd/MM/yy", "05/03/05" },
+        { "yyyy-MM-dd", "2005-03-05" },
+        { "ddd d MMM yyyy", "Sat 5 Mar 2005" },
+        { "dddd, MMMM d, yyyy", "Saturday, March 5," }, // at most 18 characters
+        { "'Day' d 'o''clock'", "Day 5 o'clock" },
     };
     for (const auto& [pattern, expected] : cases)
         EXPECT_EQ(formats.formatDateWithPattern(value, pattern), expected) << pattern;
@@ -208,7 +208,7 @@ TEST_F(FormatsDates, RangeLabels)
 {
     EXPECT_EQ(formats.fromLabel({}), "From: Earliest");
     EXPECT_EQ(formats.toLabel({}), "To: Latest");
-    const DateRange range {ymd(2005, 1, 1), ymd(2005, 12, 31)};
+    const DateRange range { ymd(2005, 1, 1), ymd(2005, 12, 31) };
     EXPECT_EQ(formats.fromLabel(range), "From: 01-Jan-05");
     EXPECT_EQ(formats.toLabel(range), "To: 31-Dec-05");
     formats.setFixedMode(false);
@@ -243,8 +243,8 @@ TEST_P(FormatsRegional, ParsesAndFormatsTheShortDate)
     StaticLocale locale = c.locale();
     if (c.pattern)
         locale.values().shortDatePattern = c.pattern;
-    FixedClock clock {secondsFromCivil(2005, 6, 10, 12, 0, 0)};
-    Formats formats {ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2005, 6, 10, 12, 0, 0) };
+    Formats formats { ui, locale, clock };
     formats.setFixedMode(false);
 
     const DateValue value = formats.parseUserDate(c.text, TimeOfDay::StartOfDay);
@@ -253,42 +253,43 @@ TEST_P(FormatsRegional, ParsesAndFormatsTheShortDate)
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(formats.formatDate(value), c.formatted);
     } else {
-        EXPECT_EQ(ui.messages, std::vector<std::string> {c.formatted});
+        EXPECT_EQ(ui.messages, std::vector<std::string> { c.formatted });
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, FormatsRegional,
     ::testing::Values(
-        RegionalCase {"enUS_short", StaticLocale::enUS, nullptr, "3/15/05", ymd(2005, 3, 15), "3/15/05"},
-        RegionalCase {"enUS_padded", StaticLocale::enUS, nullptr, "03/15/05", ymd(2005, 3, 15), "3/15/05"},
-        RegionalCase {"enUS_invalid", StaticLocale::enUS, nullptr, "15/3/05", std::nullopt,
-                      "Invalid date. Enter using format M/D/YY"},
-        RegionalCase {"enUS_fullYearPattern_long", StaticLocale::enUS, "M/d/yyyy", "3/15/2005", ymd(2005, 3, 15),
-                      "3/15/2005"},
-        RegionalCase {"enUS_fullYearPattern_short", StaticLocale::enUS, "M/d/yyyy", "3/15/05", ymd(2005, 3, 15),
-                      "3/15/2005"},
-        RegionalCase {"enUS_dayOnly", StaticLocale::enUS, nullptr, "3/15", ymd(2005, 3, 15), "3/15/05"},
-        RegionalCase {"deDE_short", StaticLocale::deDE, nullptr, "15.03.05", ymd(2005, 3, 15), "15.03.05"},
-        RegionalCase {"deDE_long", StaticLocale::deDE, nullptr, "15.03.2005", ymd(2005, 3, 15), "15.03.05"},
-        RegionalCase {"deDE_invalid", StaticLocale::deDE, nullptr, "30.13.05", std::nullopt,
-                      "Invalid date. Enter using format DD.MM.YY"},
-        RegionalCase {"enGB_long", StaticLocale::enGB, nullptr, "15/03/2005", ymd(2005, 3, 15), "15/03/2005"},
-        RegionalCase {"enGB_short", StaticLocale::enGB, nullptr, "15/03/05", ymd(2005, 3, 15), "15/03/2005"},
-        RegionalCase {"enGB_after2037", StaticLocale::enGB, nullptr, "15/03/2040", ymd(2000, 3, 15), "15/03/2000"},
-        RegionalCase {"enGB_refused", StaticLocale::enGB, nullptr, "15/03/50", std::nullopt,
-                      "Invalid date. Enter using format DD/MM/YYYY"},
-        RegionalCase {"noPattern_fallsBackToFixed", StaticLocale::enUS, "", "15-Mar-05", ymd(2005, 3, 15), "15-Mar-05"},
-        RegionalCase {"noPattern_message", StaticLocale::enUS, "", "15-Xyz-05", std::nullopt,
-                      "Invalid date. Enter using format DD-MMM-YY"}),
+        RegionalCase { "enUS_short", StaticLocale::enUS, nullptr, "3/15/05", ymd(2005, 3, 15), "3/15/05" },
+        RegionalCase { "enUS_padded", StaticLocale::enUS, nullptr, "03/15/05", ymd(2005, 3, 15), "3/15/05" },
+        RegionalCase { "enUS_invalid", StaticLocale::enUS, nullptr, "15/3/05", std::nullopt,
+                       "Invalid date. Enter using format M/D/YY" },
+        RegionalCase { "enUS_fullYearPattern_long", StaticLocale::enUS, "M/d/yyyy", "3/15/2005", ymd(2005, 3, 15),
+                       "3/15/2005" },
+        RegionalCase { "enUS_fullYearPattern_short", StaticLocale::enUS, "M/d/yyyy", "3/15/05", ymd(2005, 3, 15),
+                       "3/15/2005" },
+        RegionalCase { "enUS_dayOnly", StaticLocale::enUS, nullptr, "3/15", ymd(2005, 3, 15), "3/15/05" },
+        RegionalCase { "deDE_short", StaticLocale::deDE, nullptr, "15.03.05", ymd(2005, 3, 15), "15.03.05" },
+        RegionalCase { "deDE_long", StaticLocale::deDE, nullptr, "15.03.2005", ymd(2005, 3, 15), "15.03.05" },
+        RegionalCase { "deDE_invalid", StaticLocale::deDE, nullptr, "30.13.05", std::nullopt,
+                       "Invalid date. Enter using format DD.MM.YY" },
+        RegionalCase { "enGB_long", StaticLocale::enGB, nullptr, "15/03/2005", ymd(2005, 3, 15), "15/03/2005" },
+        RegionalCase { "enGB_short", StaticLocale::enGB, nullptr, "15/03/05", ymd(2005, 3, 15), "15/03/2005" },
+        RegionalCase { "enGB_after2037", StaticLocale::enGB, nullptr, "15/03/2040", ymd(2000, 3, 15), "15/03/2000" },
+        RegionalCase { "enGB_refused", StaticLocale::enGB, nullptr, "15/03/50", std::nullopt,
+                       "Invalid date. Enter using format DD/MM/YYYY" },
+        RegionalCase { "noPattern_fallsBackToFixed", StaticLocale::enUS, "", "15-Mar-05", ymd(2005, 3, 15),
+                       "15-Mar-05" },
+        RegionalCase { "noPattern_message", StaticLocale::enUS, "", "15-Xyz-05", std::nullopt,
+                       "Invalid date. Enter using format DD-MMM-YY" }),
     [](const ::testing::TestParamInfo<RegionalCase>& info) { return std::string(info.param.name); });
 
 TEST(FormatsLocaleNames, FixedModeUsesTheLocaleMonthAbbreviations)
 {
     test::FakeUserInterface ui;
     StaticLocale locale = StaticLocale::deDE();
-    FixedClock clock {secondsFromCivil(2005, 6, 10, 12, 0, 0)};
-    Formats formats {ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2005, 6, 10, 12, 0, 0) };
+    Formats formats { ui, locale, clock };
     EXPECT_EQ(formats.formatDate(ymd(2005, 3, 15)), "15-M\xC3\xA4r-05");
     EXPECT_EQ(formats.parseUserDate("15-m\xC3\xA4r-05", TimeOfDay::StartOfDay), ymd(2005, 3, 15));
     EXPECT_EQ(formats.parseUserDate("15-M\xC3\xA4r-2005", TimeOfDay::StartOfDay), ymd(2005, 3, 15));
@@ -296,7 +297,7 @@ TEST(FormatsLocaleNames, FixedModeUsesTheLocaleMonthAbbreviations)
 
     // Longer abbreviations are cut to three characters; missing ones are English.
     locale.values().monthAbbreviations
-        = {"Jan.", "Feb.", "M\xC3\xA4rz", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "", "Nov.", "Dez."};
+        = { "Jan.", "Feb.", "M\xC3\xA4rz", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "", "Nov.", "Dez." };
     EXPECT_EQ(formats.formatDate(ymd(2005, 9, 1)), "01-Sep-05");
     EXPECT_EQ(formats.formatDate(ymd(2005, 10, 1)), "01-Oct-05");
     EXPECT_EQ(formats.parseUserDate("01-Sep-05", TimeOfDay::StartOfDay), ymd(2005, 9, 1));

@@ -10,8 +10,8 @@
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 #include "tests/support/FakeUserInterface.h"
-#include "tests/support/RecordingObserver.h"
 #include "tests/support/MemoryRecordStore.h"
+#include "tests/support/RecordingObserver.h"
 
 #include <gtest/gtest.h>
 

@@ -35,7 +35,7 @@ TEST(AccountRecordImage, FieldsLandAtTheirOffsetsAndRoundTrip)
     EXPECT_STREQ(reinterpret_cast<const char*>(&image[124]), "Checking");
     EXPECT_EQ(readLE<double>(&image[150]), -3.25);
     EXPECT_STREQ(reinterpret_cast<const char*>(&image[158]), "12345678");
-    for (std::size_t reserved : {6u, 7u, 23u, 96u, 97u, 110u, 111u, 120u, 121u, 122u, 123u})
+    for (std::size_t reserved : { 6u, 7u, 23u, 96u, 97u, 110u, 111u, 120u, 121u, 122u, 123u })
         EXPECT_EQ(image[reserved], 0) << "reserved byte " << reserved;
 
     const AccountRecord back = AccountRecord::fromImage(image);
@@ -49,6 +49,6 @@ TEST(Clock, ReadsIsoDatesAsGmt)
     EXPECT_EQ(parseIsoDateTime("2005-06-10"), 1118361600);
     EXPECT_EQ(parseIsoDateTime("2005-06-10 12:00"), 1118404800);
     EXPECT_EQ(parseIsoDateTime("1970-01-01T00:00:00"), 0);
-    for (const char* bad : {"", "2005-13-01", "2005-02-30", "10-Jun-05", "2005-06-10T25:00", "2005-06-10Tx"})
+    for (const char* bad : { "", "2005-13-01", "2005-02-30", "10-Jun-05", "2005-06-10T25:00", "2005-06-10Tx" })
         EXPECT_FALSE(parseIsoDateTime(bad).has_value()) << bad;
 }

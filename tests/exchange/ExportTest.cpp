@@ -54,7 +54,7 @@ protected:
         owner.split_count = 2;
         TransactionRecord& fruit = load(*checking, *food, 9, 60, 0, "fruit");
         TransactionRecord& call = load(*checking, *phone, 9, 20, 0, "card");
-        for (TransactionRecord* member : {&fruit, &call}) {
+        for (TransactionRecord* member : { &fruit, &call }) {
             member->split_owner = owner.trn_no;
             member->split_acc = checking->acc_no;
         }
@@ -80,7 +80,7 @@ protected:
         return *db.transactions.adopt(ui, record);
     }
 
-    Exporter exporter {ledger, ui, views, formats};
+    Exporter exporter { ledger, ui, views, formats };
     TempDir dir;
     AccountRecord *checking = nullptr, *savings = nullptr, *food = nullptr, *phone = nullptr, *salary = nullptr;
 };
@@ -90,7 +90,7 @@ TEST_F(ExportTest, QifMatchesTheReferenceFile)
     const std::string path = dir.file("checking.qif");
     EXPECT_EQ(exporter.exportQif(*checking, path, "MM/dd/yy", true), 6);
     EXPECT_EQ(readFile(path), reference("checking.qif"));
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"6 Transactions exported"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "6 Transactions exported" }));
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
     // Grouping is back as it was.
     EXPECT_TRUE(formats.useCommas());
@@ -101,7 +101,7 @@ TEST_F(ExportTest, CsvMatchesTheReferenceFile)
     const std::string path = dir.file("checking.txt");
     EXPECT_EQ(exporter.exportCsv(checking->trns, path, "dd-MMM-yyyy"), 7);
     EXPECT_EQ(readFile(path), reference("checking.csv"));
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"7 Transactions exported"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "7 Transactions exported" }));
 }
 
 TEST_F(ExportTest, EmptyAccountWritesTheOpeningBalanceOnly)
@@ -109,20 +109,22 @@ TEST_F(ExportTest, EmptyAccountWritesTheOpeningBalanceOnly)
     AccountRecord& card = addAccount("A Credit Card Of Twenty", 'V', -5);
     const std::string path = dir.file("card.qif");
     EXPECT_EQ(exporter.exportQif(card, path, "dd/MM/yyyy", true), 0);
-    EXPECT_EQ(readFile(path), "!Type:CCard\r\nD01/01/1971\r\nT-5.00\r\nCX\r\nPOpening Balance\r\n"
-                              "L[A Credit Card O]\r\n^\r\n");
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"0 Transactions exported"}));
+    EXPECT_EQ(readFile(path),
+              "!Type:CCard\r\nD01/01/1971\r\nT-5.00\r\nCX\r\nPOpening Balance\r\n"
+              "L[A Credit Card O]\r\n^\r\n");
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "0 Transactions exported" }));
 }
 
 TEST_F(ExportTest, WholeUnitsWithoutDecimals)
 {
     formats.setUseDecimals(false);
     const std::string path = dir.file("whole.txt");
-    std::vector<TransactionRecord*> shop {checking->trns.front()};
+    std::vector<TransactionRecord*> shop { checking->trns.front() };
     exporter.exportCsv(shop, path, "MM/dd/yy");
-    EXPECT_EQ(readFile(path), "Date,\"Item\",\"Account From\",\"Account To\",\"Sub Category\",Flag,Num,Debit,Credit,"
-                              "Reconciled\r\n01/05/04,\"Corner shop \"\"Best\"\"\",\"House Checking Account\","
-                              "\"Food\",\"Groceries\",\"X\",101,26,0,Y\r\n");
+    EXPECT_EQ(readFile(path),
+              "Date,\"Item\",\"Account From\",\"Account To\",\"Sub Category\",Flag,Num,Debit,Credit,"
+              "Reconciled\r\n01/05/04,\"Corner shop \"\"Best\"\"\",\"House Checking Account\","
+              "\"Food\",\"Groceries\",\"X\",101,26,0,Y\r\n");
 }
 
 TEST_F(ExportTest, UnwritableFileSaysSoAndLeavesTheLedger)
@@ -130,7 +132,7 @@ TEST_F(ExportTest, UnwritableFileSaysSoAndLeavesTheLedger)
     const double balance = checking->balance;
     EXPECT_EQ(exporter.exportQif(*checking, dir.file("missing/folder/x.qif"), "MM/dd/yy", true), -1);
     EXPECT_EQ(exporter.exportCsv(checking->trns, dir.file("missing/folder/x.txt"), "MM/dd/yy"), -1);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"Cannot open file", "Cannot open file"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Cannot open file", "Cannot open file" }));
     EXPECT_EQ(checking->balance, balance);
     EXPECT_TRUE(views.hints.empty());
 }
@@ -151,7 +153,7 @@ TEST_F(ExportTest, RoundTripKeepsBalancesAndSplits)
     ExchangeDatabase copy;
     AccountRecord& target = copy.addAccount("House Checking Account", 'C');
     ScriptedChooser chooser;
-    chooser.answers = {&target};
+    chooser.answers = { &target };
     ScriptedConfirmer confirmer { ConfirmAnswer::Cancel };
     QifImport import(copy.ledger, copy.store, copy.ui, copy.views, copy.formats, chooser, confirmer);
     QifImportOptions options;

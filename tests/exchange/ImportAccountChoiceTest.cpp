@@ -12,7 +12,7 @@ namespace {
 class ImportAccountChoiceTest : public ::testing::Test, protected ExchangeDatabase
 {
 protected:
-    ImportAccountChoice choice {db.accounts, ui, store};
+    ImportAccountChoice choice { db.accounts, ui, store };
 };
 
 TEST_F(ImportAccountChoiceTest, OffersOpenBankCheckingCardAndAssetAccountsByName)
@@ -25,12 +25,12 @@ TEST_F(ImportAccountChoiceTest, OffersOpenBankCheckingCardAndAssetAccountsByName
     addAccount("Salary", 'I');
     AccountRecord& closed = addAccount("Old Bank", 'B');
     closed.close_date = exchangeDay(2030, 1, 1);
-    EXPECT_EQ(choice.names(), (std::vector<std::string> {"Car", "House Checking", "savings", "Visa"}));
+    EXPECT_EQ(choice.names(), (std::vector<std::string> { "Car", "House Checking", "savings", "Visa" }));
 }
 
 TEST_F(ImportAccountChoiceTest, StartsAtTheFirstEntryBeginningWithTheName)
 {
-    const std::vector<std::string> names {"Car", "House Checking", "House Checking 2", "Visa"};
+    const std::vector<std::string> names { "Car", "House Checking", "House Checking 2", "Visa" };
     EXPECT_EQ(ImportAccountChoice::preselect(names, "house check"), 1);
     // The export cuts names to 15 characters.
     EXPECT_EQ(ImportAccountChoice::preselect(names, "House Checking "), 2);
@@ -55,7 +55,7 @@ TEST_F(ImportAccountChoiceTest, SelectFindsTheAccountOrSaysSo)
     AccountRecord& checking = addAccount("House Checking", 'C');
     EXPECT_EQ(choice.select("House Checking"), &checking);
     EXPECT_EQ(choice.select(""), nullptr);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"Error locating account"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Error locating account" }));
 }
 
 TEST_F(ImportAccountChoiceTest, NewAccountChecks)
@@ -67,9 +67,10 @@ TEST_F(ImportAccountChoiceTest, NewAccountChecks)
     EXPECT_EQ(choice.checkNewAccount("Budget", 'B'), Check::Refused);
     EXPECT_EQ(choice.checkNewAccount("Savings", 0), Check::Refused);
     EXPECT_EQ(choice.checkNewAccount("Savings", 'V'), Check::Accepted);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"An account with that name already exists",
-                                                            "An account with that name already exists",
-                                                            "You Must select an Account Type"}));
+    EXPECT_EQ(
+        ui.takeMessages(),
+        (std::vector<std::string> { "An account with that name already exists",
+                                    "An account with that name already exists", "You Must select an Account Type" }));
 }
 
 TEST_F(ImportAccountChoiceTest, CreateMakesAReconciledAccountOfTheType)

@@ -22,7 +22,7 @@ namespace {
         StatementList list;
         OfxStatementParser parser(list);
         for (char c : text)
-            parser.feed({&c, 1});
+            parser.feed({ &c, 1 });
         parser.finish();
         return list;
     }
@@ -38,16 +38,17 @@ namespace {
                               "<FITID>A2\r\n<NAME>Pay\r\n</STMTTRN>\r\n"
                               "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
 
-    const char* const kXml = "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"200\"?>\n<OFX>\n"
-                             "<BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD</CURDEF>"
-                             "<BANKACCTFROM><BANKID>121</BANKID><ACCTID>9876</ACCTID><ACCTTYPE>X</ACCTTYPE>"
-                             "<ACCTYPE>CHECKING</ACCTYPE></BANKACCTFROM><BANKTRANLIST>\n"
-                             "  <STMTTRN>\n    <TRNTYPE>CHECK</TRNTYPE>\n    <DTPOSTED>20050315120000[-5:EST]</DTPOSTED>\n"
-                             "    <TRNAMT>-25.00</TRNAMT><FITID>A1</FITID><CHECKNUM>1001</CHECKNUM>"
-                             "<NAME>Joe</NAME><MEMO>Lunch</MEMO>\n  </STMTTRN>\n"
-                             "  <STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20050316</DTPOSTED><TRNAMT>100.00</TRNAMT>"
-                             "<FITID>A2</FITID><NAME>Pay</NAME></STMTTRN>\n"
-                             "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
+    const char* const kXml
+        = "<?xml version=\"1.0\"?>\n<?OFX OFXHEADER=\"200\" VERSION=\"200\"?>\n<OFX>\n"
+          "<BANKMSGSRSV1><STMTTRNRS><STMTRS><CURDEF>USD</CURDEF>"
+          "<BANKACCTFROM><BANKID>121</BANKID><ACCTID>9876</ACCTID><ACCTTYPE>X</ACCTTYPE>"
+          "<ACCTYPE>CHECKING</ACCTYPE></BANKACCTFROM><BANKTRANLIST>\n"
+          "  <STMTTRN>\n    <TRNTYPE>CHECK</TRNTYPE>\n    <DTPOSTED>20050315120000[-5:EST]</DTPOSTED>\n"
+          "    <TRNAMT>-25.00</TRNAMT><FITID>A1</FITID><CHECKNUM>1001</CHECKNUM>"
+          "<NAME>Joe</NAME><MEMO>Lunch</MEMO>\n  </STMTTRN>\n"
+          "  <STMTTRN><TRNTYPE>CREDIT</TRNTYPE><DTPOSTED>20050316</DTPOSTED><TRNAMT>100.00</TRNAMT>"
+          "<FITID>A2</FITID><NAME>Pay</NAME></STMTTRN>\n"
+          "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>";
 
     void expectTwoRecords(const StatementList& list)
     {
@@ -97,9 +98,9 @@ namespace {
     TEST(OfxParserTest, OnlyTheFirstBankingMessageSetIsRead)
     {
         const std::string text = std::string("<OFX><BANKMSGSRSV1><STMTRS><BANKACCTFROM><ACCTID>1</ACCTID>")
-                                 + "</BANKACCTFROM><STMTTRN><FITID>B1</FITID></STMTTRN></STMTRS></BANKMSGSRSV1>"
-                                 + "<CREDITCARDMSGSRSV1><CCSTMTRS><CCACCTFROM><ACCTID>2</ACCTID></CCACCTFROM>"
-                                 + "<STMTTRN><FITID>C1</FITID></STMTTRN></CCSTMTRS></CREDITCARDMSGSRSV1></OFX>";
+            + "</BANKACCTFROM><STMTTRN><FITID>B1</FITID></STMTTRN></STMTRS></BANKMSGSRSV1>"
+            + "<CREDITCARDMSGSRSV1><CCSTMTRS><CCACCTFROM><ACCTID>2</ACCTID></CCACCTFROM>"
+            + "<STMTTRN><FITID>C1</FITID></STMTTRN></CCSTMTRS></CREDITCARDMSGSRSV1></OFX>";
         const StatementList list = parse(text);
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].fit_id, "B1");
@@ -135,8 +136,8 @@ namespace {
     {
         const std::string fitid(130, 'F');
         const std::string name127(127, 'N');
-        const StatementList list = parse("<BANKMSGSRSV1>\n<STMTTRN>\n<MEMO>Lunch  \n<FITID>" + fitid + "\n<NAME>" + name127
-                                         + "\n<TRNTYPE>" + std::string(70, 'T') + "\n</STMTTRN>\n");
+        const StatementList list = parse("<BANKMSGSRSV1>\n<STMTTRN>\n<MEMO>Lunch  \n<FITID>" + fitid + "\n<NAME>"
+                                         + name127 + "\n<TRNTYPE>" + std::string(70, 'T') + "\n</STMTTRN>\n");
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].memo, "Lunch  ");
         EXPECT_EQ(list[0].fit_id, std::string(126, 'F'));
@@ -157,8 +158,9 @@ namespace {
 
     TEST(OfxParserTest, ValueOnTheLineAfterItsTagIsRead)
     {
-        const StatementList list = parse("<BANKMSGSRSV1>\n\t<STMTTRN>\n\t\t<TRNAMT>\n\t\t\t-7.50\n\t\t</TRNAMT>\n"
-                                         "\t\t<NAME>\r\n\t\t\tShop \r\n\t\t</NAME>\n\t\t<MEMO>\n\t\t<FITID>9\n\t</STMTTRN>\n");
+        const StatementList list
+            = parse("<BANKMSGSRSV1>\n\t<STMTTRN>\n\t\t<TRNAMT>\n\t\t\t-7.50\n\t\t</TRNAMT>\n"
+                    "\t\t<NAME>\r\n\t\t\tShop \r\n\t\t</NAME>\n\t\t<MEMO>\n\t\t<FITID>9\n\t</STMTTRN>\n");
         ASSERT_EQ(list.size(), 1u);
         EXPECT_EQ(list[0].trn_amt, "-7.50");
         EXPECT_EQ(list[0].payee_name, "Shop ");
@@ -176,18 +178,18 @@ namespace {
             bool found;
         };
         const Case cases[] = {
-            {"", 0, false},
-            {"<OFX>", 0, false},
-            {"<OFX><SIGNONMSGSRSV1></SIGNONMSGSRSV1></OFX>", 0, false},
-            {"<BANKMSGSRSV1>", 0, true},
-            {"<BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN><STMTTRN><FITID>2", 1, true},
+            { "", 0, false },
+            { "<OFX>", 0, false },
+            { "<OFX><SIGNONMSGSRSV1></SIGNONMSGSRSV1></OFX>", 0, false },
+            { "<BANKMSGSRSV1>", 0, true },
+            { "<BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN><STMTTRN><FITID>2", 1, true },
             // A closing tag cut by the end of the file still closes.
-            {"<BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN", 1, true},
-            {"<BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN></STMTTRN></STMTTRN>", 1, true},
+            { "<BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN", 1, true },
+            { "<BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN></STMTTRN></STMTTRN>", 1, true },
             // Reading ends where the message set closes.
-            {"<BANKMSGSRSV1></BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN>", 0, true},
-            {"<OFX><BANKMSGSRSV1></OFX><STMTTRN><FITID>1</FITID></STMTTRN>", 0, true},
-            {"<<<<>>>><BANKMSGSRSV1>></>/<//STMTTRN>", 0, false},
+            { "<BANKMSGSRSV1></BANKMSGSRSV1><STMTTRN><FITID>1</FITID></STMTTRN>", 0, true },
+            { "<OFX><BANKMSGSRSV1></OFX><STMTTRN><FITID>1</FITID></STMTTRN>", 0, true },
+            { "<<<<>>>><BANKMSGSRSV1>></>/<//STMTTRN>", 0, false },
         };
         for (const Case& c : cases) {
             bool found = false;
@@ -201,14 +203,14 @@ namespace {
         std::string deep = "<BANKMSGSRSV1>";
         for (int i = 0; i < 200; ++i)
             deep += "<AGGREGATE" + std::to_string(i) + ">";
-        deep += "<STMTTRN><" + std::string(5000, 'T') + ">" + std::string(100000, 'v') + "<FITID>" + std::string(5000, 'i')
-                + "</STMTTRN>";
+        deep += "<STMTTRN><" + std::string(5000, 'T') + ">" + std::string(100000, 'v') + "<FITID>"
+            + std::string(5000, 'i') + "</STMTTRN>";
         const StatementList list = parse(deep);
         // STMTTRN no longer fits into the open path: it is not entered, and its end closes nothing.
         EXPECT_TRUE(list.empty());
 
-        const StatementList shallow
-            = parse("<BANKMSGSRSV1><STMTTRN><" + std::string(5000, 'T') + ">x<FITID>" + std::string(5000, 'i') + "</STMTTRN>");
+        const StatementList shallow = parse("<BANKMSGSRSV1><STMTTRN><" + std::string(5000, 'T') + ">x<FITID>"
+                                            + std::string(5000, 'i') + "</STMTTRN>");
         ASSERT_EQ(shallow.size(), 1u);
         EXPECT_EQ(shallow[0].fit_id, std::string(126, 'i'));
     }

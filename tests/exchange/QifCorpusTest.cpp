@@ -28,28 +28,28 @@ struct CorpusCase
 // and records without a category to one expense account. A section's first record that names its
 // account is not imported unless it is the opening balance, and list sections hold no records.
 const CorpusCase kCases[] = {
-    {"actual__data-with-categories.qif", "MM/dd/yy", 2},
-    {"actual__qif-account.qif", "MM/dd/yy", 1},
-    {"gnucash__Money95bank_fr.qif", "MM/dd/yy", 142},
-    {"gnucash__canada.qif", "MM/dd/yy", 4},
-    {"gnucash__swipe.qif", "MM/dd/yy", 11},
-    {"gnucash__web.qif", "MM/dd/yy", 7},
-    {"jgnash__bank1.qif", "MM/dd/yy", 6},
-    {"moneyguru__accountless_with_splits.qif", "MM/dd/yy", 2},
-    {"moneyguru__autoswitch.qif", "dd/MM/yy", 37},
-    {"moneyguru__checkbook.qif", "MM/dd/yy", 8},
-    {"moneyguru__chr13_line_sep.qif", "dd/MM/yy", 0},
-    {"moneyguru__credit_card.qif", "dd/MM/yy", 1},
-    {"moneyguru__ddmmyyyy_with_dots.qif", "dd/MM/yy", 1},
-    {"moneyguru__missing_line_sep.qif", "MM/dd/yy", 1},
-    {"moneyguru__other_sections.qif", "MM/dd/yy", 2},
-    {"moneyguru__quicken_split_duplicate.qif", "MM/dd/yy", 1},
-    {"moneyguru__transfer_splits.qif", "MM/dd/yy", 3},
-    {"moneyguru__yyyymmdd_without_sep.qif", "dd/MM/yy", 1},
-    {"qifparse__file.qif", "dd/MM/yy", 4},
-    {"quiffen__test.qif", "MM/dd/yy", 6},
-    {"quiffen__test_split.qif", "MM/dd/yy", 1},
-    {"quiffen__test_unknown_account_type.qif", "MM/dd/yy", 1},
+    { "actual__data-with-categories.qif", "MM/dd/yy", 2 },
+    { "actual__qif-account.qif", "MM/dd/yy", 1 },
+    { "gnucash__Money95bank_fr.qif", "MM/dd/yy", 142 },
+    { "gnucash__canada.qif", "MM/dd/yy", 4 },
+    { "gnucash__swipe.qif", "MM/dd/yy", 11 },
+    { "gnucash__web.qif", "MM/dd/yy", 7 },
+    { "jgnash__bank1.qif", "MM/dd/yy", 6 },
+    { "moneyguru__accountless_with_splits.qif", "MM/dd/yy", 2 },
+    { "moneyguru__autoswitch.qif", "dd/MM/yy", 37 },
+    { "moneyguru__checkbook.qif", "MM/dd/yy", 8 },
+    { "moneyguru__chr13_line_sep.qif", "dd/MM/yy", 0 },
+    { "moneyguru__credit_card.qif", "dd/MM/yy", 1 },
+    { "moneyguru__ddmmyyyy_with_dots.qif", "dd/MM/yy", 1 },
+    { "moneyguru__missing_line_sep.qif", "MM/dd/yy", 1 },
+    { "moneyguru__other_sections.qif", "MM/dd/yy", 2 },
+    { "moneyguru__quicken_split_duplicate.qif", "MM/dd/yy", 1 },
+    { "moneyguru__transfer_splits.qif", "MM/dd/yy", 3 },
+    { "moneyguru__yyyymmdd_without_sep.qif", "dd/MM/yy", 1 },
+    { "qifparse__file.qif", "dd/MM/yy", 4 },
+    { "quiffen__test.qif", "MM/dd/yy", 6 },
+    { "quiffen__test_split.qif", "MM/dd/yy", 1 },
+    { "quiffen__test_unknown_account_type.qif", "MM/dd/yy", 1 },
 };
 
 class QifCorpusTest : public ::testing::TestWithParam<CorpusCase>
@@ -63,7 +63,7 @@ TEST_P(QifCorpusTest, ImportsWithBalancedSplits)
     AccountRecord& main = db.addAccount("Main", 'C');
     const AccountRecord& misc = db.addAccount("Misc", 'E');
     ScriptedChooser chooser;
-    chooser.answers = {&main};
+    chooser.answers = { &main };
     struct ToMisc : TransactionConfirmer
     {
         std::int16_t source = 0;

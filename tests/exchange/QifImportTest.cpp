@@ -22,7 +22,7 @@ protected:
         bank = &addAccount("Savings", 'B');
         card = &addAccount("Visa", 'V');
         food = &addAccount("Food", 'E');
-        chooser.answers = {checking};
+        chooser.answers = { checking };
     }
 
     bool run(const std::string& text, QifImportOptions options = {})
@@ -54,7 +54,7 @@ protected:
     AccountRecord* food = nullptr;
     ScriptedChooser chooser;
     ScriptedConfirmer confirmer { ConfirmAnswer::Cancel };
-    QifImport import {ledger, store, ui, views, formats, chooser, confirmer};
+    QifImport import { ledger, store, ui, views, formats, chooser, confirmer };
 };
 
 TEST_F(QifImportTest, ExportedFileSetsTheOpeningBalanceAndImportsTheRest)
@@ -75,7 +75,7 @@ TEST_F(QifImportTest, ExportedFileSetsTheOpeningBalanceAndImportsTheRest)
     // The account number is added to the date as seconds.
     EXPECT_EQ(t.date, exchangeDay(2004, 1, 15, checking->acc_no));
     EXPECT_EQ(checking->balance, 100 - 12.5);
-    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
     ASSERT_FALSE(views.hints.empty());
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
 }
@@ -88,12 +88,12 @@ TEST_F(QifImportTest, AmountSignsFollowTheAccountType)
         const char* amount;
         double debit, credit;
     };
-    const Case cases[] = {{checking, "-12.50", 12.5, 0}, {checking, "12.50", 0, 12.5},
-                          {card, "-12.50", 0, 12.5},     {card, "12.50", 12.5, 0},
-                          {checking, "1,234.56", 0, 1234.56}, {checking, "$-1,234.56", 1234.56, 0}};
+    const Case cases[] = { { checking, "-12.50", 12.5, 0 },      { checking, "12.50", 0, 12.5 },
+                           { card, "-12.50", 0, 12.5 },          { card, "12.50", 12.5, 0 },
+                           { checking, "1,234.56", 0, 1234.56 }, { checking, "$-1,234.56", 1234.56, 0 } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
-        chooser.answers = {c.account};
+        chooser.answers = { c.account };
         ASSERT_TRUE(run(std::string("!Type:Bank\nD01/15/04\nT") + c.amount + "\nLFood\n^\nD01/16/04\nT" + c.amount
                         + "\nLFood\n^\n"));
         const TransactionRecord& t = *stored().back();
@@ -104,9 +104,10 @@ TEST_F(QifImportTest, AmountSignsFollowTheAccountType)
 
 TEST_F(QifImportTest, SplitsStoreTheOwnerAndItsMembers)
 {
-    chooser.answers = {card};
-    EXPECT_TRUE(run("!Type:CCard\nD01/15/04\nT0\nPFirst\nL[Visa]\n^\n"
-                    "D02/01/04\nT-1,100.00\nPMarket\nSFood:Fruit\nEapples\n$-60.00\nSBills:Phone:Mobile\n$-1,040.00\n^\n"));
+    chooser.answers = { card };
+    EXPECT_TRUE(
+        run("!Type:CCard\nD01/15/04\nT0\nPFirst\nL[Visa]\n^\n"
+            "D02/01/04\nT-1,100.00\nPMarket\nSFood:Fruit\nEapples\n$-60.00\nSBills:Phone:Mobile\n$-1,040.00\n^\n"));
     const auto all = stored();
     ASSERT_EQ(all.size(), 3u);
     const TransactionRecord& owner = *all[0];
@@ -134,7 +135,7 @@ TEST_F(QifImportTest, SplitsStoreTheOwnerAndItsMembers)
     // A split amount with a thousands separator reads as the T line's does.
     EXPECT_EQ(phone.credit, 1040);
     EXPECT_EQ(store.transactions.at(phone.trn_no).credit, 1040);
-    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
 }
 
 TEST_F(QifImportTest, ClearedCheckNumbersAndDescriptions)
@@ -143,7 +144,8 @@ TEST_F(QifImportTest, ClearedCheckNumbersAndDescriptions)
     EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
                     "D01/16/04\nT-1\nCX\nP1024\nMmemo\nLFood\n^\n"
                     "D01/17/04\nT-2\nC*\nP65535\nLFood\n^\n"
-                    "D01/18/04\nT-3\nP" + sixty + "\nM" + sixty + "\nLFood\n^\n"));
+                    "D01/18/04\nT-3\nP"
+                    + sixty + "\nM" + sixty + "\nLFood\n^\n"));
     const auto all = stored();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0]->reconciled, 1);
@@ -156,7 +158,7 @@ TEST_F(QifImportTest, ClearedCheckNumbersAndDescriptions)
 
 TEST_F(QifImportTest, CheckNumbersOnlyInCheckingAccounts)
 {
-    chooser.answers = {bank};
+    chooser.answers = { bank };
     EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\nD01/16/04\nT-1\nP1024\nLFood\n^\n"));
     EXPECT_EQ(only().check_no, 0);
 }
@@ -172,16 +174,17 @@ TEST_F(QifImportTest, UnknownCategoriesAreCreatedWithAMessage)
     const auto all = stored();
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[2]->src_acc, kAssetAccount);
-    EXPECT_EQ(messages(), (std::vector<std::string> {"Creating Expense account name 'Rent'",
-                                                     "Creating Expense account name 'Brokerage'",
-                                                     "3 transactions imported. \n\nNote: You may want to create "
-                                                     "budget transactions for any expense accounts that you "
-                                                     "created during the import process."}));
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string> { "Creating Expense account name 'Rent'", "Creating Expense account name 'Brokerage'",
+                                    "3 transactions imported. \n\nNote: You may want to create "
+                                    "budget transactions for any expense accounts that you "
+                                    "created during the import process." }));
 }
 
 TEST_F(QifImportTest, InvestmentSectionsTakeTheBracketAsATransfer)
 {
-    chooser.answers = {checking};
+    chooser.answers = { checking };
     EXPECT_TRUE(run("!Type:Invst\nD01/16/04\nT-5\nPBuy\nL[Savings]\n^\n"));
     ASSERT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(chooser.asked[0].name, "");
@@ -196,7 +199,7 @@ TEST_F(QifImportTest, ListSectionsAreNotRecords)
     EXPECT_EQ(chooser.asked.size(), 1u);
     EXPECT_TRUE(confirmer.shown.empty());
     EXPECT_EQ(stored().size(), 1u);
-    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
 }
 
 TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
@@ -232,12 +235,12 @@ TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
     EXPECT_EQ(all[1]->debit, 7);
     EXPECT_EQ(all[1]->src_acc, food->acc_no);
     EXPECT_EQ(db.transactions.size(), 2);
-    EXPECT_EQ(messages(), (std::vector<std::string> {"1 transactions imported. "}));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
 }
 
 TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
 {
-    chooser.answers = {checking, bank};
+    chooser.answers = { checking, bank };
     const std::string file = "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
                              "D01/16/04\nT-50\nPMove\nL[Savings]\n^\n"
                              "!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\n"
@@ -251,7 +254,7 @@ TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
 
     QifImportOptions keepBoth;
     keepBoth.preventDuplicates = false;
-    chooser.answers = {checking, bank};
+    chooser.answers = { checking, bank };
     EXPECT_TRUE(run(file, keepBoth));
     EXPECT_EQ(stored().size(), 3u);
 }
@@ -264,20 +267,19 @@ TEST_F(QifImportTest, DateFormats)
         const char* text;
         DateValue expected;
     };
-    const Case cases[] = {{"MM/dd/yy", "1/15'04", exchangeDay(2004, 1, 15)},
-                          {"MM/dd/yy", "01/15/2004", exchangeDay(2004, 1, 15)},
-                          {"MM/dd/yy", "1/15/2004", exchangeDay(2020, 1, 15)},
-                          {"dd/MM/yyyy", "15/01/2004", exchangeDay(2004, 1, 15)},
-                          {"dd/MM/yy", "15/01/04", exchangeDay(2004, 1, 15)},
-                          {"MM/dd/yy", "1/ 1'00", exchangeDay(2000, 1, 1)}};
+    const Case cases[] = {
+        { "MM/dd/yy", "1/15'04", exchangeDay(2004, 1, 15) },   { "MM/dd/yy", "01/15/2004", exchangeDay(2004, 1, 15) },
+        { "MM/dd/yy", "1/15/2004", exchangeDay(2020, 1, 15) }, { "dd/MM/yyyy", "15/01/2004", exchangeDay(2004, 1, 15) },
+        { "dd/MM/yy", "15/01/04", exchangeDay(2004, 1, 15) },  { "MM/dd/yy", "1/ 1'00", exchangeDay(2000, 1, 1) }
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         QifImportOptions options;
         options.dateFormat = c.format;
-        chooser.answers = {checking};
-        ASSERT_TRUE(run(std::string("!Type:Bank\nD") + c.text + "\nT0\nL[House Checking]\n^\nD" + c.text
-                            + "\nT-1\nLFood\n^\n",
-                        options));
+        chooser.answers = { checking };
+        ASSERT_TRUE(
+            run(std::string("!Type:Bank\nD") + c.text + "\nT0\nL[House Checking]\n^\nD" + c.text + "\nT-1\nLFood\n^\n",
+                options));
         EXPECT_EQ(stored().back()->date, c.expected + checking->acc_no);
     }
 }
@@ -289,9 +291,9 @@ TEST_F(QifImportTest, AWrongDateStopsTheImportAtItsLine)
     EXPECT_EQ(stored().size(), 1u);
     EXPECT_EQ(db.transactions.size(), 1);
     EXPECT_EQ(messages(),
-              (std::vector<std::string> {"Invalid date. Enter using format MM/DD/YY",
-                                         "Invalid date found on line 10, check date format setting. Import aborted.",
-                                         "1 transactions imported. "}));
+              (std::vector<std::string> { "Invalid date. Enter using format MM/DD/YY",
+                                          "Invalid date found on line 10, check date format setting. Import aborted.",
+                                          "1 transactions imported. " }));
 }
 
 TEST_F(QifImportTest, CancelledChooserOnAnAccountLineEndsAtOnce)
@@ -310,13 +312,13 @@ TEST_F(QifImportTest, CancelledChooserAtTheRecordEndStopsReading)
     EXPECT_FALSE(run("!Type:Bank\nD01/16/04\nT-1\n^\nD01/17/04\nT-1\nLFood\n^\n"));
     EXPECT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(db.transactions.size(), 0);
-    EXPECT_EQ(messages(), (std::vector<std::string> {"0 transactions imported. "}));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "0 transactions imported. " }));
 }
 
 TEST_F(QifImportTest, MissingFileSaysSo)
 {
     EXPECT_FALSE(import.importFile("/nonexistent/folder/file.qif", {}));
-    EXPECT_EQ(messages(), (std::vector<std::string> {"Error opening file"}));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "Error opening file" }));
 }
 
 TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
@@ -331,22 +333,36 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"long line", start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\n", false, 1,
-         {"Line 11 is longer than 255 characters. Import aborted.", "1 transactions imported. "}},
-        {"NUL bytes", std::string(4096, '\0'), true, 0, {"0 transactions imported. "}},
-        {"NUL bytes after records", start + std::string(300, '\0') + "\n" + std::string(300, '\0'), true, 1,
-         {"1 transactions imported. "}},
-        {"amount of letters", start + "D01/17/04\nTabc\nLFood\n^\n", true, 2,
-         {"2 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
-          "accounts that you created during the import process."}},
-        {"split lines without an owner", start + "SFood\n$-5\nEmemo\n^\n", false, 1,
-         {"1 transactions imported. "}},
-        {"split cut off by a bad date", start + "D01/17/04\nT-10\nSFood\n$-5\nSFood\n$-5\nD99/99/99\n^\n", false, 1,
-         {"Invalid date. Enter using format MM/DD/YY",
-          "Invalid date found on line 16, check date format setting. Import aborted.",
-          "Warning: Uncomplete transaction on import", "1 transactions imported. "}},
-        {"split cut off by the end of the file", start + "D01/17/04\nT-10\nSFood\n$-5\n", true, 1,
-         {"Warning: Uncomplete transaction on import", "1 transactions imported. "}},
+        { "long line",
+          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\n",
+          false,
+          1,
+          { "Line 11 is longer than 255 characters. Import aborted.", "1 transactions imported. " } },
+        { "NUL bytes", std::string(4096, '\0'), true, 0, { "0 transactions imported. " } },
+        { "NUL bytes after records",
+          start + std::string(300, '\0') + "\n" + std::string(300, '\0'),
+          true,
+          1,
+          { "1 transactions imported. " } },
+        { "amount of letters",
+          start + "D01/17/04\nTabc\nLFood\n^\n",
+          true,
+          2,
+          { "2 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
+            "accounts that you created during the import process." } },
+        { "split lines without an owner", start + "SFood\n$-5\nEmemo\n^\n", false, 1, { "1 transactions imported. " } },
+        { "split cut off by a bad date",
+          start + "D01/17/04\nT-10\nSFood\n$-5\nSFood\n$-5\nD99/99/99\n^\n",
+          false,
+          1,
+          { "Invalid date. Enter using format MM/DD/YY",
+            "Invalid date found on line 16, check date format setting. Import aborted.",
+            "Warning: Uncomplete transaction on import", "1 transactions imported. " } },
+        { "split cut off by the end of the file",
+          start + "D01/17/04\nT-10\nSFood\n$-5\n",
+          true,
+          1,
+          { "Warning: Uncomplete transaction on import", "1 transactions imported. " } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,7 +370,7 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
         AccountRecord& account = fresh.addAccount("House Checking", 'C');
         fresh.addAccount("Food", 'E');
         ScriptedChooser picks;
-        picks.answers = {&account};
+        picks.answers = { &account };
         ScriptedConfirmer confirms { ConfirmAnswer::Cancel };
         QifImport run(fresh.ledger, fresh.store, fresh.ui, fresh.views, fresh.formats, picks, confirms);
         std::istringstream in(c.text);

@@ -45,9 +45,10 @@ TEST(StatementAssociationTest, OffersStopOnlyWhenAskedTo)
 TEST(StatementAssociationTest, MimeTypesDescribeBothStatementKinds)
 {
     const std::string xml = association::mimeTypes();
-    for (const char* part : {"<mime-type type=\"application/x-ofx\">", "<glob pattern=\"*.ofx\"/>",
-                             "value=\"OFXHEADER:\"", "value=\"&lt;OFX&gt;\"", "<mime-type type=\"application/vnd.intu.qfx\">",
-                             "<sub-class-of type=\"application/x-ofx\"/>", "<glob pattern=\"*.qfx\"/>"})
+    for (const char* part :
+         { "<mime-type type=\"application/x-ofx\">", "<glob pattern=\"*.ofx\"/>", "value=\"OFXHEADER:\"",
+           "value=\"&lt;OFX&gt;\"", "<mime-type type=\"application/vnd.intu.qfx\">",
+           "<sub-class-of type=\"application/x-ofx\"/>", "<glob pattern=\"*.qfx\"/>" })
         EXPECT_NE(xml.find(part), std::string::npos) << part;
 }
 

@@ -56,34 +56,35 @@ protected:
     std::unique_ptr<StatementImport> start(StatementList& list)
     {
         auto import = std::make_unique<StatementImport>(ledger, formats, ui, clock, chooser, remembered, list);
-        import->onAlreadyImported([this](const StatementImport::Passed& passed) { this->passed.push_back(passed.fitid); });
-        import->open();
-        return import;
-    }
+        import->onAlreadyImported([this](const StatementImport::Passed& passed) { this->passed.push_back(passed.fitid);
+    });
+    import->open();
+    return import;
+}
 
     /// OK >> with the proposal and the source account typed in.
     void okWith(StatementImport& import, const std::string& source)
-    {
-        StatementForm values = import.form();
-        values.source_name = source;
-        import.ok(values);
-    }
+{
+    StatementForm values = import.form();
+    values.source_name = source;
+    import.ok(values);
+}
 
-    int countWithFitid(const std::string& fitid)
-    {
-        int n = 0;
-        for (const auto& t : db.transactions.records())
-            n += fieldText(t->fitid) == fitid;
-        return n;
-    }
+int countWithFitid(const std::string& fitid)
+{
+    int n = 0;
+    for (const auto& t : db.transactions.records())
+        n += fieldText(t->fitid) == fitid;
+    return n;
+}
 
-    AccountRecord* checking = nullptr;
-    AccountRecord* food = nullptr;
-    AccountRecord* visa = nullptr;
-    ScriptedChooser chooser;
-    RememberedStatementAccount remembered;
-    std::vector<std::string> passed;
-};
+AccountRecord* checking = nullptr;
+AccountRecord* food = nullptr;
+AccountRecord* visa = nullptr;
+ScriptedChooser chooser;
+RememberedStatementAccount remembered;
+std::vector<std::string> passed;
+}; // namespace
 
 TEST_F(StatementImportTest, DescriptionsJoinTypePayeeAndMemo)
 {
@@ -95,13 +96,13 @@ TEST_F(StatementImportTest, DescriptionsJoinTypePayeeAndMemo)
         const char* description;
     };
     const Case cases[] = {
-        {"CHECK", "Joe", "Lunch", "CHECK: Joe - Lunch"},
-        {"DEBIT", "Joe", "Joe Lunch", "Joe Lunch"},
-        {"CHECK", "", "Lunch", "CHECK:  - Lunch"},
-        {"CREDIT", "", "Lunch", "Lunch"},
-        {"DEBIT", "Joe", "", "Joe"},
-        {"POS", "", "", "POS: "},
-        {"DEBIT", "Caf\xe9", "", "Café"}, // Windows-1252 bytes become UTF-8
+        { "CHECK", "Joe", "Lunch", "CHECK: Joe - Lunch" },
+        { "DEBIT", "Joe", "Joe Lunch", "Joe Lunch" },
+        { "CHECK", "", "Lunch", "CHECK:  - Lunch" },
+        { "CREDIT", "", "Lunch", "Lunch" },
+        { "DEBIT", "Joe", "", "Joe" },
+        { "POS", "", "", "POS: " },
+        { "DEBIT", "Caf\xe9", "", "Café" }, // Windows-1252 bytes become UTF-8
     };
     for (const Case& c : cases) {
         StatementTransaction t;
@@ -122,9 +123,9 @@ TEST_F(StatementImportTest, AmountsGoByTheirSignAndTheKindOfStatement)
         double credit;
     };
     const Case cases[] = {
-        {"-25.00", "CHECKING", 25, 0}, {"-25.00", "CC", 0, 25},   {"-25.00", "cc", 0, 25},
-        {"100", "SAVINGS", 0, 100},    {"100", "CC", 100, 0},     {"+7.5", "CHECKING", 0, 7.5},
-        {"$120", "CHECKING", 0, 0},    {"-2,60", "CHECKING", 2, 0}, {"", "CHECKING", 0, 0},
+        { "-25.00", "CHECKING", 25, 0 }, { "-25.00", "CC", 0, 25 },     { "-25.00", "cc", 0, 25 },
+        { "100", "SAVINGS", 0, 100 },    { "100", "CC", 100, 0 },       { "+7.5", "CHECKING", 0, 7.5 },
+        { "$120", "CHECKING", 0, 0 },    { "-2,60", "CHECKING", 2, 0 }, { "", "CHECKING", 0, 0 },
     };
     for (const Case& c : cases) {
         StatementTransaction t;
@@ -141,7 +142,7 @@ TEST_F(StatementImportTest, AmountsGoByTheirSignAndTheKindOfStatement)
 TEST_F(StatementImportTest, ChooserProposesTheAccountWithTheBankNumberElseTheFirstOfTheType)
 {
     setField(addAccount("Joint", 'B').acc_number, "555");
-    StatementList list{record("1", "-5", "20050601", "Shop", "555")};
+    StatementList list { record("1", "-5", "20050601", "Shop", "555") };
     ui.expectOkCancel("Are you sure you want to cancel importing the remaining transactions.\n\n0 Transactions have "
                       "been imported.",
                       true);
@@ -151,8 +152,8 @@ TEST_F(StatementImportTest, ChooserProposesTheAccountWithTheBankNumberElseTheFir
     EXPECT_TRUE(import->cancel());
 
     remembered.clear();
-    StatementList other{record("2", "-5", "20050601", "Shop", "999", "CHECKING"),
-                        record("3", "-5", "20050601", "Shop", "4000", "CC")};
+    StatementList other { record("2", "-5", "20050601", "Shop", "999", "CHECKING"),
+                          record("3", "-5", "20050601", "Shop", "4000", "CC") };
     chooser.answers.clear(); // cancelled: the import closes at once
     import = start(other);
     EXPECT_TRUE(import->closed());
@@ -164,7 +165,7 @@ TEST_F(StatementImportTest, ShowsTheProposalAndStoresWhatIsConfirmed)
 {
     store(*checking, *food, exchangeDay(2005, 5, 1), 3, "Shop");
     const_cast<char&>(db.transactions.records().back()->sub_cat[0]) = 'x';
-    StatementList list{record("F1", "-25.00", "20050601120000[-5:EST]")};
+    StatementList list { record("F1", "-25.00", "20050601120000[-5:EST]") };
     list[0].check_num = "1001";
     auto import = start(list);
     const StatementForm& form = import->form();
@@ -180,11 +181,11 @@ TEST_F(StatementImportTest, ShowsTheProposalAndStoresWhatIsConfirmed)
     EXPECT_EQ(form.position_text, "1 of 1 Transactions.");
     EXPECT_EQ(form.message, "Ensure the Source Account is set to the correct account and press OK");
     EXPECT_FALSE(form.warning);
-    EXPECT_EQ(import->subCategories(), std::vector<std::string>{"x"});
+    EXPECT_EQ(import->subCategories(), std::vector<std::string> { "x" });
 
     import->ok(form);
     EXPECT_TRUE(import->closed());
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"1 Transactions imported"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "1 Transactions imported" });
     const TransactionRecord& t = *db.transactions.records().back();
     EXPECT_EQ(fieldText(t.fitid), "F1");
     EXPECT_EQ(t.acc, checking->acc_no);
@@ -198,22 +199,22 @@ TEST_F(StatementImportTest, ShowsTheProposalAndStoresWhatIsConfirmed)
 
 TEST_F(StatementImportTest, RefusalsKeepTheRecord)
 {
-    StatementList list{record("F1", "-25.00", "20050601", "Nothing like it")};
+    StatementList list { record("F1", "-25.00", "20050601", "Nothing like it") };
     auto import = start(list);
     EXPECT_EQ(import->form().source_name, "");
     import->ok(import->form());
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"You must provide a Source account for this transaction"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "You must provide a Source account for this transaction" });
 
     // The source-account rules refuse the account itself; the new transaction is discarded.
     const std::size_t before = db.transactions.size();
     okWith(*import, "Checking");
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"Can't use current account as source for transaction"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Can't use current account as source for transaction" });
     EXPECT_EQ(db.transactions.size(), before);
     EXPECT_EQ(list[0].imported_trn, nullptr);
 
     checking->close_date = exchangeDay(2005, 5, 1);
     okWith(*import, "Food");
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"This Account was not active during Transaction date."});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "This Account was not active during Transaction date." });
     EXPECT_EQ(import->current(), 0u);
     EXPECT_FALSE(import->closed());
 }
@@ -222,13 +223,14 @@ TEST_F(StatementImportTest, SimilarTransactionWarningWithinFiveDays)
 {
     store(*checking, *food, exchangeDay(2005, 6, 5), 25, "Corner shop");
     store(*checking, *food, exchangeDay(2005, 7, 1), 40, "Corner shop");
-    StatementList list{record("A", "-25.00", "20050601"), record("B", "-40.00", "20050626")};
+    StatementList list { record("A", "-25.00", "20050601"), record("B", "-40.00", "20050626") };
     auto import = start(list);
     EXPECT_TRUE(import->form().warning);
     EXPECT_TRUE(import->form().message_bold);
-    EXPECT_EQ(import->form().message, "A Similar Transaction (same credit/debit values) already exists in this account "
-                                      "within a week of this transaction: [Corner shop]\nPress SKIP if you wish to not "
-                                      "import this transaction.");
+    EXPECT_EQ(import->form().message,
+              "A Similar Transaction (same credit/debit values) already exists in this account "
+              "within a week of this transaction: [Corner shop]\nPress SKIP if you wish to not "
+              "import this transaction.");
     import->skip();
     // Exactly five days away is not similar.
     EXPECT_FALSE(import->form().warning);
@@ -237,8 +239,8 @@ TEST_F(StatementImportTest, SimilarTransactionWarningWithinFiveDays)
 
 TEST_F(StatementImportTest, ImportingTheSameStatementTwiceImportsNothingTheSecondTime)
 {
-    StatementList list{record("A1", "-1", "20050601", "Shop", "111"), record("A2", "-2", "20050602", "Shop", "111"),
-                       record("V1", "-3", "20050603", "Shop", "4000", "CC")};
+    StatementList list { record("A1", "-1", "20050601", "Shop", "111"), record("A2", "-2", "20050602", "Shop", "111"),
+                         record("V1", "-3", "20050603", "Shop", "4000", "CC") };
     StatementList copy = list;
     chooser.card = visa;
     auto import = start(list);
@@ -246,7 +248,7 @@ TEST_F(StatementImportTest, ImportingTheSameStatementTwiceImportsNothingTheSecon
     okWith(*import, "Food");
     EXPECT_EQ(import->form().target_name, "Visa");
     okWith(*import, "Food");
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"3 Transactions imported"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "3 Transactions imported" });
     EXPECT_EQ(chooser.asked.size(), 2u);
     EXPECT_EQ(visa->trn_count(), 1);
 
@@ -255,17 +257,18 @@ TEST_F(StatementImportTest, ImportingTheSameStatementTwiceImportsNothingTheSecon
     import = start(copy);
     EXPECT_TRUE(import->closed());
     EXPECT_EQ(ui.takeMessages(),
-              (std::vector<std::string>{"No new transactions to import for Account Checking\n", "0 Transactions imported"}));
-    EXPECT_EQ(passed, (std::vector<std::string>{"A1", "A2", "V1"}));
+              (std::vector<std::string> { "No new transactions to import for Account Checking\n",
+                                          "0 Transactions imported" }));
+    EXPECT_EQ(passed, (std::vector<std::string> { "A1", "A2", "V1" }));
     EXPECT_EQ(countWithFitid("A1"), 1);
 }
 
 TEST_F(StatementImportTest, ASecondStatementOfTheSameBankAccountGoesToTheSameAccountWithoutAsking)
 {
-    StatementList first{record("A1", "-1")};
+    StatementList first { record("A1", "-1") };
     auto import = start(first);
     okWith(*import, "Food");
-    StatementList second{record("A2", "-2")};
+    StatementList second { record("A2", "-2") };
     import = start(second);
     EXPECT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(import->form().target_name, "Checking");
@@ -274,7 +277,7 @@ TEST_F(StatementImportTest, ASecondStatementOfTheSameBankAccountGoesToTheSameAcc
 TEST_F(StatementImportTest, RecordsWithoutFitidAreNotTakenForImportedOnes)
 {
     store(*checking, *food, exchangeDay(2005, 1, 1), 9, "Typed by hand");
-    StatementList list{record("", "-4")};
+    StatementList list { record("", "-4") };
     auto import = start(list);
     EXPECT_FALSE(import->closed());
     EXPECT_TRUE(passed.empty());
@@ -282,7 +285,7 @@ TEST_F(StatementImportTest, RecordsWithoutFitidAreNotTakenForImportedOnes)
 
 TEST_F(StatementImportTest, BackToAnImportedRecordThenSkipDeletesItsTransaction)
 {
-    StatementList list{record("A1", "-1"), record("A2", "-2")};
+    StatementList list { record("A1", "-1"), record("A2", "-2") };
     auto import = start(list);
     okWith(*import, "Food");
     EXPECT_EQ(import->importedCount(), 1);
@@ -301,7 +304,7 @@ TEST_F(StatementImportTest, BackToAnImportedRecordThenSkipDeletesItsTransaction)
 TEST_F(StatementImportTest, BackToAnImportedRecordThenOkChangesItsTransaction)
 {
     AccountRecord& fuel = addAccount("Fuel", 'E');
-    StatementList list{record("A1", "-1"), record("A2", "-2")};
+    StatementList list { record("A1", "-1"), record("A2", "-2") };
     auto import = start(list);
     okWith(*import, "Food");
     const TransactionRecord* first = list[0].imported_trn;
@@ -321,9 +324,9 @@ TEST_F(StatementImportTest, EmptyListAndCancel)
     StatementList empty;
     auto import = start(empty);
     EXPECT_TRUE(import->closed());
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"Emtpy Transaction List"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Emtpy Transaction List" });
 
-    StatementList list{record("A1", "-1"), record("A2", "-2")};
+    StatementList list { record("A1", "-1"), record("A2", "-2") };
     import = start(list);
     okWith(*import, "Food");
     const std::string question
@@ -340,11 +343,11 @@ TEST_F(StatementImportTest, ChoicesListTheAccountsSorted)
 {
     addAccount("bank", 'B');
     addAccount("Salary", 'I');
-    StatementList list{record("A1", "-1")};
+    StatementList list { record("A1", "-1") };
     auto import = start(list);
-    EXPECT_EQ(import->accountChoices(), (std::vector<std::string>{"bank", "Checking", "Visa"}));
+    EXPECT_EQ(import->accountChoices(), (std::vector<std::string> { "bank", "Checking", "Visa" }));
     EXPECT_EQ(import->sourceChoices(),
-              (std::vector<std::string>{"ASSET", "bank", "BUDGET", "Checking", "Food", "Salary", "Visa"}));
+              (std::vector<std::string> { "ASSET", "bank", "BUDGET", "Checking", "Food", "Salary", "Visa" }));
 }
 
 } // namespace

@@ -71,7 +71,9 @@ namespace {
                 const CommandResult result = runCommand(injecting, command);
                 ++runs;
                 const std::string where = op.name + ", " + faultName(fault) + " at point " + std::to_string(point)
-                    + " (" + (point <= static_cast<long long>(injecting.log().size()) ? injecting.log()[std::size_t(point - 1)] : "?")
+                    + " ("
+                    + (point <= static_cast<long long>(injecting.log().size()) ? injecting.log()[std::size_t(point - 1)]
+                                                                               : "?")
                     + "), exit " + std::to_string(result.exitCode) + ": " + result.err;
                 const DatabaseState state = readDatabase(files, kCampaignDatabase);
                 ASSERT_TRUE(state.opened) << where;
@@ -116,12 +118,13 @@ namespace {
             MemoryFileSystem copy = files.copy();
             InjectingFileSystem injecting(copy);
             injecting.arm(1, fault); // the append of the record
-            const std::vector<std::string> add = expand({ "add", "{db}", "--account", "Checking", "--source", "Food",
-                                                          "--item", "Lost", "--date", "2005-06-03T09:00", "--debit",
-                                                          "1" });
+            const std::vector<std::string> add
+                = expand({ "add", "{db}", "--account", "Checking", "--source", "Food", "--item", "Lost", "--date",
+                           "2005-06-03T09:00", "--debit", "1" });
             EXPECT_EQ(runCommand(injecting, add).exitCode, 1) << faultName(fault);
             EXPECT_TRUE(readDatabase(copy, kCampaignDatabase).sameContent(before)) << faultName(fault);
-            EXPECT_EQ(copy.bytes(std::string(kCampaignDatabase) + ".trn"), files.bytes(std::string(kCampaignDatabase) + ".trn"));
+            EXPECT_EQ(copy.bytes(std::string(kCampaignDatabase) + ".trn"),
+                      files.bytes(std::string(kCampaignDatabase) + ".trn"));
             const CommandResult next = runCommand(copy, add);
             EXPECT_EQ(next.exitCode, 0) << next.err;
             EXPECT_EQ(readDatabase(copy, kCampaignDatabase).transactions.size(), before.transactions.size() + 1);

@@ -46,8 +46,12 @@ namespace {
 
     std::vector<std::string> add(const std::string& db, int i)
     {
-        return { "add", db, "--account", "Checking", "--source", "Food", "--item", "Entry " + std::to_string(i),
-                 "--date", "2005-06-01T10:00", "--debit", "1.25" };
+        return { "add",       db,
+                 "--account", "Checking",
+                 "--source",  "Food",
+                 "--item",    "Entry " + std::to_string(i),
+                 "--date",    "2005-06-01T10:00",
+                 "--debit",   "1.25" };
     }
 
     TEST(MountedFileSystemTest, AFullDiskRefusesWithAReasonAndLosesNothing)
@@ -59,12 +63,11 @@ namespace {
         FileSystem& fs = systemFileSystem();
         const std::string db = dir.file("home");
         ASSERT_EQ(runCommand(fs, { "new", db }).exitCode, 0);
-        ASSERT_EQ(runCommand(fs, { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2000-01-01" })
-                      .exitCode,
-                  0);
-        ASSERT_EQ(runCommand(fs, { "account-add", db, "--name", "Food", "--type", "E", "--open", "2000-01-01" })
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            runCommand(fs, { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2000-01-01" }).exitCode,
+            0);
+        ASSERT_EQ(
+            runCommand(fs, { "account-add", db, "--name", "Food", "--type", "E", "--open", "2000-01-01" }).exitCode, 0);
         int stored = 0;
         CommandResult refused;
         for (int i = 0; i < 2000; ++i) {
@@ -97,12 +100,11 @@ namespace {
         FileSystem& fs = systemFileSystem();
         const std::string db = dir.file("home");
         ASSERT_EQ(runCommand(fs, { "new", db }).exitCode, 0);
-        ASSERT_EQ(runCommand(fs, { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2000-01-01" })
-                      .exitCode,
-                  0);
-        ASSERT_EQ(runCommand(fs, { "account-add", db, "--name", "Food", "--type", "E", "--open", "2000-01-01" })
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            runCommand(fs, { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2000-01-01" }).exitCode,
+            0);
+        ASSERT_EQ(
+            runCommand(fs, { "account-add", db, "--name", "Food", "--type", "E", "--open", "2000-01-01" }).exitCode, 0);
         ASSERT_EQ(runCommand(fs, add(db, 1)).exitCode, 0);
         Mount bind(dir.path().string(), view.path().string(), nullptr, MS_BIND, nullptr);
         if (!bind.mounted())
@@ -110,9 +112,11 @@ namespace {
         if (!bind.remountReadOnly())
             GTEST_SKIP() << "cannot make a bind mount read-only here: " << std::strerror(errno);
         const std::string ro = view.file("home");
-        for (const std::vector<std::string>& look :
-             { std::vector<std::string> { "accounts", ro }, { "book", ro, "Checking" },
-               { "stats", ro }, { "check", ro }, { "backup", ro, dir.file("copy"), "--yes" } }) {
+        for (const std::vector<std::string>& look : { std::vector<std::string> { "accounts", ro },
+                                                      { "book", ro, "Checking" },
+                                                      { "stats", ro },
+                                                      { "check", ro },
+                                                      { "backup", ro, dir.file("copy"), "--yes" } }) {
             const CommandResult result = runCommand(fs, look);
             EXPECT_EQ(result.exitCode, 0) << look.front() << ": " << result.err;
         }

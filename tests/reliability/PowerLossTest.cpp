@@ -84,7 +84,8 @@ namespace {
             ++opened;
             (found.problems.empty() ? clean : damaged) += 1;
             // A purge moves records into a history database: found there, they are not lost.
-            const DatabaseState history = crash.also.empty() ? DatabaseState {} : readDatabase(crash.crashed, crash.also);
+            const DatabaseState history
+                = crash.also.empty() ? DatabaseState {} : readDatabase(crash.crashed, crash.also);
             for (const auto& [number, bytes] : synced.transactions) {
                 auto it = found.transactions.find(number);
                 if (it == found.transactions.end() && history.transactions.count(number))

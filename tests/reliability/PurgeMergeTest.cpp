@@ -11,8 +11,8 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <set>
 #include <regex>
+#include <set>
 
 namespace kestrava::test {
 namespace {
@@ -44,19 +44,20 @@ namespace {
     {
         MemoryFileSystem fs;
         ok(fs, { "new", "{db}" });
-        ok(fs, { "account-add", "{db}", "--name", "Checking", "--type", "C", "--open", "2000-01-01", "--balance",
-                 "1000" });
+        ok(fs,
+           { "account-add", "{db}", "--name", "Checking", "--type", "C", "--open", "2000-01-01", "--balance", "1000" });
         ok(fs, { "account-add", "{db}", "--name", "Savings", "--type", "B", "--open", "2000-01-01" });
         ok(fs, { "account-add", "{db}", "--name", "Food", "--type", "E", "--open", "2000-01-01" });
         ok(fs, { "account-add", "{db}", "--name", "Rent", "--type", "E", "--open", "2000-01-01" });
         const std::vector<std::vector<const char*>> payments = {
-            { "2003-02-01T09:00", "Food", "10" }, { "2003-11-20T09:00", "Rent", "300" },
-            { "2004-03-05T09:00", "Food", "20.50" }, { "2004-09-01T09:00", "Rent", "310" },
+            { "2003-02-01T09:00", "Food", "10" },     { "2003-11-20T09:00", "Rent", "300" },
+            { "2004-03-05T09:00", "Food", "20.50" },  { "2004-09-01T09:00", "Rent", "310" },
             { "2004-12-31T23:00", "Savings", "100" }, { "2005-02-01T09:00", "Food", "30" },
         };
         for (const auto& p : payments)
-            ok(fs, { "add", "{db}", "--account", "Checking", "--source", p[1], "--item", "Pay", "--date", p[0],
-                     "--debit", p[2] });
+            ok(fs,
+               { "add", "{db}", "--account", "Checking", "--source", p[1], "--item", "Pay", "--date", p[0], "--debit",
+                 p[2] });
         for (const char* number : { "1", "2", "3", "4", "5" })
             ok(fs, { "reconcile", "{db}", number });
         return fs;
@@ -359,8 +360,9 @@ namespace {
                 InjectingFileSystem injecting(fs);
                 injecting.arm(point, fault);
                 const CommandResult result = run(injecting, command);
-                const std::string where = std::string(faultName(fault)) + " at " + injecting.log()[std::size_t(point - 1)]
-                    + ", exit " + std::to_string(result.exitCode) + ": " + result.err;
+                const std::string where = std::string(faultName(fault)) + " at "
+                    + injecting.log()[std::size_t(point - 1)] + ", exit " + std::to_string(result.exitCode) + ": "
+                    + result.err;
                 // The program syncs the files again when it closes the database; a failure there comes after
                 // the operation reported its completion.
                 const bool complete = result.err.find(" Complete. ") != std::string::npos;

@@ -10,8 +10,8 @@ namespace {
 
     std::vector<std::string> add(const char* item, const char* date, const char* source, const char* debit)
     {
-        return { "add", "{db}", "--account", "Checking", "--source", source, "--item", item, "--date", date,
-                 "--debit", debit };
+        return { "add",    "{db}", "--account", "Checking", "--source", source,
+                 "--item", item,   "--date",    date,       "--debit",  debit };
     }
 
 } // namespace
@@ -79,8 +79,8 @@ void startingDatabase(FileSystem& fs)
         add("Groceries", "2005-06-01T09:00", "Food", "45.10"),
         add("Landlord", "2005-06-01T10:00", "Rent", "600"),
         add("Snacks", "2005-06-02T10:00", "Food", "3.20"),
-        { "add", "{db}", "--account", "Checking", "--item", "Shop", "--date", "2005-06-02T11:00", "--split",
-          "Food=10", "--split", "Rent=5" },
+        { "add", "{db}", "--account", "Checking", "--item", "Shop", "--date", "2005-06-02T11:00", "--split", "Food=10",
+          "--split", "Rent=5" },
     };
     for (const auto& step : steps) {
         const CommandResult result = runCommand(fs, expand(step));

@@ -26,7 +26,7 @@ namespace {
         settings.setString("Account Summaries", "ShowTypes", "A CEI ");
         sums.readSettings(settings);
         sums.build(db.accounts);
-        EXPECT_EQ(names(), (std::vector<std::string>{"Car & <Boat>", "Checking", "Food", "Fun", "Wages"}));
+        EXPECT_EQ(names(), (std::vector<std::string> { "Car & <Boat>", "Checking", "Food", "Fun", "Wages" }));
     }
 
     TEST_F(AccountSummariesTest, ShortShowFieldsFillsTheMissingFlagsWithShown)
@@ -34,7 +34,7 @@ namespace {
         settings.setString("Account Summaries", "ShowFields", "1 0 1 ");
         sums.readSettings(settings);
         EXPECT_FALSE(sums.columnShown(1));
-        for (int position : {0, 2, 3, 4, 5, 6, 7})
+        for (int position : { 0, 2, 3, 4, 5, 6, 7 })
             EXPECT_TRUE(sums.columnShown(position)) << position;
         sums.writeSettings(settings);
         EXPECT_EQ(settings.getString("Account Summaries", "ShowFields", ""), "1 0 1 1 1 1 1 1 ");
@@ -47,7 +47,7 @@ namespace {
         std::vector<int> ids;
         for (const ColumnSpec& c : sums.visibleColumns())
             ids.push_back(c.id);
-        EXPECT_EQ(ids, (std::vector<int>{1, 3, 5, 4, 6, 7, 8}));
+        EXPECT_EQ(ids, (std::vector<int> { 1, 3, 5, 4, 6, 7, 8 }));
         sums.toggleColumn(0); // the name column cannot be switched off
         EXPECT_TRUE(sums.columnShown(0));
     }

@@ -70,7 +70,7 @@ namespace {
             }
             accounts[9]->close_date = day(2004, 2, 1);
             accounts[10]->open_date = day(2004, 9, 1);
-            const char* const subCats[] = {"", "Gas", "Food", "(None)", "Rent"};
+            const char* const subCats[] = { "", "Gas", "Food", "(None)", "Rent" };
             const DateValue start = day(2003, 1, 1, 0);
             const DateValue span = day(2005, 6, 30) - start;
             int trnNo = 0;
@@ -78,7 +78,8 @@ namespace {
                 TransactionRecord t;
                 t.trn_no = ++trnNo;
                 // Mostly in order; every tenth one entered later with an earlier date.
-                t.date = start + DateValue(static_cast<long long>(span) * (i % 10 == 9 ? pick(400) : i) / 400) + pick(86400);
+                t.date = start + DateValue(static_cast<long long>(span) * (i % 10 == 9 ? pick(400) : i) / 400)
+                    + pick(86400);
                 t.acc = accounts[std::size_t(pick(int(accounts.size())))]->acc_no;
                 const int kind = pick(20);
                 if (kind == 0)
@@ -119,17 +120,17 @@ namespace {
 
     TEST_F(ChartComputationTest, EqualsTheCellByCellMethodForEveryValidSetting)
     {
-        for (unsigned seed : {1u, 2u, 3u}) {
+        for (unsigned seed : { 1u, 2u, 3u }) {
             SCOPED_TRACE(seed);
             db.clear();
             buildRandomDatabase(seed);
-            std::vector<int> accounts = {0};
+            std::vector<int> accounts = { 0 };
             for (const AccountRecord* a : db.accounts.all())
                 accounts.push_back(a->acc_no);
             const std::pair<DateValue, DateValue> windows[] = {
-                {day(2003, 3, 15, 0), day(2005, 2, 10, 23)}, // months reaching outside the window
-                {day(2004, 1, 1, 0), day(2004, 12, 31, 23)},
-                {0, 0},                                      // every date, up to now
+                { day(2003, 3, 15, 0), day(2005, 2, 10, 23) }, // months reaching outside the window
+                { day(2004, 1, 1, 0), day(2004, 12, 31, 23) },
+                { 0, 0 }, // every date, up to now
             };
             int charts = 0;
             int nonZero = 0;
@@ -139,7 +140,7 @@ namespace {
                         for (int account : accounts) {
                             if (!chartSettingsProblem(columns, rows, account).empty())
                                 continue;
-                            for (int mode : {ModeBudgeted, ModeSpent}) {
+                            for (int mode : { ModeBudgeted, ModeSpent }) {
                                 const ChartParameters p = params(rows, columns, from, to, account, mode);
                                 const std::string what = "rows " + std::to_string(rows) + " columns "
                                     + std::to_string(columns) + " account " + std::to_string(account) + " mode "
@@ -169,12 +170,12 @@ namespace {
         ledger.recalculate(true);
         std::vector<double> before;
         for (const AccountRecord* a : db.accounts.all())
-            before.insert(before.end(), {a->balance, a->range_budget, a->range_debits, a->range_credits});
+            before.insert(before.end(), { a->balance, a->range_budget, a->range_debits, a->range_credits });
         ASSERT_TRUE(compute(params(RowsExpenseAccounts, ColumnsMonths, day(2004, 1, 1, 0), day(2004, 12, 31, 23))));
         ASSERT_TRUE(compute(params(RowsEndingBalance, ColumnsYears, 0, 0, db.accounts.all()[0]->acc_no)));
         std::vector<double> after;
         for (const AccountRecord* a : db.accounts.all())
-            after.insert(after.end(), {a->balance, a->range_budget, a->range_debits, a->range_credits});
+            after.insert(after.end(), { a->balance, a->range_budget, a->range_debits, a->range_credits });
         EXPECT_EQ(before, after);
     }
 
@@ -188,8 +189,8 @@ namespace {
         load(fun, checking.acc_no, day(2005, 2, 5), 0, 20.5); // a refund: spending below zero
         const auto chart = compute(params(RowsTotal, ColumnsExpenseAccounts, day(2005, 1, 1, 0), day(2005, 3, 1, 0)));
         ASSERT_TRUE(chart);
-        EXPECT_EQ(chart->columnLabels, (std::vector<std::string>{"Food", "Fun"}));
-        EXPECT_EQ(chart->values, (std::vector<std::int64_t>{10, -14}));
+        EXPECT_EQ(chart->columnLabels, (std::vector<std::string> { "Food", "Fun" }));
+        EXPECT_EQ(chart->values, (std::vector<std::int64_t> { 10, -14 }));
         EXPECT_EQ(chart->title, " Expense AccountsTotal Spent");
         EXPECT_EQ(chart->subtitle, "01-Jan-05 Through 01-Mar-05");
     }
@@ -198,13 +199,13 @@ namespace {
     {
         AccountRecord& checking = addAccount("Checking", 'C');
         AccountRecord& food = addAccount("Food", 'E');
-        load(checking, food.acc_no, day(2005, 3, 2), 7, 0);  // before the window, inside its first month
+        load(checking, food.acc_no, day(2005, 3, 2), 7, 0); // before the window, inside its first month
         load(checking, food.acc_no, day(2005, 6, 25), 9, 0); // after it, inside its last month
         load(checking, food.acc_no, day(2005, 7, 1), 100, 0);
         const auto chart = compute(params(RowsTotal, ColumnsMonths, day(2005, 3, 15, 0), day(2005, 6, 10, 23)));
         ASSERT_TRUE(chart);
-        EXPECT_EQ(chart->columnLabels, (std::vector<std::string>{"03/05", "04/05", "05/05", "06/05"}));
-        EXPECT_EQ(chart->values, (std::vector<std::int64_t>{7, 0, 0, 9}));
+        EXPECT_EQ(chart->columnLabels, (std::vector<std::string> { "03/05", "04/05", "05/05", "06/05" }));
+        EXPECT_EQ(chart->values, (std::vector<std::int64_t> { 7, 0, 0, 9 }));
         EXPECT_EQ(chart->title, " Total Spent");
         EXPECT_TRUE(chart->rowLabels.empty());
     }
@@ -216,11 +217,11 @@ namespace {
         checking.start_bal = 100;
         load(checking, wages.acc_no, day(2003, 5, 1), 0, 50.75);
         load(checking, wages.acc_no, day(2005, 5, 1), 0, 25);
-        const auto chart =
-            compute(params(RowsEndingBalance, ColumnsYears, day(2003, 1, 1, 0), day(2005, 12, 31, 23), checking.acc_no));
+        const auto chart = compute(
+            params(RowsEndingBalance, ColumnsYears, day(2003, 1, 1, 0), day(2005, 12, 31, 23), checking.acc_no));
         ASSERT_TRUE(chart);
-        EXPECT_EQ(chart->columnLabels, (std::vector<std::string>{"2003", "2004", "2005"}));
-        EXPECT_EQ(chart->values, (std::vector<std::int64_t>{150, 150, 175}));
+        EXPECT_EQ(chart->columnLabels, (std::vector<std::string> { "2003", "2004", "2005" }));
+        EXPECT_EQ(chart->values, (std::vector<std::int64_t> { 150, 150, 175 }));
         EXPECT_EQ(chart->title, "Checking  Ending Balance");
     }
 
@@ -230,12 +231,13 @@ namespace {
         AccountRecord& food = addAccount("Food", 'E');
         load(checking, food.acc_no, day(2005, 2, 3), 12.5, 0);
         load(checking, food.acc_no, day(2005, 2, 4), 3, 0);
-        ChartParameters p = params(RowsTotal, ColumnsSubCategories, day(2005, 1, 1, 0), day(2005, 6, 1, 0), food.acc_no);
+        ChartParameters p
+            = params(RowsTotal, ColumnsSubCategories, day(2005, 1, 1, 0), day(2005, 6, 1, 0), food.acc_no);
         p.type = ChartType::Pie;
         const auto chart = compute(p);
         ASSERT_TRUE(chart);
-        EXPECT_EQ(chart->columnLabels, (std::vector<std::string>{"(None)"}));
-        EXPECT_EQ(chart->values, (std::vector<std::int64_t>{15}));
+        EXPECT_EQ(chart->columnLabels, (std::vector<std::string> { "(None)" }));
+        EXPECT_EQ(chart->values, (std::vector<std::int64_t> { 15 }));
         EXPECT_EQ(chart->title, "Food  Sub Categories");
     }
 
@@ -253,17 +255,17 @@ namespace {
         ChartParameters pie = params(RowsMonths, ColumnsExpenseAccounts, day(2005, 1, 1, 0), day(2005, 6, 1, 0));
         pie.type = ChartType::Pie;
         const Case cases[] = {
-            {params(RowsTotal, ColumnsMonths, day(2001, 1, 1, 0), day(2005, 2, 1, 0)),
-             "Too many rows or columns to plot. Reduce the date range."},
-            {params(RowsMonths, ColumnsExpenseAccounts, day(2002, 1, 1, 0), day(2005, 2, 1, 0)),
-             "Too many rows or columns to plot. Reduce the date range."},
-            {pie, "Too many Pie charts to plot, please reduce the number of Rows."},
-            {params(RowsTotal, ColumnsMonths, day(2005, 1, 1, 0), day(2005, 6, 1, 0), old.acc_no),
-             "Account was not active during specified date range."},
+            { params(RowsTotal, ColumnsMonths, day(2001, 1, 1, 0), day(2005, 2, 1, 0)),
+              "Too many rows or columns to plot. Reduce the date range." },
+            { params(RowsMonths, ColumnsExpenseAccounts, day(2002, 1, 1, 0), day(2005, 2, 1, 0)),
+              "Too many rows or columns to plot. Reduce the date range." },
+            { pie, "Too many Pie charts to plot, please reduce the number of Rows." },
+            { params(RowsTotal, ColumnsMonths, day(2005, 1, 1, 0), day(2005, 6, 1, 0), old.acc_no),
+              "Account was not active during specified date range." },
         };
         for (const Case& c : cases) {
             EXPECT_FALSE(compute(c.p));
-            EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{c.message});
+            EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { c.message });
         }
         // Four months of pies are fine; 48 month columns too.
         pie.to = day(2005, 4, 30, 0);
@@ -278,7 +280,7 @@ namespace {
         const auto named = compute(params(RowsTotal, ColumnsExpenseAccounts, 0, 0), "My favourite");
         ASSERT_TRUE(named);
         EXPECT_EQ(named->title, "My favourite");
-        EXPECT_EQ(named->columnLabels, std::vector<std::string>{std::string(15, 'x')});
+        EXPECT_EQ(named->columnLabels, std::vector<std::string> { std::string(15, 'x') });
         const auto longTitle = compute(params(RowsTotal, ColumnsExpenseAccounts, 0, 0), std::string(90, 't'));
         EXPECT_EQ(longTitle->title, std::string(79, 't'));
     }
@@ -299,7 +301,8 @@ namespace {
     {
         const auto at = [](int y, int m, int d) { return secondsFromCivil(y, m, d, 15); };
         const auto range = [](int y1, int m1, int d1, int y2, int m2, int d2) {
-            return DateRange{DateValue(secondsFromCivil(y1, m1, d1)), DateValue(secondsFromCivil(y2, m2, d2, 23, 59, 59))};
+            return DateRange { DateValue(secondsFromCivil(y1, m1, d1)),
+                               DateValue(secondsFromCivil(y2, m2, d2, 23, 59, 59)) };
         };
         struct Case
         {
@@ -308,14 +311,14 @@ namespace {
             DateRange expected;
         };
         const Case cases[] = {
-            {at(2005, 1, 20), DatesYearToDate, range(2005, 1, 1, 2005, 1, 31)},
-            {at(2005, 3, 20), DatesYearToDate, range(2005, 1, 1, 2005, 2, 28)},
-            {at(2004, 3, 20), DatesYearToDate, range(2004, 1, 1, 2004, 2, 29)},
-            {at(2005, 6, 10), DatesLast12Months, range(2004, 6, 1, 2005, 5, 31)},
-            {at(2005, 6, 10), DatesPreviousYear, range(2004, 1, 1, 2004, 12, 31)},
-            {at(2005, 12, 10), DatesCurrentMonth, range(2005, 12, 1, 2005, 12, 31)},
-            {at(2005, 1, 10), DatesPreviousMonth, range(2004, 12, 1, 2004, 12, 31)},
-            {at(2005, 1, 10), DatesAll, DateRange{}},
+            { at(2005, 1, 20), DatesYearToDate, range(2005, 1, 1, 2005, 1, 31) },
+            { at(2005, 3, 20), DatesYearToDate, range(2005, 1, 1, 2005, 2, 28) },
+            { at(2004, 3, 20), DatesYearToDate, range(2004, 1, 1, 2004, 2, 29) },
+            { at(2005, 6, 10), DatesLast12Months, range(2004, 6, 1, 2005, 5, 31) },
+            { at(2005, 6, 10), DatesPreviousYear, range(2004, 1, 1, 2004, 12, 31) },
+            { at(2005, 12, 10), DatesCurrentMonth, range(2005, 12, 1, 2005, 12, 31) },
+            { at(2005, 1, 10), DatesPreviousMonth, range(2004, 12, 1, 2004, 12, 31) },
+            { at(2005, 1, 10), DatesAll, DateRange {} },
         };
         for (const Case& c : cases)
             EXPECT_EQ(chartDatesOf(c.choice, c.now), c.expected) << c.choice << " at " << c.now;
@@ -325,26 +328,28 @@ namespace {
     TEST(ChartSettings, ChecksInOrderWithTheirMessages)
     {
         const std::string conflict = "Row and Column values are conflicting. Change one or the other.";
-        const std::string allAccounts = "For these settings of Row and Column, 'Specific Account' must be set to -All Accounts-";
+        const std::string allAccounts
+            = "For these settings of Row and Column, 'Specific Account' must be set to -All Accounts-";
         struct Case
         {
             int columns, rows, account;
             std::string message;
         };
         const Case cases[] = {
-            {ColumnsMonths, RowsMonths, 0, conflict},
-            {ColumnsExpenseAccounts, RowsExpenseAccounts, 0, conflict},
-            {ColumnsIncomeAccounts, RowsBudgetVsActual, 0, conflict},
-            {ColumnsExpenseAccounts, RowsEndingBalance, 5, conflict},
-            {ColumnsExpenseAccounts, RowsTotal, 5, allAccounts},
-            {ColumnsMonths, RowsIncomeAccounts, 5, allAccounts},
-            {ColumnsSubCategories, RowsTotal, 0, "For Sub Category reports you must specify a Specific Account"},
-            {ColumnsSubCategories, RowsBudgetVsActual, 5, "For Sub Category reports, the Row setting must be set to 'Total'"},
-            {ColumnsMonths, RowsEndingBalance, 0, "For Ending Balance charts, you must select a Specific Account"},
-            {ColumnsMonths, RowsEndingBalance, 5, ""},
-            {ColumnsExpenseAccounts, RowsBudgetVsActual, 0, ""},
-            {ColumnsYears, RowsBudgetVsActual, 5, ""},
-            {ColumnsSubCategories, RowsTotal, 5, ""},
+            { ColumnsMonths, RowsMonths, 0, conflict },
+            { ColumnsExpenseAccounts, RowsExpenseAccounts, 0, conflict },
+            { ColumnsIncomeAccounts, RowsBudgetVsActual, 0, conflict },
+            { ColumnsExpenseAccounts, RowsEndingBalance, 5, conflict },
+            { ColumnsExpenseAccounts, RowsTotal, 5, allAccounts },
+            { ColumnsMonths, RowsIncomeAccounts, 5, allAccounts },
+            { ColumnsSubCategories, RowsTotal, 0, "For Sub Category reports you must specify a Specific Account" },
+            { ColumnsSubCategories, RowsBudgetVsActual, 5,
+              "For Sub Category reports, the Row setting must be set to 'Total'" },
+            { ColumnsMonths, RowsEndingBalance, 0, "For Ending Balance charts, you must select a Specific Account" },
+            { ColumnsMonths, RowsEndingBalance, 5, "" },
+            { ColumnsExpenseAccounts, RowsBudgetVsActual, 0, "" },
+            { ColumnsYears, RowsBudgetVsActual, 5, "" },
+            { ColumnsSubCategories, RowsTotal, 5, "" },
         };
         for (const Case& c : cases)
             EXPECT_EQ(chartSettingsProblem(c.columns, c.rows, c.account), c.message)
@@ -357,7 +362,7 @@ namespace {
         EXPECT_TRUE(chartExpenseTypeEnabled(ColumnsMonths, RowsTotal, 'E'));
         EXPECT_FALSE(chartExpenseTypeEnabled(ColumnsMonths, RowsTotal, 'C'));
         EXPECT_FALSE(chartExpenseTypeEnabled(ColumnsIncomeAccounts, RowsTotal, 0));
-        for (int rows : {RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent})
+        for (int rows : { RowsBudgetVsActual, RowsIncomeVsBudget, RowsIncomeVsSpent })
             EXPECT_FALSE(chartExpenseTypeEnabled(ColumnsMonths, rows, 0));
     }
 

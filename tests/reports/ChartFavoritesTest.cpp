@@ -48,15 +48,17 @@ namespace {
         AccountFileHeader header;
         ChartFavorites favorites;
         int writes = 0;
-        static constexpr const char* kOverwrite = "A Favorite by that name already exists, do you wish to overwrite it?";
+        static constexpr const char* kOverwrite
+            = "A Favorite by that name already exists, do you wish to overwrite it?";
     };
 
     TEST_F(ChartFavoritesTest, ANewDatabaseHasTheEightDefaults)
     {
-        EXPECT_EQ(names(), (std::vector<std::string>{
-                               "Amount Spent - This Year", "Amount Spent - Last Year", "Amount Budget - This Year",
-                               "Amount Budget - Last Year", "Budget vs Actual - Last Year", "Total Income - Year to date",
-                               "Income Accounts - Last Year", "Income vs Spent - Last Year"}));
+        EXPECT_EQ(names(),
+                  (std::vector<std::string> { "Amount Spent - This Year", "Amount Spent - Last Year",
+                                              "Amount Budget - This Year", "Amount Budget - Last Year",
+                                              "Budget vs Actual - Last Year", "Total Income - Year to date",
+                                              "Income Accounts - Last Year", "Income vs Spent - Last Year" }));
     }
 
     TEST_F(ChartFavoritesTest, AddTakesTheFirstFreeEntryWithTheDialogSettings)

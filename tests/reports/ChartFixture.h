@@ -61,7 +61,7 @@ inline ChartGrid chartGrid(int rows, int columns, std::vector<std::int64_t> valu
     return grid;
 }
 
-inline ChartScene scene(const ChartGrid& grid, ChartType type, ChartRect plot = {0, 0, 700, 400})
+inline ChartScene scene(const ChartGrid& grid, ChartType type, ChartRect plot = { 0, 0, 700, 400 })
 {
     static const FixedWidthMetrics metrics;
     return buildChartScene(grid, type, plot, metrics);

@@ -13,7 +13,7 @@ const FixedWidthMetrics kMetrics;
 
 TEST(ChartLayout, CellsMarginsAndOriginOfVerticalBars)
 {
-    const ChartGrid grid = chartGrid(2, 3, {100, 200, 300, 150, 250, 50});
+    const ChartGrid grid = chartGrid(2, 3, { 100, 200, 300, 150, 250, 50 });
     const ChartLayout layout = computeChartLayout(grid, ChartType::BarVertical, 700, 400, kMetrics);
     EXPECT_EQ(layout.cw, 7);
     EXPECT_EQ(layout.ch, 13);
@@ -25,25 +25,25 @@ TEST(ChartLayout, CellsMarginsAndOriginOfVerticalBars)
     EXPECT_FALSE(layout.turnedLabels);
     EXPECT_EQ(layout.cellWidth, (700 - 63 - 21 - 63 - 10) / 3);
     EXPECT_EQ(layout.cellHeight, (400 - 52 - 39) / 5);
-    EXPECT_EQ(layout.origin, (ChartPoint{63, 5 * 61 + 52}));
+    EXPECT_EQ(layout.origin, (ChartPoint { 63, 5 * 61 + 52 }));
 }
 
 TEST(ChartLayout, CellsOfEachType)
 {
     const ChartGrid grid = chartGrid(2, 4, std::vector<std::int64_t>(8, 1));
-    EXPECT_EQ(chartCells(grid, ChartType::Line), (ChartPoint{3, 5}));
-    EXPECT_EQ(chartCells(grid, ChartType::BarVertical), (ChartPoint{4, 5}));
-    EXPECT_EQ(chartCells(grid, ChartType::BarHorizontal), (ChartPoint{5, 4}));
-    EXPECT_EQ(chartCells(grid, ChartType::Bar3DVertical), (ChartPoint{5, 6}));
-    EXPECT_EQ(chartCells(grid, ChartType::Bar3DHorizontal), (ChartPoint{6, 5}));
-    EXPECT_EQ(chartCells(grid, ChartType::GanttVertical), (ChartPoint{2, 5}));
-    EXPECT_EQ(chartCells(grid, ChartType::GanttHorizontal), (ChartPoint{5, 2}));
+    EXPECT_EQ(chartCells(grid, ChartType::Line), (ChartPoint { 3, 5 }));
+    EXPECT_EQ(chartCells(grid, ChartType::BarVertical), (ChartPoint { 4, 5 }));
+    EXPECT_EQ(chartCells(grid, ChartType::BarHorizontal), (ChartPoint { 5, 4 }));
+    EXPECT_EQ(chartCells(grid, ChartType::Bar3DVertical), (ChartPoint { 5, 6 }));
+    EXPECT_EQ(chartCells(grid, ChartType::Bar3DHorizontal), (ChartPoint { 6, 5 }));
+    EXPECT_EQ(chartCells(grid, ChartType::GanttVertical), (ChartPoint { 2, 5 }));
+    EXPECT_EQ(chartCells(grid, ChartType::GanttHorizontal), (ChartPoint { 5, 2 }));
 }
 
 TEST(ChartLayout, HorizontalTypesLeaveRoomForTheirCategoryLabels)
 {
-    const ChartGrid grid = chartGrid(1, 3, {1, 2, 3});
-    for (ChartType type : {ChartType::BarHorizontal, ChartType::Bar3DHorizontal, ChartType::GanttHorizontal})
+    const ChartGrid grid = chartGrid(1, 3, { 1, 2, 3 });
+    for (ChartType type : { ChartType::BarHorizontal, ChartType::Bar3DHorizontal, ChartType::GanttHorizontal })
         EXPECT_EQ(computeChartLayout(grid, type, 700, 400, kMetrics).left, 19 * 7);
 }
 
@@ -65,7 +65,7 @@ TEST(ChartLayout, LegendWidth)
     const std::vector<std::string> longNames(13, "A very long account name");
     EXPECT_EQ(legendWidthChars(longNames, 13, true), (9 + 3) * 2);
     EXPECT_EQ(legendWidthChars(longNames, 12, true), (18 + 3) * 1);
-    EXPECT_EQ(legendWidthChars({"Food", "Rent"}, 2, true), (5 + 3) * 1);
+    EXPECT_EQ(legendWidthChars({ "Food", "Rent" }, 2, true), (5 + 3) * 1);
     EXPECT_EQ(legendWidthChars(longNames, 25, true), (9 + 3) * 3);
     EXPECT_EQ(legendWidthChars(longNames, 13, false), 0);
     EXPECT_EQ(legendWidthChars({}, 3, true), (1 + 3) * 1);

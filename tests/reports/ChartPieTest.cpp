@@ -35,12 +35,12 @@ TEST(ChartPie, WithoutLabelsThePieFillsItsSlot)
     EXPECT_DOUBLE_EQ(layout.shift, 0);
     EXPECT_DOUBLE_EQ(layout.radius, 229);
     EXPECT_DOUBLE_EQ(layout.margin, 0);
-    EXPECT_EQ(pieBox(layout, 0, 500), (ChartRect{9, 21, 458, 458}));
+    EXPECT_EQ(pieBox(layout, 0, 500), (ChartRect { 9, 21, 458, 458 }));
 }
 
 TEST(ChartPie, SlicesOfPositiveCellsFromNineOClockCounterClockwise)
 {
-    const ChartGrid grid = chartGrid(2, 4, {0, -5, 10, 30, 0, 0, -1, 0});
+    const ChartGrid grid = chartGrid(2, 4, { 0, -5, 10, 30, 0, 0, -1, 0 });
     const std::vector<PieSlice> slices = pieSlices(grid, 0, 100);
     ASSERT_EQ(slices.size(), 2u);
     EXPECT_EQ(slices[0].column, 2);
@@ -55,22 +55,22 @@ TEST(ChartPie, SlicesOfPositiveCellsFromNineOClockCounterClockwise)
 TEST(ChartPie, SliversOnTheCentreLineAreLeftOut)
 {
     // 1 in 10001 ends a hair below 9 o'clock: its edge rounds onto the centre line.
-    const ChartGrid nearLine = chartGrid(1, 2, {1, 10000});
+    const ChartGrid nearLine = chartGrid(1, 2, { 1, 10000 });
     const std::vector<PieSlice> slices = pieSlices(nearLine, 0, 100);
     ASSERT_EQ(slices.size(), 1u);
     EXPECT_EQ(slices[0].column, 1);
     EXPECT_GT(slices[0].startDegrees, 180);
     // The same sliver further round stays.
-    EXPECT_EQ(pieSlices(chartGrid(1, 3, {3000, 1, 8000}), 0, 100).size(), 3u);
+    EXPECT_EQ(pieSlices(chartGrid(1, 3, { 3000, 1, 8000 }), 0, 100).size(), 3u);
 }
 
 TEST(ChartPie, ARowOfZeroOrNegativeCellsDrawsNoSlices)
 {
-    const ChartScene built = scene(chartGrid(2, 3, {0, -4, 0, 5, 5, 10}), ChartType::Pie);
+    const ChartScene built = scene(chartGrid(2, 3, { 0, -4, 0, 5, 5, 10 }), ChartType::Pie);
     const auto slices = built.shapes(ChartPart::Slice);
     ASSERT_EQ(slices.size(), 3u);
     EXPECT_EQ(built.shapes(ChartPart::PieLower).size(), 3u);
-    EXPECT_EQ(textsOf(built, ChartPart::PieLabel), (std::vector<std::string>{"Row 0", "Row 1"}));
+    EXPECT_EQ(textsOf(built, ChartPart::PieLabel), (std::vector<std::string> { "Row 0", "Row 1" }));
     EXPECT_EQ(*slices[2]->fill, chartColor(2));
     EXPECT_EQ(*built.shapes(ChartPart::PieLower)[2]->fill, darkerShade(chartColor(2)));
     // The second pie's slices, right of the first pie's place.
@@ -79,7 +79,7 @@ TEST(ChartPie, ARowOfZeroOrNegativeCellsDrawsNoSlices)
 
 TEST(ChartPie, LowerEllipseOneDepthStepDownAndRightWithARimBetween)
 {
-    const ChartScene built = scene(chartGrid(1, 2, {1, 1}), ChartType::Pie);
+    const ChartScene built = scene(chartGrid(1, 2, { 1, 1 }), ChartType::Pie);
     const auto upper = built.shapes(ChartPart::Slice);
     const auto lower = built.shapes(ChartPart::PieLower);
     ASSERT_EQ(upper.size(), 2u);
@@ -95,7 +95,7 @@ TEST(ChartPie, LowerEllipseOneDepthStepDownAndRightWithARimBetween)
 TEST(ChartPie, SliceLabelsNameTheColumnAndAmountAndDoNotOverlap)
 {
     // Small neighbouring slices put their labels on top of each other until moved apart.
-    const ChartScene built = scene(chartGrid(1, 6, {2, 2, 2, 2, 2, 1000}), ChartType::Pie);
+    const ChartScene built = scene(chartGrid(1, 6, { 2, 2, 2, 2, 2, 1000 }), ChartType::Pie);
     const auto labels = built.texts(ChartPart::SliceLabel);
     ASSERT_EQ(labels.size(), 6u);
     EXPECT_EQ(labels[0]->text, "Col 0 ($2)");
@@ -103,10 +103,10 @@ TEST(ChartPie, SliceLabelsNameTheColumnAndAmountAndDoNotOverlap)
     EXPECT_EQ(labels[0]->font, ChartFontRole::Slice);
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            const ChartRect a{labels[i]->box.left - 1, labels[i]->box.top, labels[i]->box.width + 2,
-                              labels[i]->box.height + 1};
-            const ChartRect b{labels[j]->box.left - 1, labels[j]->box.top, labels[j]->box.width + 2,
-                              labels[j]->box.height + 1};
+            const ChartRect a { labels[i]->box.left - 1, labels[i]->box.top, labels[i]->box.width + 2,
+                                labels[i]->box.height + 1 };
+            const ChartRect b { labels[j]->box.left - 1, labels[j]->box.top, labels[j]->box.width + 2,
+                                labels[j]->box.height + 1 };
             EXPECT_FALSE(a.intersects(b)) << i << " " << j;
         }
     // Each is joined to its slice; a first-quarter label ends at its line's end, below it.
@@ -119,7 +119,7 @@ TEST(ChartPie, SliceLabelsNameTheColumnAndAmountAndDoNotOverlap)
 TEST(ChartPie, LabelPlacementByQuarter)
 {
     // Four equal slices: middles at 225, 315, 45 and 135 degrees.
-    const ChartScene built = scene(chartGrid(1, 4, {1, 1, 1, 1}), ChartType::Pie);
+    const ChartScene built = scene(chartGrid(1, 4, { 1, 1, 1, 1 }), ChartType::Pie);
     const auto labels = built.texts(ChartPart::SliceLabel);
     const auto leaders = built.shapes(ChartPart::Leader);
     ASSERT_EQ(labels.size(), 4u);
@@ -139,7 +139,7 @@ TEST(ChartPie, LabelPlacementByQuarter)
 
 TEST(ChartPie, MovingApartTakesBoxesOneWayAndTheOther)
 {
-    std::vector<ChartRect> boxes{{100, 100, 50, 10}, {120, 100, 50, 10}, {300, 100, 50, 10}};
+    std::vector<ChartRect> boxes { { 100, 100, 50, 10 }, { 120, 100, 50, 10 }, { 300, 100, 50, 10 } };
     moveLabelsApart(boxes);
     EXPECT_EQ(boxes[0].top, 100 - 6);
     EXPECT_EQ(boxes[1].top, 100 + 6);

@@ -3,8 +3,8 @@
 // The chart computed the plain way, as a yardstick for the one-walk computation: every cell resets
 // copies of the accounts and applies the whole transaction list to them within the cell's window.
 #include "core/AccountTable.h"
-#include "core/DateCalendar.h"
 #include "core/Database.h"
+#include "core/DateCalendar.h"
 #include "core/Formats.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
@@ -43,7 +43,7 @@ public:
             if (p.rows == 8 || (a->open_date < p.to && (a->close_date == 0 || a->close_date > p.from)))
                 m_copies.push_back(copyOf(*a));
         }
-        for (AccountRecord* a : {&m_db.accounts.split(), &m_db.accounts.budget(), &m_db.accounts.asset()})
+        for (AccountRecord* a : { &m_db.accounts.split(), &m_db.accounts.budget(), &m_db.accounts.asset() })
             m_specials.push_back(copyOf(*a));
 
         ChartGrid g;
@@ -132,7 +132,7 @@ public:
             g.title = favoriteTitle;
         g.title = utf8Left(g.title, 79);
         if (rows <= 0 || columns <= 0)
-            return ChartGrid{};
+            return ChartGrid {};
 
         g.rows = rows;
         g.columns = columns;
@@ -175,7 +175,7 @@ public:
                 } else if (R == 0 || R == 8) {
                     v = windowValue(columnAccount, letter, mode, p.from, p.to);
                 } else if (R == 1) {
-                    rowLabels = {"Actual", "Budget"};
+                    rowLabels = { "Actual", "Budget" };
                     rowsLabelled = true;
                     const int m = r == 0 ? 197 : 196;
                     if (C == 0) {
@@ -187,7 +187,7 @@ public:
                         v = windowValue(accNo, letter, m, b.start, b.end);
                     }
                 } else if (R == 2 || R == 3) {
-                    rowLabels = {"Income", R == 2 ? "Budget" : "Spent"};
+                    rowLabels = { "Income", R == 2 ? "Budget" : "Spent" };
                     rowsLabelled = true;
                     const Bucket b = bucket(C == 2, c);
                     columnLabels[std::size_t(c)] = b.label;
@@ -346,7 +346,7 @@ private:
     double windowValue(int accNo, char letter, int mode, std::int64_t s, std::int64_t e,
                        const std::string* subCat = nullptr)
     {
-        for (std::vector<Copy>* list : {&m_copies, &m_specials}) {
+        for (std::vector<Copy>* list : { &m_copies, &m_specials }) {
             for (Copy& c : *list) {
                 c.balance = c.startBal;
                 c.budget = c.debits = c.credits = 0;

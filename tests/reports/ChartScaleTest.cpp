@@ -42,18 +42,26 @@ TEST_P(ChartScaleCases, PicksTheStepAndTheStart)
 INSTANTIATE_TEST_SUITE_P(
     Table, ChartScaleCases,
     ::testing::Values(
-        ScaleCase{"all zero: span 1, step 1", ChartType::BarVertical, 1, {0, 0, 0}, 1, 0},
-        ScaleCase{"1234 needs 247 a step", ChartType::BarVertical, 1, {1234, 10}, 250, 0},
-        ScaleCase{"exactly five steps", ChartType::Line, 1, {1000, 3}, 200, 0},
-        ScaleCase{"small values", ChartType::BarVertical, 1, {6, 1}, 2, 0},
-        ScaleCase{"-300 with the step 250 starts at -500", ChartType::BarVertical, 1, {-300, 750}, 250, -500},
-        ScaleCase{"a start below zero that would leave the top short takes the next step", ChartType::BarVertical,
-                  1, {-300, 900}, 500, -500},
-        ScaleCase{"only negative values", ChartType::BarHorizontal, 1, {-40, -7}, 10, -40},
-        ScaleCase{"beyond the table: the largest step", ChartType::Bar3DVertical, 1, {50000000, 1}, 2000000, 0},
-        ScaleCase{"Gantt stacks each row's positive and negative cells", ChartType::GanttVertical, 2,
-                  {600, 700, -150, -200, 100, -150}, 500, -500},
-        ScaleCase{"Gantt of zeros", ChartType::GanttHorizontal, 1, {0, 0}, 1, 0}));
+        ScaleCase { "all zero: span 1, step 1", ChartType::BarVertical, 1, { 0, 0, 0 }, 1, 0 },
+        ScaleCase { "1234 needs 247 a step", ChartType::BarVertical, 1, { 1234, 10 }, 250, 0 },
+        ScaleCase { "exactly five steps", ChartType::Line, 1, { 1000, 3 }, 200, 0 },
+        ScaleCase { "small values", ChartType::BarVertical, 1, { 6, 1 }, 2, 0 },
+        ScaleCase { "-300 with the step 250 starts at -500", ChartType::BarVertical, 1, { -300, 750 }, 250, -500 },
+        ScaleCase { "a start below zero that would leave the top short takes the next step",
+                    ChartType::BarVertical,
+                    1,
+                    { -300, 900 },
+                    500,
+                    -500 },
+        ScaleCase { "only negative values", ChartType::BarHorizontal, 1, { -40, -7 }, 10, -40 },
+        ScaleCase { "beyond the table: the largest step", ChartType::Bar3DVertical, 1, { 50000000, 1 }, 2000000, 0 },
+        ScaleCase { "Gantt stacks each row's positive and negative cells",
+                    ChartType::GanttVertical,
+                    2,
+                    { 600, 700, -150, -200, 100, -150 },
+                    500,
+                    -500 },
+        ScaleCase { "Gantt of zeros", ChartType::GanttHorizontal, 1, { 0, 0 }, 1, 0 }));
 
 TEST(ChartScale, StepTableStartsAtOneAndEndsAtTwoMillion)
 {
@@ -76,12 +84,19 @@ TEST(ChartValueText, WholeAmountsWithGroupingAndTheSymbolsFirstCharacter)
         const char* text;
     };
     const Case cases[] = {
-        {1250, "", true, "$1,250"},          {0, "$", true, "$0"},
-        {-300, "", true, "$-300"},           {-123456, "", true, "$-123,456"},
-        {1234567, "", true, "$1,234,567"},   {-0.005, "", true, "$0"},
-        {999, "", true, "$999"},             {1250, "", false, "$1250"},
-        {5, "CHF", true, "C5"},              {2500, "\xE2\x82\xAC", true, "\xE2\x82\xAC" "2,500"},
-        {-2000000, "", true, "$-2,000,000"},
+        { 1250, "", true, "$1,250" },
+        { 0, "$", true, "$0" },
+        { -300, "", true, "$-300" },
+        { -123456, "", true, "$-123,456" },
+        { 1234567, "", true, "$1,234,567" },
+        { -0.005, "", true, "$0" },
+        { 999, "", true, "$999" },
+        { 1250, "", false, "$1250" },
+        { 5, "CHF", true, "C5" },
+        { 2500, "\xE2\x82\xAC", true,
+          "\xE2\x82\xAC"
+          "2,500" },
+        { -2000000, "", true, "$-2,000,000" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(chartValueText(c.value, c.symbol, c.grouping), c.text) << c.value;
@@ -89,13 +104,13 @@ TEST(ChartValueText, WholeAmountsWithGroupingAndTheSymbolsFirstCharacter)
 
 TEST(ChartPalette, TwentyColoursAroundAndShadesWithinRange)
 {
-    EXPECT_EQ(chartColor(0), (ChartColor{220, 0, 0}));
-    EXPECT_EQ(chartColor(19), (ChartColor{255, 143, 107}));
+    EXPECT_EQ(chartColor(0), (ChartColor { 220, 0, 0 }));
+    EXPECT_EQ(chartColor(19), (ChartColor { 255, 143, 107 }));
     EXPECT_EQ(chartColor(20), chartColor(0));
-    EXPECT_EQ(chartColor(27), (ChartColor{72, 61, 129}));
-    EXPECT_EQ(darkerShade(chartColor(1)), (ChartColor{0, 185, 0}));
-    EXPECT_EQ(lighterShade(chartColor(4)), (ChartColor{255, 245, 35}));
-    EXPECT_EQ(darkerShade(chartColor(2)), (ChartColor{0, 93, 93}));
+    EXPECT_EQ(chartColor(27), (ChartColor { 72, 61, 129 }));
+    EXPECT_EQ(darkerShade(chartColor(1)), (ChartColor { 0, 185, 0 }));
+    EXPECT_EQ(lighterShade(chartColor(4)), (ChartColor { 255, 245, 35 }));
+    EXPECT_EQ(darkerShade(chartColor(2)), (ChartColor { 0, 93, 93 }));
 }
 
 } // namespace

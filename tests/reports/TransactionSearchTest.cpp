@@ -1,5 +1,5 @@
-#include "reports/SearchResults.h"
 #include "reports/TransactionSearch.h"
+#include "reports/SearchResults.h"
 
 #include "book/CommandDialogs.h"
 #include "tests/reports/ReportsFixture.h"
@@ -48,7 +48,7 @@ namespace {
     TEST_F(TransactionSearchTest, SearchedFromTheOtherSideTheTransferIsReHomed)
     {
         SearchCriteria c;
-        c.accounts = {savings.acc_no};
+        c.accounts = { savings.acc_no };
         const SearchResults results = run(c);
         ASSERT_EQ(results.rowCount(), 1);
         EXPECT_EQ(results.row(0).acc, savings.acc_no);
@@ -58,11 +58,11 @@ namespace {
     TEST_F(TransactionSearchTest, TwoResultsGetATotalsRowWithTheirSums)
     {
         SearchCriteria c;
-        c.accounts = {checking.acc_no};
+        c.accounts = { checking.acc_no };
         c.item = "in";
         const SearchResults results = run(c);
         EXPECT_EQ(items(results),
-                  (std::vector<std::string>{"Cinema", "To savings", TransactionSearch::kTotalsItem}));
+                  (std::vector<std::string> { "Cinema", "To savings", TransactionSearch::kTotalsItem }));
         EXPECT_TRUE(results.isTotalsRow(2));
         EXPECT_DOUBLE_EQ(results.row(2).debit, 290);
         EXPECT_EQ(results.foundText(), "2 Transactions found.");
@@ -73,19 +73,19 @@ namespace {
     TEST_F(TransactionSearchTest, HidingOneOfTwoRemovesTheTotalsRowAndASingleResultCannotBeHidden)
     {
         SearchCriteria c;
-        c.accounts = {checking.acc_no};
+        c.accounts = { checking.acc_no };
         c.item = "in";
         SearchResults results = run(c);
         EXPECT_FALSE(results.hide(2)); // the totals row
         EXPECT_TRUE(results.hide(0));
-        EXPECT_EQ(items(results), (std::vector<std::string>{"To savings"}));
+        EXPECT_EQ(items(results), (std::vector<std::string> { "To savings" }));
         EXPECT_FALSE(results.hide(0));
     }
 
     TEST_F(TransactionSearchTest, HidingRecomputesTheTotals)
     {
         SearchCriteria c;
-        c.accounts = {checking.acc_no};
+        c.accounts = { checking.acc_no };
         SearchResults results = run(c);
         ASSERT_EQ(results.foundCount(), 4);
         results.hide(0);
@@ -103,14 +103,16 @@ namespace {
             std::vector<std::string> found;
         };
         const Case cases[] = {
-            {"10", "", {"Grocer", "Cinema", "To savings", TransactionSearch::kTotalsItem}}, // the 1,000 deposit has no debit
-            {"", "100", {"Pay January", "Cinema", TransactionSearch::kTotalsItem}},
-            {"120.50", "120.50", {"Grocer"}},
-            {"abc", "0", {"Pay January"}}, // not an amount counts as 0
+            { "10",
+              "",
+              { "Grocer", "Cinema", "To savings", TransactionSearch::kTotalsItem } }, // the 1,000 deposit has no debit
+            { "", "100", { "Pay January", "Cinema", TransactionSearch::kTotalsItem } },
+            { "120.50", "120.50", { "Grocer" } },
+            { "abc", "0", { "Pay January" } }, // not an amount counts as 0
         };
         for (const Case& k : cases) {
             SearchCriteria c;
-            c.accounts = {checking.acc_no};
+            c.accounts = { checking.acc_no };
             c.amountFrom = k.from;
             c.amountTo = k.to;
             SearchResults results = run(c);
@@ -127,9 +129,9 @@ namespace {
             std::string flag;
             std::size_t found;
         };
-        for (const Case& k : {Case{"x", 1}, Case{"X", 1}, Case{" ", 3}, Case{"", 4}}) {
+        for (const Case& k : { Case { "x", 1 }, Case { "X", 1 }, Case { " ", 3 }, Case { "", 4 } }) {
             SearchCriteria c;
-            c.accounts = {checking.acc_no};
+            c.accounts = { checking.acc_no };
             c.flag = k.flag;
             EXPECT_EQ(std::size_t(run(c).foundCount()), k.found) << "'" << k.flag << "'";
         }
@@ -140,12 +142,13 @@ namespace {
         fun.trns[0]->reconciled = 0;
         setField(food.trns[1]->sub_cat, "Weekly Shop");
         SearchCriteria c;
-        c.accounts = {food.acc_no, fun.acc_no};
+        c.accounts = { food.acc_no, fun.acc_no };
         c.reconciled = SearchCriteria::Reconciled::No;
         EXPECT_EQ(run(c).foundCount(), 1);
         c.reconciled = SearchCriteria::Reconciled::Either;
         c.hideBudget = true;
-        EXPECT_EQ(items(run(c)), (std::vector<std::string>{"Grocer", "Market", "Cinema", TransactionSearch::kTotalsItem}));
+        EXPECT_EQ(items(run(c)),
+                  (std::vector<std::string> { "Grocer", "Market", "Cinema", TransactionSearch::kTotalsItem }));
         c.subCategory = "weekly";
         EXPECT_EQ(run(c).foundCount(), 1);
     }
@@ -158,19 +161,19 @@ namespace {
         c.item = "nothing like this";
         EXPECT_EQ(run(c).rowCount(), 0);
         EXPECT_EQ(ui.takeMessages(),
-                  (std::vector<std::string>{TransactionSearch::kNoAccount, TransactionSearch::kNothingFound}));
+                  (std::vector<std::string> { TransactionSearch::kNoAccount, TransactionSearch::kNothingFound }));
     }
 
     TEST_F(TransactionSearchTest, SortingByAccountToOrdersByNameAndKeepsTheTotalsLast)
     {
         SearchCriteria c;
-        c.accounts = {checking.acc_no};
+        c.accounts = { checking.acc_no };
         SearchResults results = run(c);
         results.sort(ledger, 2, false);
         std::vector<std::string> to;
         for (int i = 0; i < results.rowCount(); ++i)
             to.push_back(results.cellText(db, formats, i, SearchResults::colAccountTo));
-        EXPECT_EQ(to, (std::vector<std::string>{"Food", "Fun", "Savings", "Wages", ""}));
+        EXPECT_EQ(to, (std::vector<std::string> { "Food", "Fun", "Savings", "Wages", "" }));
         EXPECT_TRUE(results.isTotalsRow(4));
         EXPECT_EQ(fieldText(results.rows().back().item), TransactionSearch::kTotalsItem);
     }
@@ -178,14 +181,14 @@ namespace {
     TEST_F(TransactionSearchTest, ReconcileChangesTheLiveTransactionSeenFromTheOtherSide)
     {
         SearchCriteria c;
-        c.accounts = {savings.acc_no};
+        c.accounts = { savings.acc_no };
         SearchResults results = run(c);
         TransactionRecord* live = results.live(db, 0);
         ASSERT_NE(live, nullptr);
         const std::int16_t owner = live->acc;
         const int writes = store.transactionWrites;
         observer.hints.clear();
-        results.reconcile(ledger, db, {0}, false);
+        results.reconcile(ledger, db, { 0 }, false);
         EXPECT_EQ(live->reconciled, 0);
         EXPECT_EQ(live->acc, owner); // still read from the side it was on
         EXPECT_EQ(results.row(0).reconciled, 0);
@@ -197,7 +200,7 @@ namespace {
     TEST_F(TransactionSearchTest, ModifySelectedChangesFilledFieldsAndRebalances)
     {
         SearchCriteria c;
-        c.accounts = {checking.acc_no};
+        c.accounts = { checking.acc_no };
         c.item = "in";
         SearchResults results = run(c);
         ModifyFields f;
@@ -205,8 +208,8 @@ namespace {
         f.debit = "95";
         f.flag = "Q";
         const double before = checking.balance;
-        results.modify(ledger, db, formats, {0, 1, 2}, f);
-        for (int row : {0, 1}) {
+        results.modify(ledger, db, formats, { 0, 1, 2 }, f);
+        for (int row : { 0, 1 }) {
             EXPECT_EQ(fieldText(results.row(row).sub_cat), "Misc");
             EXPECT_EQ(results.row(row).flag, 'Q');
             EXPECT_DOUBLE_EQ(results.row(row).debit, 95);
@@ -218,7 +221,7 @@ namespace {
     TEST_F(TransactionSearchTest, RefreshTakesThePresentStateOfAListedTransaction)
     {
         SearchCriteria c;
-        c.accounts = {savings.acc_no};
+        c.accounts = { savings.acc_no };
         SearchResults results = run(c);
         TransactionRecord* live = results.live(db, 0);
         setField(live->item, "Renamed");
@@ -230,7 +233,7 @@ namespace {
     TEST_F(TransactionSearchTest, FindLooksThroughTheShownCells)
     {
         SearchCriteria c;
-        c.accounts = {checking.acc_no};
+        c.accounts = { checking.acc_no };
         SearchResults results = run(c);
         const auto shown = SearchResults::columns(true);
         EXPECT_EQ(results.find(db, formats, shown, 0, "cinema"), 2);

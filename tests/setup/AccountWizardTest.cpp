@@ -42,18 +42,18 @@ protected:
     test::MemoryRecordStore store;
     test::RecordingObserver views;
     StaticLocale locale = StaticLocale::enUS();
-    FixedClock clock{secondsFromCivil(2005, 6, 10, 12)};
-    Formats formats{ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2005, 6, 10, 12) };
+    Formats formats { ui, locale, clock };
     Database db;
-    Ledger ledger{db, ui, store, views, formats, clock};
-    TransactionRules rules{db, ui, formats};
-    AccountWizard wizard{ledger, store, rules, ui, formats, views};
+    Ledger ledger { db, ui, store, views, formats, clock };
+    TransactionRules rules { db, ui, formats };
+    AccountWizard wizard { ledger, store, rules, ui, formats, views };
 };
 
 TEST_F(AccountWizardTest, NamePageRefusesEmptyNamesAndDuplicatesInAnyCase)
 {
     EXPECT_FALSE(wizard.checkName("   "));
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"You must enter an account name"});
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "You must enter an account name" });
     EXPECT_FALSE(wizard.checkName("CHECKING"));
     EXPECT_EQ(ui.takeMessages().size(), 1u);
     EXPECT_TRUE(wizard.checkName("Groceries"));
@@ -63,8 +63,8 @@ TEST_F(AccountWizardTest, NamePageRefusesEmptyNamesAndDuplicatesInAnyCase)
 TEST_F(AccountWizardTest, TypePageWantsOneOfTheSixTypes)
 {
     EXPECT_FALSE(wizard.checkType(0));
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"You Must select an Account Type"});
-    for (AccountType type : {'V', 'B', 'C', 'E', 'I', 'A'})
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "You Must select an Account Type" });
+    for (AccountType type : { 'V', 'B', 'C', 'E', 'I', 'A' })
         EXPECT_TRUE(wizard.checkType(type)) << type;
 }
 
@@ -116,7 +116,7 @@ TEST_F(AccountWizardTest, ABalanceThatIsNoNumberOpensAtZero)
 
 TEST_F(AccountWizardTest, DoneSortsByNameAndReloadsEveryView)
 {
-    for (const char* name : {"Zoo", "Apples"}) {
+    for (const char* name : { "Zoo", "Apples" }) {
         AccountWizardValues values = wizard.startRun();
         values.name = name;
         wizard.finish(values);

@@ -27,10 +27,7 @@ namespace {
 /// One demo household built in memory.
 struct DemoHousehold
 {
-    explicit DemoHousehold(const DemoOptions& options)
-    {
-        built = buildDemoDatabase(ledger, store, ui, options);
-    }
+    explicit DemoHousehold(const DemoOptions& options) { built = buildDemoDatabase(ledger, store, ui, options); }
 
     AccountRecord& account(const char* name) { return *db.accounts.byName(name); }
 
@@ -51,10 +48,10 @@ struct DemoHousehold
     test::MemoryRecordStore store;
     NullViewObserver views;
     StaticLocale locale = StaticLocale::enUS();
-    FixedClock clock{secondsFromCivil(2024, 6, 30, 12)};
-    Formats formats{ui, locale, clock};
+    FixedClock clock { secondsFromCivil(2024, 6, 30, 12) };
+    Formats formats { ui, locale, clock };
     Database db;
-    Ledger ledger{db, ui, store, views, formats, clock};
+    Ledger ledger { db, ui, store, views, formats, clock };
     bool built = false;
 };
 
@@ -68,9 +65,8 @@ DemoOptions options(long long transactions, int years, std::uint32_t seed)
     return o;
 }
 
-const char* const kEnvelopes[] = {"Groceries", "Rent",       "Utilities", "Phone",         "Car Fuel",
-                                  "Car Insurance", "Dining Out", "Clothing", "Medical", "Gifts",
-                                  "Entertainment", "Household"};
+const char* const kEnvelopes[] = { "Groceries",  "Rent",     "Utilities", "Phone", "Car Fuel",      "Car Insurance",
+                                   "Dining Out", "Clothing", "Medical",   "Gifts", "Entertainment", "Household" };
 
 } // namespace
 
@@ -83,7 +79,8 @@ TEST(DemoDatabase, LooksLikeAHouseholdThatKeepsItsBudgetAtEverySize)
         std::uint32_t seed;
     };
     // From the bare monthly routine to many purchases a day, short and long histories.
-    for (const Case& c : {Case{0, 2, 1}, Case{1500, 2, 1}, Case{5000, 2, 7}, Case{20000, 10, 3}, Case{60000, 2, 5}}) {
+    for (const Case& c :
+         { Case { 0, 2, 1 }, Case { 1500, 2, 1 }, Case { 5000, 2, 7 }, Case { 20000, 10, 3 }, Case { 60000, 2, 5 } }) {
         SCOPED_TRACE(std::to_string(c.transactions) + " transactions over " + std::to_string(c.years) + " years");
         DemoHousehold demo(options(c.transactions, c.years, c.seed));
         ASSERT_TRUE(demo.built);
@@ -104,7 +101,7 @@ TEST(DemoDatabase, LooksLikeAHouseholdThatKeepsItsBudgetAtEverySize)
         }
         EXPECT_GE(demo.account("Salary").balance, budgeted);
 
-        for (const char* name : {"Checking", "Savings"})
+        for (const char* name : { "Checking", "Savings" })
             for (const auto& [t, balance] : demo.book(name))
                 EXPECT_GT(balance, 0) << name << " on transaction " << t->trn_no;
 
@@ -134,7 +131,7 @@ TEST(DemoDatabase, TheSameOptionsGiveTheSameDatabase)
         EXPECT_EQ(std::memcmp(&record, &second.store.transactions.at(number), sizeof record), 0) << number;
         const auto there = other.store.transactions.find(number);
         differs = differs || there == other.store.transactions.end()
-                  || std::memcmp(&record, &there->second, sizeof record) != 0;
+            || std::memcmp(&record, &there->second, sizeof record) != 0;
     }
     EXPECT_TRUE(differs);
 }

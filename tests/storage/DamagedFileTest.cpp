@@ -143,8 +143,9 @@ namespace {
         transactions.setPath(dir.file("none.trn"));
         EXPECT_FALSE(transactions.load([](const TransactionRecord&) { return true; }));
         EXPECT_EQ(ui.messages,
-                  (std::vector<std::string> { "Error opening account file: " + dir.file("none.acc") + " (No such file or directory)",
-                                              "Error opening transaction file: " + dir.file("none.trn") + " (No such file or directory)" }));
+                  (std::vector<std::string> {
+                      "Error opening account file: " + dir.file("none.acc") + " (No such file or directory)",
+                      "Error opening transaction file: " + dir.file("none.trn") + " (No such file or directory)" }));
     }
 
 } // namespace

@@ -343,7 +343,8 @@ namespace {
             std::string message;
         };
         const Case cases[] = {
-            { "missing", std::nullopt, "Error opening transaction file: " + kHistoryTrn + " (No such file or directory)" },
+            { "missing", std::nullopt,
+              "Error opening transaction file: " + kHistoryTrn + " (No such file or directory)" },
             { "empty", Bytes {}, "Transaction file header is corrupted" },
             { "short header", Bytes(good.begin(), good.begin() + 20), "Transaction file header is corrupted" },
             { "zeroed", Bytes(good.size(), 0), "Transaction file header is corrupted" },

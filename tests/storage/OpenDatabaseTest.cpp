@@ -112,7 +112,9 @@ namespace {
         makeDatabase({});
         std::filesystem::remove(dir.file("home.acc"));
         EXPECT_FALSE(openDatabase(path(), context));
-        EXPECT_EQ(ui.messages, std::vector<std::string> { "Error opening account file: " + dir.file("home.acc") + " (No such file or directory)" });
+        EXPECT_EQ(ui.messages,
+                  std::vector<std::string> { "Error opening account file: " + dir.file("home.acc")
+                                             + " (No such file or directory)" });
         EXPECT_FALSE(files.isOpen());
     }
 

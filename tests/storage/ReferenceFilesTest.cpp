@@ -63,7 +63,7 @@ namespace {
     {
         const char* name;
         bool reversed;
-        bool current;           // version 1.04: favourites stored, no conversion
+        bool current; // version 1.04: favourites stored, no conversion
         std::size_t itemLength; // 1.02 keeps only the first 56 characters of an item
     };
 
@@ -225,14 +225,12 @@ namespace {
         EXPECT_EQ(readBytes(db.dir.file("db.trn")), trnBefore);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Versions, ReferenceFilesTest,
-                             ::testing::Values(Version { "native104", false, true, 59 },
-                                               Version { "reversed104", true, true, 59 },
-                                               Version { "native103", false, false, 59 },
-                                               Version { "reversed103", true, false, 59 },
-                                               Version { "native102", false, false, 56 },
-                                               Version { "reversed102", true, false, 56 }),
-                             [](const auto& info) { return std::string(info.param.name); });
+    INSTANTIATE_TEST_SUITE_P(
+        Versions, ReferenceFilesTest,
+        ::testing::Values(Version { "native104", false, true, 59 }, Version { "reversed104", true, true, 59 },
+                          Version { "native103", false, false, 59 }, Version { "reversed103", true, false, 59 },
+                          Version { "native102", false, false, 56 }, Version { "reversed102", true, false, 56 }),
+        [](const auto& info) { return std::string(info.param.name); });
     INSTANTIATE_TEST_SUITE_P(Versions, CurrentReferenceFilesTest, ::testing::Values("native104", "reversed104"),
                              [](const auto& info) { return std::string(info.param); });
 
@@ -252,9 +250,10 @@ namespace {
         ASSERT_EQ(loaded.transactions.size(), 2u);
         EXPECT_EQ(loaded.transactions[0].trn_no, 1);
         EXPECT_EQ(loaded.transactions[1].trn_no, 7);
-        EXPECT_EQ(db.ui.takeMessages(),
-                  std::vector<std::string> {
-                      "Warning: 2 corrupted transactions were not loaded. Choose File->Optimize to cleanup data file." });
+        EXPECT_EQ(
+            db.ui.takeMessages(),
+            std::vector<std::string> {
+                "Warning: 2 corrupted transactions were not loaded. Choose File->Optimize to cleanup data file." });
     }
 
     TEST(DamagedReferenceFilesTest, AccountFileOfAnotherKindIsRefused)

@@ -108,10 +108,9 @@ namespace {
         std::vector<Bytes> before = originals();
         faulty.failRenamesFrom = "home.acc";
         EXPECT_FALSE(optimizeDatabase(context));
-        EXPECT_EQ(
-            ui.takeMessages(),
-            std::vector<std::string> { "Error renaming file " + dir.file("home.acc") + " to " + dir.file("OLD.acc")
-                                       + " (Injected failure)" });
+        EXPECT_EQ(ui.takeMessages(),
+                  std::vector<std::string> { "Error renaming file " + dir.file("home.acc") + " to "
+                                             + dir.file("OLD.acc") + " (Injected failure)" });
         EXPECT_EQ(originals(), before);
         EXPECT_FALSE(std::filesystem::exists(dir.file("OLD.trn")));
         EXPECT_FALSE(std::filesystem::exists(dir.file("home.tr~")));
@@ -175,7 +174,9 @@ namespace {
         EXPECT_EQ(ui.progress.back(), (std::pair<long long, long long> { 3, 3 }));
         EXPECT_FALSE(copyFile(systemFileSystem(), ui, dir.file("none"), dir.file("c")));
         EXPECT_FALSE(copyFile(systemFileSystem(), ui, dir.file("a"), dir.file("no/such/folder")));
-        EXPECT_EQ(ui.messages, std::vector<std::string> { "Error creating file: " + dir.file("no/such/folder") + " (No such file or directory)" });
+        EXPECT_EQ(ui.messages,
+                  std::vector<std::string> { "Error creating file: " + dir.file("no/such/folder")
+                                             + " (No such file or directory)" });
     }
 
     TEST(DatabaseStatisticsTest, LiveAndArchivedDatabases)

@@ -142,12 +142,13 @@ namespace {
         // The crash came after the new transaction file was in place, before the account file's turn.
         std::filesystem::copy_file(dir.file("home.acc"), dir.file("home.ac~"));
         std::filesystem::copy_file(path(), dir.file("OLD.trn"));
-        writeBytes(dir.file("home.op~"), Bytes { 'r', 'e', 'p', 'l', 'a', 'c', 'e', ' ', 't', 'r', 'n', '\n', 'r', 'e',
-                                                 'p', 'l', 'a', 'c', 'e', ' ', 'a', 'c', 'c', '\n' });
+        writeBytes(dir.file("home.op~"), Bytes { 'r', 'e', 'p', 'l', 'a', 'c', 'e', ' ', 't', 'r', 'n', '\n',
+                                                 'r', 'e', 'p', 'l', 'a', 'c', 'e', ' ', 'a', 'c', 'c', '\n' });
         std::filesystem::remove(dir.file("home.acc"));
         ASSERT_TRUE(openDatabase(path(), context));
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> {
-                                         "Optimize was interrupted before it finished. It has now been completed." });
+        EXPECT_EQ(
+            ui.takeMessages(),
+            std::vector<std::string> { "Optimize was interrupted before it finished. It has now been completed." });
         EXPECT_EQ(db.transactions.size(), 1);
         EXPECT_EQ(db.accounts.all().size(), 3u);
         EXPECT_FALSE(std::filesystem::exists(dir.file("home.op~")));
@@ -259,8 +260,9 @@ namespace {
                   std::vector<std::string> { "Error creating file: " + dir.file("folder.trn") + " (Is a directory)" });
         std::filesystem::create_symlink(path(), dir.file("link.trn"));
         EXPECT_FALSE(backupFiles(files, dir.file("link.trn")));
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "The backup would be written over the database's own file: "
-                                                                + dir.file("link.trn") });
+        EXPECT_EQ(ui.takeMessages(),
+                  std::vector<std::string> { "The backup would be written over the database's own file: "
+                                             + dir.file("link.trn") });
     }
 
 } // namespace

@@ -6,17 +6,17 @@ namespace kestrava::test {
 
 void FakeUserInterface::expectOkCancel(const std::string& text, bool answer)
 {
-    m_script.push_back({Kind::OkCancel, text, answer, std::nullopt});
+    m_script.push_back({ Kind::OkCancel, text, answer, std::nullopt });
 }
 
 void FakeUserInterface::expectYesNo(const std::string& text, bool answer)
 {
-    m_script.push_back({Kind::YesNo, text, answer, std::nullopt});
+    m_script.push_back({ Kind::YesNo, text, answer, std::nullopt });
 }
 
 void FakeUserInterface::expectPassword(const std::string& prompt, std::optional<std::string> answer)
 {
-    m_script.push_back({Kind::Password, prompt, false, std::move(answer)});
+    m_script.push_back({ Kind::Password, prompt, false, std::move(answer) });
 }
 
 void FakeUserInterface::showMessage(const std::string& text)
@@ -29,7 +29,7 @@ FakeUserInterface::Step FakeUserInterface::next(Kind kind, const std::string& te
     questions.push_back(text);
     if (m_script.empty()) {
         ADD_FAILURE() << "unexpected question: " << text;
-        return {kind, text, false, std::nullopt};
+        return { kind, text, false, std::nullopt };
     }
     Step step = m_script.front();
     m_script.pop_front();

@@ -13,7 +13,12 @@ namespace kestrava::test {
 class FakeUserInterface : public UserInterface
 {
 public:
-    enum class Kind { OkCancel, YesNo, Password };
+    enum class Kind
+    {
+        OkCancel,
+        YesNo,
+        Password
+    };
 
     /// Expect this question next and give this answer.
     void expectOkCancel(const std::string& text, bool answer);

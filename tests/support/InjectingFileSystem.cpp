@@ -130,7 +130,7 @@ std::string InjectingFileSystem::lastError() const
 {
     if (m_injected)
         return m_full || m_fault == Fault::NoSpace || m_fault == Fault::ShortWrite ? "No space left on device"
-                                                                                    : "Input/output error";
+                                                                                   : "Input/output error";
     return m_inner.lastError();
 }
 

@@ -60,7 +60,8 @@ namespace {
                 return false;
             SimulatedDisk::Inode::Change change;
             change.offset = offset;
-            change.bytes.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + size);
+            change.bytes.assign(static_cast<const unsigned char*>(data),
+                                static_cast<const unsigned char*>(data) + size);
             SimulatedDisk::Inode::apply(m_inode->current, change, size);
             m_inode->pending.push_back(std::move(change));
             m_disk.changed();

@@ -43,7 +43,12 @@ public:
 private:
     struct NameChange
     {
-        enum Kind { Link, Unlink, Rename } kind;
+        enum Kind
+        {
+            Link,
+            Unlink,
+            Rename
+        } kind;
         std::string name;
         std::shared_ptr<Inode> inode;
         std::string from; ///< Rename: the name that goes

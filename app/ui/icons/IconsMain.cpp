@@ -12,7 +12,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kestrava-icons FOLDER\n");
         return 2;
     }
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (int size : { 16, 22, 24, 32, 48, 64, 128, 256 }) {
         const QString folder = QString("%1/hicolor/%2x%2/apps").arg(QString::fromLocal8Bit(argv[1])).arg(size);
         if (!QDir().mkpath(folder) || !kestrava::appIconImage(size).save(folder + "/com.veltrane.Kestrava.png"))
             return 1;

@@ -1,14 +1,14 @@
 #include "AppUiFixture.h"
 
+#include "app/CKvDoc.h"
+#include "app/ui/SelectAccountDialog.h"
 #include "book/ui/CAccountsBar.h"
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
+#include "core/Database.h"
 #include "resources/CommandIds.h"
 #include "setup/ui/CAccountsDlg.h"
-#include "app/ui/SelectAccountDialog.h"
-#include "app/CKvDoc.h"
-#include "core/Database.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -32,7 +32,7 @@ namespace kestrava::test {
 /// Clears the user settings of the program (under the tests' own config folder).
 inline void clearSettings()
 {
-    for (const char* organisation : {QtSettingsStore::kOrganisation, QtSettingsStore::kLegacyOrganisation}) {
+    for (const char* organisation : { QtSettingsStore::kOrganisation, QtSettingsStore::kLegacyOrganisation }) {
         QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation, QtSettingsStore::kApplication);
         settings.clear();
         settings.sync();

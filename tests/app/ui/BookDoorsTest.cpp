@@ -16,24 +16,24 @@
 #include "core/Database.h"
 #include "core/TextUtil.h"
 #include "resources/CommandIds.h"
-#include "setup/ui/NewAccountWizard.h"
 #include "setup/ui/CAccountsDlg.h"
+#include "setup/ui/NewAccountWizard.h"
 #include "storage/DatabaseSession.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QDateEdit>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <csignal>
@@ -52,7 +52,7 @@ namespace {
             const std::string path = database.empty() ? makeDatabase("home.trn") : database;
             if (settings->getString("Account Book", "Account", "").empty())
                 settings->setString("Account Book", "Account", "Checking");
-            startApp({QString::fromStdString(path), {}});
+            startApp({ QString::fromStdString(path), {} });
             frame().show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
             CPersistentFrame* child = frame().child(ChildKind::AccountBook);
@@ -87,7 +87,7 @@ namespace {
             DatabaseSession session(quiet, locale, clock, views, cheapPasswords());
             ASSERT_TRUE(session.open(path));
             AccountRecord* account = session.db().accounts.findOrCreate(quiet, session.files(), name, 'B', 100, false,
-                                                                         gmtDate(2004, 1, 1));
+                                                                        gmtDate(2004, 1, 1));
             ASSERT_NE(account, nullptr);
             account->close_date = closed;
             ASSERT_TRUE(session.files().writeAccount(*account));
@@ -140,29 +140,29 @@ namespace {
         CTrnFrame* book = openBook();
         ASSERT_NE(book, nullptr);
         const std::pair<int, const char*> prompts[] = {
-            {cmd::Add, "Add a new Transactions, press <ESC> to exit add mode"},
-            {cmd::Delete, "Delete Selected Transaction"},
-            {cmd::Move, "Move selected transaction to another account"},
-            {cmd::Split, "Splits Current transaction"},
-            {cmd::Reconcile, "Reconcile current Transaction"},
-            {cmd::UnReconcile, "UnReconcile the current transaction"},
-            {cmd::Find, "Search for Transaction"},
-            {cmd::FindNext, "Find Next transaction containing search string"},
-            {cmd::NextAccount, "Move to next account"},
-            {cmd::PreviousAccount, "Move to previous account"},
-            {cmd::GotoAccount, "Display a specific account"},
-            {cmd::DateRange, "Change the date range displayed"},
-            {cmd::OtherAccount, "Switch to the associated account"},
-            {cmd::FlagField, "Toggles the display of the optional Flag Column"},
-            {cmd::DescendingSort, "Either ascending or descending sort"},
-            {cmd::SortDate, "Sort Transactions by date"},
-            {cmd::SortItem, "Sort alphabetically by item description"},
-            {cmd::SortAccount, "Sort transactions Alphabetically by source account"},
-            {cmd::SortCheckNumber, "Sort transactions according to check number"},
-            {cmd::SortDebit, "Sort Transactions according to Debit amount"},
-            {cmd::SortCredit, "Sort Transactioins according to Credit amount"},
-            {cmd::SortReconciled, "Sort by reconciled flag"},
-            {cmd::SortFlag, "Sort by value of flag field"},
+            { cmd::Add, "Add a new Transactions, press <ESC> to exit add mode" },
+            { cmd::Delete, "Delete Selected Transaction" },
+            { cmd::Move, "Move selected transaction to another account" },
+            { cmd::Split, "Splits Current transaction" },
+            { cmd::Reconcile, "Reconcile current Transaction" },
+            { cmd::UnReconcile, "UnReconcile the current transaction" },
+            { cmd::Find, "Search for Transaction" },
+            { cmd::FindNext, "Find Next transaction containing search string" },
+            { cmd::NextAccount, "Move to next account" },
+            { cmd::PreviousAccount, "Move to previous account" },
+            { cmd::GotoAccount, "Display a specific account" },
+            { cmd::DateRange, "Change the date range displayed" },
+            { cmd::OtherAccount, "Switch to the associated account" },
+            { cmd::FlagField, "Toggles the display of the optional Flag Column" },
+            { cmd::DescendingSort, "Either ascending or descending sort" },
+            { cmd::SortDate, "Sort Transactions by date" },
+            { cmd::SortItem, "Sort alphabetically by item description" },
+            { cmd::SortAccount, "Sort transactions Alphabetically by source account" },
+            { cmd::SortCheckNumber, "Sort transactions according to check number" },
+            { cmd::SortDebit, "Sort Transactions according to Debit amount" },
+            { cmd::SortCredit, "Sort Transactioins according to Credit amount" },
+            { cmd::SortReconciled, "Sort by reconciled flag" },
+            { cmd::SortFlag, "Sort by value of flag field" },
         };
         for (const auto& [id, prompt] : prompts) {
             QAction* item = openMenuItem(frame(), id);
@@ -381,7 +381,7 @@ namespace {
             }
         });
         answers.start();
-        startApp({QString::fromStdString(path), {}});
+        startApp({ QString::fromStdString(path), {} });
         answers.stop();
         EXPECT_EQ(prompts, 1);
         EXPECT_TRUE(app->doc().isOpen());
@@ -479,8 +479,8 @@ namespace {
         QAction* about = openMenuItem(frame(), cmd::About);
         ASSERT_NE(about, nullptr);
         about->trigger();
-        for (const char* feature : { "account books", "scheduled transactions", "statement import", "graphs",
-                                     "yearly archives", "backups" })
+        for (const char* feature :
+             { "account books", "scheduled transactions", "statement import", "graphs", "yearly archives", "backups" })
             EXPECT_TRUE(text.contains(feature, Qt::CaseInsensitive)) << feature << ": " << text.toStdString();
     }
 

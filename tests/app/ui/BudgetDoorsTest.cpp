@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPrinter>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>

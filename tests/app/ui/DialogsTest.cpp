@@ -43,12 +43,9 @@ namespace {
     TEST_F(DialogsTest, QuickButtonsSetTheRangeAndClose)
     {
         const std::pair<int, DateRange> cases[] = {
-            {177, {gmtDate(2005, 4, 1), 0}},
-            {370, {0, 0}},
-            {368, {gmtDate(2005, 6, 1), 0}},
-            {369, {gmtDate(2005, 5, 1), gmtDate(2005, 5, 31, 23, 59, 59)}},
-            {176, {gmtDate(2005, 1, 1), 0}},
-            {367, {gmtDate(2004, 1, 1), gmtDate(2004, 12, 31, 23, 59, 59)}},
+            { 177, { gmtDate(2005, 4, 1), 0 } }, { 370, { 0, 0 } },
+            { 368, { gmtDate(2005, 6, 1), 0 } }, { 369, { gmtDate(2005, 5, 1), gmtDate(2005, 5, 31, 23, 59, 59) } },
+            { 176, { gmtDate(2005, 1, 1), 0 } }, { 367, { gmtDate(2004, 1, 1), gmtDate(2004, 12, 31, 23, 59, 59) } },
         };
         for (const auto& [id, expected] : cases) {
             DateRangeDialog dialog(doc);
@@ -63,20 +60,20 @@ namespace {
     TEST_F(DialogsTest, PickersShowTheRange)
     {
         // An unbounded start shows 1 January of this year, unchecked.
-        doc.setDateRange({0, 0});
+        doc.setDateRange({ 0, 0 });
         DateRangeDialog open(doc);
         EXPECT_FALSE(open.fromCheck()->isChecked());
         EXPECT_FALSE(open.toCheck()->isChecked());
         EXPECT_EQ(open.fromEdit()->text(), "01-Jan-05");
 
-        doc.setDateRange({gmtDate(2005, 4, 1), gmtDate(2005, 5, 31, 23, 59, 59)});
+        doc.setDateRange({ gmtDate(2005, 4, 1), gmtDate(2005, 5, 31, 23, 59, 59) });
         DateRangeDialog bounded(doc);
         EXPECT_TRUE(bounded.fromCheck()->isChecked());
         EXPECT_EQ(bounded.fromEdit()->text(), "01-Apr-05");
         EXPECT_EQ(bounded.toEdit()->text(), "31-May-05");
         bounded.accept();
         EXPECT_EQ(bounded.result(), QDialog::Accepted);
-        EXPECT_EQ(bounded.range(), (DateRange{gmtDate(2005, 4, 1), gmtDate(2005, 5, 31, 23, 59, 59)}));
+        EXPECT_EQ(bounded.range(), (DateRange { gmtDate(2005, 4, 1), gmtDate(2005, 5, 31, 23, 59, 59) }));
     }
 
     TEST_F(DialogsTest, ToBeforeFromIsRefused)
@@ -88,12 +85,12 @@ namespace {
         dialog.toEdit()->setDate(QDate(2005, 6, 9));
         dialog.accept();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"To date must be after From date"});
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "To date must be after From date" });
 
         dialog.toCheck()->setChecked(false);
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(dialog.range(), (DateRange{gmtDate(2005, 6, 10), 0}));
+        EXPECT_EQ(dialog.range(), (DateRange { gmtDate(2005, 6, 10), 0 }));
     }
 
     TEST_F(DialogsTest, SelectAccountChecksTheNameAndKeepsTheDropSetting)
@@ -104,7 +101,7 @@ namespace {
         dialog.dropCheck()->setChecked(true);
         dialog.accept();
         EXPECT_NE(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"Invalid or Ambiguous Account name"});
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Invalid or Ambiguous Account name" });
         EXPECT_EQ(settings.getInt("Settings", "DropGotoList", 0), 1);
 
         dialog.combo()->setEditText(first->name);
@@ -122,7 +119,7 @@ namespace {
         EXPECT_EQ(help.browser()->documentTitle(), "Kestrava Help");
         help.showTopic(9999);
         EXPECT_EQ(help.browser()->documentTitle(), "Kestrava Help");
-        for (int topic : {186, 187, 211, 212, 213, 217, 219, 225, 238, 400, 401, 402, 403, 404})
+        for (int topic : { 186, 187, 211, 212, 213, 217, 219, 225, 238, 400, 401, 402, 403, 404 })
             EXPECT_NE(HelpWindow::pageOf(topic), ":/help/contents.html") << topic;
         help.close();
     }

@@ -20,7 +20,7 @@ namespace {
         QAction* fileAction(int id)
         {
             QMenu* file = frame().menuBar()->actions().front()->menu();
-            QList<QMenu*> menus {file};
+            QList<QMenu*> menus { file };
             while (!menus.isEmpty()) {
                 QMenu* menu = menus.takeFirst();
                 emit menu->aboutToShow();
@@ -38,7 +38,7 @@ namespace {
     TEST_F(ExchangeMenuTest, FileMenuOpensTheImportAndExportDialogs)
     {
         const std::string path = makeDatabase("home.trn");
-        startApp({QString::fromStdString(path), {}});
+        startApp({ QString::fromStdString(path), {} });
         ASSERT_TRUE(app->doc().isOpen());
 
         QAction* import = fileAction(cmd::ImportQif);

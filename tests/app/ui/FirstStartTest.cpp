@@ -3,6 +3,7 @@
 #include "AppUiFixture.h"
 
 #include "app/CKvDoc.h"
+#include "app/ui/CommandMenus.h"
 #include "book/AccountsTree.h"
 #include "book/ui/CAccountsBar.h"
 #include "book/ui/CTrnFrame.h"
@@ -11,7 +12,6 @@
 #include "core/Ledger.h"
 #include "core/TextUtil.h"
 #include "resources/CommandIds.h"
-#include "app/ui/CommandMenus.h"
 
 #include <QApplication>
 #include <QFile>

@@ -18,13 +18,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QPrinter>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -66,7 +66,7 @@ namespace {
     protected:
         void SetUp() override
         {
-            startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+            startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
             frame().show();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
         }
@@ -116,8 +116,8 @@ namespace {
         EXPECT_EQ(entries(charts->favoritesList()).front(), "Amount Spent - This Year");
         EXPECT_EQ(charts->chartTypeList()->currentText(), "3D Vert Bar");
         EXPECT_EQ(entries(charts->chartTypeList()),
-                  (QStringList{"3D Vert Bar", "Line", "Bar (Vertical)", "Bar (Horizontal)", "3D Horiz Bar", "Pie",
-                               "Gantt (Vertical)", "Gantt (Horizontal)"}));
+                  (QStringList { "3D Vert Bar", "Line", "Bar (Vertical)", "Bar (Horizontal)", "3D Horiz Bar", "Pie",
+                                 "Gantt (Vertical)", "Gantt (Horizontal)" }));
         EXPECT_TRUE(charts->view()->grid().empty());
         EXPECT_TRUE(menuAction(frame(), cmd::WindowGraphs)->isChecked());
     }
@@ -281,7 +281,7 @@ namespace {
         auto* book = qobject_cast<CTrnFrame*>(bookWindow->view());
         ASSERT_NE(book, nullptr);
         EXPECT_NE(book->pane()->pageText().find("app:SubCatChart"), std::string::npos);
-        doc.setDateRange({DateValue(secondsFromCivil(2005, 1, 1)), 0});
+        doc.setDateRange({ DateValue(secondsFromCivil(2005, 1, 1)), 0 });
         emit book->pane()->anchorClicked(QUrl("app:SubCatChart"));
         EXPECT_EQ(frame().activeChild(), frame().child(ChildKind::Graphs));
         CChartFrame* charts = graphs();
@@ -299,7 +299,7 @@ namespace {
         emit book->pane()->anchorClicked(QUrl("app:BudgetVsActual"));
         EXPECT_EQ(charts->parameters().rows, RowsBudgetVsActual);
         EXPECT_EQ(charts->parameters().columns, ColumnsMonths);
-        EXPECT_EQ(charts->view()->grid().rowLabels, (std::vector<std::string>{"Actual", "Budget"}));
+        EXPECT_EQ(charts->view()->grid().rowLabels, (std::vector<std::string> { "Actual", "Budget" }));
 
         // A double click in the chart goes back to the account book.
         QTest::mouseDClick(charts->view(), Qt::LeftButton);
@@ -336,7 +336,7 @@ namespace {
         settings->setInt("GraphFont", "Height", -17);
         settings->setString("GraphFont", "FaceName", "DejaVu Sans");
         app.reset();
-        startApp({QString::fromStdString(dir.file("home.trn")), {}});
+        startApp({ QString::fromStdString(dir.file("home.trn")), {} });
         ASSERT_NE(graphs(), nullptr);
         EXPECT_EQ(graphs()->view()->chartFont().pixelSize(), 17);
     }

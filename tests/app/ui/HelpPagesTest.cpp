@@ -25,15 +25,15 @@ namespace {
         static const QRegularExpression constant(R"([hH]elpTopics?(?:\[\d*\])?\s*=\s*\{?([\d,\s]+)\}?)");
         static const QRegularExpression call(R"((?:helpRequested|showHelp)\((\d+)\))");
         QSet<int> topics;
-        for (const char* folder : {"app", "book", "budget", "exchange", "reports", "setup"}) {
-            QDirIterator files(QString(KESTRAVA_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"}, QDir::Files,
+        for (const char* folder : { "app", "book", "budget", "exchange", "reports", "setup" }) {
+            QDirIterator files(QString(KESTRAVA_SOURCE_DIR "/") + folder, { "*.cpp", "*.h" }, QDir::Files,
                                QDirIterator::Subdirectories);
             while (files.hasNext()) {
                 QFile file(files.next());
                 if (!file.open(QIODevice::ReadOnly))
                     continue;
                 const QString text = QString::fromUtf8(file.readAll());
-                for (const QRegularExpression* pattern : {&constant, &call}) {
+                for (const QRegularExpression* pattern : { &constant, &call }) {
                     for (auto match = pattern->globalMatch(text); match.hasNext();) {
                         for (const QString& number : match.next().captured(1).split(',', Qt::SkipEmptyParts))
                             topics.insert(number.trimmed().toInt());
@@ -53,7 +53,7 @@ namespace {
     {
         const QSet<int> topics = topicsInTheSources();
         // The scan itself works: the budget, accounts, options and statement dialogs are among them.
-        for (int known : {211, 212, 400, 401, 402, 446})
+        for (int known : { 211, 212, 400, 401, 402, 446 })
             EXPECT_TRUE(topics.contains(known)) << known;
         for (int topic : topics) {
             EXPECT_NE(HelpWindow::pageOf(topic), ":/help/contents.html") << "no page for help topic " << topic;
@@ -94,11 +94,11 @@ namespace {
             QString expectedTitle;
         };
         const QList<Case> cases = {
-            {"reconcile", "Reconciling with the bank statement"},
-            {"SPLIT remainder", "Split transactions"},
-            {"crontab", "The command-line tool"},
-            {"qfx download", "Importing bank statements and QIF files"},
-            {"Do Budget", "Budget Setup"},
+            { "reconcile", "Reconciling with the bank statement" },
+            { "SPLIT remainder", "Split transactions" },
+            { "crontab", "The command-line tool" },
+            { "qfx download", "Importing bank statements and QIF files" },
+            { "Do Budget", "Budget Setup" },
         };
         for (const Case& c : cases) {
             help->searchField()->clear();
@@ -106,8 +106,8 @@ namespace {
             QStringList titles;
             for (int row = 0; row < help->index()->count(); ++row)
                 titles << help->index()->item(row)->text();
-            EXPECT_TRUE(titles.contains(c.expectedTitle)) << c.typed.toStdString() << ": "
-                                                          << titles.join(", ").toStdString();
+            EXPECT_TRUE(titles.contains(c.expectedTitle))
+                << c.typed.toStdString() << ": " << titles.join(", ").toStdString();
             EXPECT_LT(titles.size(), HelpWindow::pages().size()) << c.typed.toStdString();
             // Choosing a page in the index shows it.
             const int row = int(titles.indexOf(c.expectedTitle));

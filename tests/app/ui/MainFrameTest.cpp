@@ -1,7 +1,7 @@
 #include "AppUiFixture.h"
 
-#include "resources/CommandIds.h"
 #include "app/ui/MainToolBar.h"
+#include "resources/CommandIds.h"
 
 #include <QFile>
 #include <QMenu>
@@ -37,17 +37,18 @@ namespace {
         QStringList menus;
         for (QAction* action : frame().menuBar()->actions())
             menus << action->text();
-        EXPECT_EQ(menus, QStringList({"&File", "&View", "&Help"}));
+        EXPECT_EQ(menus, QStringList({ "&File", "&View", "&Help" }));
     }
 
     TEST_F(MainFrameTest, OpeningShowsTheFourWindowsWithTheAccountBookInFront)
     {
         const std::string path = makeDatabase("home.trn");
-        startApp({QString::fromStdString(path), {}});
+        startApp({ QString::fromStdString(path), {} });
         // A maximized child adds " - [its title]" as in every multiple-document window.
-        EXPECT_EQ(frame().windowTitle().toStdString().rfind("Kestrava - " + path, 0), 0u) << frame().windowTitle().toStdString();
-        for (ChildKind kind : {ChildKind::AccountBook, ChildKind::AccountSummaries, ChildKind::NetWorth,
-                               ChildKind::Graphs})
+        EXPECT_EQ(frame().windowTitle().toStdString().rfind("Kestrava - " + path, 0), 0u)
+            << frame().windowTitle().toStdString();
+        for (ChildKind kind :
+             { ChildKind::AccountBook, ChildKind::AccountSummaries, ChildKind::NetWorth, ChildKind::Graphs })
             EXPECT_NE(frame().child(kind), nullptr) << frameName(kind);
         EXPECT_EQ(frame().child(ChildKind::SearchResults), nullptr);
         ASSERT_NE(frame().activeChild(), nullptr);
@@ -73,7 +74,7 @@ namespace {
     {
         const std::string first = makeDatabase("first.trn");
         const std::string second = makeDatabase("second.trn");
-        startApp({QString::fromStdString(first), {}});
+        startApp({ QString::fromStdString(first), {} });
         QPointer<CPersistentFrame> oldBook = frame().child(ChildKind::AccountBook);
         ASSERT_TRUE(app->openDatabase(QString::fromStdString(second)));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -81,10 +82,11 @@ namespace {
         EXPECT_EQ(app->doc().path(), second);
         EXPECT_EQ(frame().mdiArea()->subWindowList().size(), 4);
         // A maximized child adds " - [its title]" as in every multiple-document window.
-        EXPECT_EQ(frame().windowTitle().toStdString().rfind("Kestrava - " + second, 0), 0u) << frame().windowTitle().toStdString();
+        EXPECT_EQ(frame().windowTitle().toStdString().rfind("Kestrava - " + second, 0), 0u)
+            << frame().windowTitle().toStdString();
         // The first database is free again: it opens once more.
         ASSERT_TRUE(app->openDatabase(QString::fromStdString(first)));
-        EXPECT_EQ(app->recentFiles().paths(), (std::vector<std::string>{first, second}));
+        EXPECT_EQ(app->recentFiles().paths(), (std::vector<std::string> { first, second }));
     }
 
     TEST_F(MainFrameTest, NewDatabaseIsCreatedAndOpened)
@@ -101,7 +103,7 @@ namespace {
 
     TEST_F(MainFrameTest, ClosingTheDatabaseRestoresTheEmptyWindow)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         ASSERT_TRUE(app->closeDatabase());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(frame().windowTitle(), "Kestrava");
@@ -111,7 +113,7 @@ namespace {
 
     TEST_F(MainFrameTest, StandardWindowsRefuseToClose)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         CPersistentFrame* book = frame().child(ChildKind::AccountBook);
         ASSERT_TRUE(book->isMaximized());
         book->close();
@@ -137,7 +139,7 @@ namespace {
     TEST_F(MainFrameTest, ChildPlacementsRoundTrip)
     {
         const std::string path = makeDatabase("home.trn");
-        startApp({QString::fromStdString(path), {}});
+        startApp({ QString::fromStdString(path), {} });
         CPersistentFrame* net = frame().child(ChildKind::NetWorth);
         net->showNormal();
         net->setGeometry(10, 20, 400, 300);
@@ -177,10 +179,10 @@ namespace {
         ui.setStatus("Loading transactions");
         EXPECT_EQ(frame().statusText(), "Loading transactions");
         EXPECT_TRUE(frame().statusSticky());
-        QStatusTipEvent idle{QString()};
+        QStatusTipEvent idle { QString() };
         QCoreApplication::sendEvent(&frame(), &idle);
         EXPECT_EQ(frame().statusText(), "Loading transactions");
-        QStatusTipEvent prompt{"Open an existing database"};
+        QStatusTipEvent prompt { "Open an existing database" };
         QCoreApplication::sendEvent(&frame(), &prompt);
         EXPECT_EQ(frame().statusText(), "Open an existing database");
         EXPECT_FALSE(frame().statusSticky());
@@ -232,7 +234,7 @@ namespace {
         EXPECT_EQ(settings->getInt("Font", "Weight", 0), 700);
         EXPECT_EQ(settings->getString("Font", "FaceName", ""), "Arial");
         EXPECT_EQ(app->doc().viewFont(), bigger);
-        EXPECT_EQ(watcher.flags, std::vector<unsigned>{CKvHint::hintFontChanged});
+        EXPECT_EQ(watcher.flags, std::vector<unsigned> { CKvHint::hintFontChanged });
         app->doc().removeView(watcher);
     }
 
@@ -240,7 +242,7 @@ namespace {
     {
         const std::string first = makeDatabase("first.trn");
         const std::string second = makeDatabase("second.trn");
-        startApp({QString::fromStdString(first), {}});
+        startApp({ QString::fromStdString(first), {} });
         ASSERT_TRUE(app->openDatabase(QString::fromStdString(second)));
         QMenu* file = frame().menuBar()->actions().front()->menu();
         ASSERT_NE(file, nullptr);
@@ -251,19 +253,20 @@ namespace {
             if (id >= cmd::FileMru1 && id < cmd::FileMru1 + 4 && action->isVisible())
                 recent << action->text();
         }
-        EXPECT_EQ(recent, QStringList({"&1 " + QString::fromStdString(second), "&2 " + QString::fromStdString(first)}));
+        EXPECT_EQ(recent,
+                  QStringList({ "&1 " + QString::fromStdString(second), "&2 " + QString::fromStdString(first) }));
         EXPECT_EQ(settings->getString("Recent File List", "File1", ""), second);
     }
 
     TEST_F(MainFrameTest, MenuBarFollowsTheActiveWindow)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         const std::pair<ChildKind, QStringList> expected[] = {
-            {ChildKind::AccountBook,
-             {"&File", "&Edit", "&Transaction", "&Account", "&Setup", "&View", "&Window", "&Help"}},
-            {ChildKind::AccountSummaries, {"&File", "&Account", "&Setup", "&View", "&Window", "&Help"}},
-            {ChildKind::NetWorth, {"&File", "&Account", "&Setup", "&View", "&Window", "&Help"}},
-            {ChildKind::Graphs, {"&File", "&Setup", "&View", "&Window", "&Help"}},
+            { ChildKind::AccountBook,
+              { "&File", "&Edit", "&Transaction", "&Account", "&Setup", "&View", "&Window", "&Help" } },
+            { ChildKind::AccountSummaries, { "&File", "&Account", "&Setup", "&View", "&Window", "&Help" } },
+            { ChildKind::NetWorth, { "&File", "&Account", "&Setup", "&View", "&Window", "&Help" } },
+            { ChildKind::Graphs, { "&File", "&Setup", "&View", "&Window", "&Help" } },
         };
         for (const auto& [kind, menus] : expected) {
             frame().runCommand(activateCommand(kind));

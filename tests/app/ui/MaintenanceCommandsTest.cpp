@@ -79,7 +79,8 @@ namespace {
         EXPECT_TRUE(fs::exists(target + ".acc"));
         EXPECT_EQ(fs::file_size(target + ".trn"), fs::file_size(path));
         EXPECT_EQ(frame().statusText(), "Backup Completed");
-        EXPECT_EQ(settings->getString("Backups", app->doc().session().files().paths().transaction, ""), target + ".trn");
+        EXPECT_EQ(settings->getString("Backups", app->doc().session().files().paths().transaction, ""),
+                  target + ".trn");
 
         // The next backup proposes the same place.
         QString proposed;
@@ -196,8 +197,9 @@ namespace {
             wizard->button(QWizard::FinishButton)->click();
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
-        EXPECT_EQ(pages, (std::vector<int>{NewAccountWizard::NamePage, NewAccountWizard::TypePage,
-                                           NewAccountWizard::DatePage, NewAccountWizard::BalancePage}));
+        EXPECT_EQ(pages,
+                  (std::vector<int> { NewAccountWizard::NamePage, NewAccountWizard::TypePage,
+                                      NewAccountWizard::DatePage, NewAccountWizard::BalancePage }));
         const AccountRecord* created = nullptr;
         for (const AccountRecord* account : app->doc().database().accounts.all()) {
             if (fieldText(account->name) == "Holiday fund")
@@ -240,8 +242,9 @@ namespace {
         EXPECT_TRUE(app->doc().isOpen());
         EXPECT_TRUE(fs::exists(fresh + ".trn"));
         EXPECT_TRUE(accountsDialogShown);
-        EXPECT_EQ(pages, (std::vector<int>{NewDatabaseWizard::ChoicePage, NewDatabaseWizard::BudgetPage,
-                                           NewDatabaseWizard::DonePage}));
+        EXPECT_EQ(pages,
+                  (std::vector<int> { NewDatabaseWizard::ChoicePage, NewDatabaseWizard::BudgetPage,
+                                      NewDatabaseWizard::DonePage }));
     }
 
 } // namespace

@@ -50,8 +50,7 @@ inline bool chooseMenu(CMainFrame& frame, int id)
 /// Runs the handler once a modal window of the type is up (the handler must close it), waiting
 /// for it where MenuDoors.h's whenModal looks only once. Gives up
 /// after five seconds, so that a window that never comes cannot reach a later test.
-template <class Window>
-void whenModalShows(std::function<void(Window*)> handler)
+template <class Window> void whenModalShows(std::function<void(Window*)> handler)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);

@@ -23,7 +23,7 @@ inline QAction* openMenuItem(CMainFrame& frame, int id)
         QMenu* menu = top->menu();
         if (!menu)
             continue;
-        for (QAction* action : CommandMenus::actionsOf({menu})) {
+        for (QAction* action : CommandMenus::actionsOf({ menu })) {
             if (CommandMenus::commandOf(action) != id)
                 continue;
             emit menu->aboutToShow();
@@ -34,8 +34,7 @@ inline QAction* openMenuItem(CMainFrame& frame, int id)
 }
 
 /// Runs `handle` on the modal window of type T when it comes up, then lets the caller go on.
-template <typename T>
-void whenModal(std::function<void(T*)> handle)
+template <typename T> void whenModal(std::function<void(T*)> handle)
 {
     QTimer::singleShot(0, [handle] {
         if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()))
@@ -47,7 +46,7 @@ void whenModal(std::function<void(T*)> handle)
 inline QString pdfText(const QString& path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -56,7 +55,7 @@ inline QString pdfText(const QString& path)
 inline QString pdfFonts(const QString& path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdffonts"), {path});
+    process.start(QStringLiteral("pdffonts"), { path });
     process.waitForFinished(30000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }

@@ -25,7 +25,7 @@ namespace {
     protected:
         CTrnFrame* openBook()
         {
-            startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+            startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
             frame().show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
             CPersistentFrame* child = frame().child(ChildKind::AccountBook);

@@ -122,15 +122,16 @@ namespace {
             answer(texts, { QMessageBox::Ok, QMessageBox::Ok }, [&, dialog] {
                 disabledWhileRunning = !button(dialog, "purgeButton")->isEnabled()
                     && !button(dialog, "cancelButton")->isEnabled() && !button(dialog, "helpButton")->isEnabled();
-                waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                waitCursor
+                    = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
             });
             button(dialog, "purgeButton")->click();
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Purge));
-        EXPECT_EQ(labels.mid(0, 5), (QStringList { "Purge Transactions", "Move Transactions previous to date specified",
-                                                   "into history files organized by year.",
-                                                   "Note: It is advisable to first backup the database.",
-                                                   "Purge previous to Date:" }));
+        EXPECT_EQ(labels.mid(0, 5),
+                  (QStringList { "Purge Transactions", "Move Transactions previous to date specified",
+                                 "into history files organized by year.",
+                                 "Note: It is advisable to first backup the database.", "Purge previous to Date:" }));
         EXPECT_EQ(labels.mid(5), (QStringList { "01-Jan-98", "Purge", "Cancel", "&Help" }));
         ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
         EXPECT_EQ(texts[0], "Are you sure you wish to purge all transactions dated prior to 01-Jan-05");
@@ -191,10 +192,11 @@ namespace {
             button(dialog, "mergeButton")->click();
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Merge));
-        EXPECT_EQ(labels, (QStringList { "Merge Transactions", "Move all archived transactions starting at specified",
-                                         "year back in the active budget database.",
-                                         "Note: It is a good idea, to first backup the database.",
-                                         "Starting at &Year (YYYY):", "Merge", "Cancel", "&Help" }));
+        EXPECT_EQ(labels,
+                  (QStringList { "Merge Transactions", "Move all archived transactions starting at specified",
+                                 "year back in the active budget database.",
+                                 "Note: It is a good idea, to first backup the database.",
+                                 "Starting at &Year (YYYY):", "Merge", "Cancel", "&Help" }));
         EXPECT_EQ(proposedYear, 2004);
         ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
         EXPECT_EQ(texts[0], "Invalid year. Transactions during that year are not archived.");

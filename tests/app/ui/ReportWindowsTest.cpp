@@ -18,16 +18,16 @@
 #include "resources/CommandIds.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QPrinter>
-#include <QProcess>
 #include <QDialogButtonBox>
-#include <QListWidget>
-#include <QRadioButton>
+#include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -41,7 +41,7 @@ namespace {
     protected:
         void SetUp() override
         {
-            startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+            startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
             frame().show();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
         }
@@ -325,7 +325,7 @@ namespace {
         printer.setOutputFileName(QString::fromStdString(path));
         EXPECT_TRUE(view.print(printer));
         QProcess process;
-        process.start("pdftotext", {"-layout", QString::fromStdString(path), "-"});
+        process.start("pdftotext", { "-layout", QString::fromStdString(path), "-" });
         process.waitForFinished(30000);
         return QString::fromUtf8(process.readAllStandardOutput());
     }
@@ -362,12 +362,12 @@ namespace {
     {
         const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
         frame().resize(1024, 700);
-        for (ChildKind kind : {ChildKind::AccountSummaries, ChildKind::NetWorth}) {
+        for (ChildKind kind : { ChildKind::AccountSummaries, ChildKind::NetWorth }) {
             frame().activateChild(kind);
             frame().child(kind)->showMaximized();
             QTest::qWait(200);
-            EXPECT_TRUE(frame().grab().save(folder + "/report_" + QString::fromStdString(frameName(kind)).replace(' ', '_')
-                                            + ".png"));
+            EXPECT_TRUE(frame().grab().save(folder + "/report_"
+                                            + QString::fromStdString(frameName(kind)).replace(' ', '_') + ".png"));
         }
         QTimer::singleShot(100, [folder] {
             auto* dialog = qobject_cast<CSearchDialog*>(QApplication::activeModalWidget());

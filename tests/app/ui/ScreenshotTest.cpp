@@ -21,7 +21,7 @@ namespace {
     TEST_F(ScreenshotTest, DISABLED_MainWindowWithEachChildInFront)
     {
         const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
-        startApp({QString::fromStdString(makeDatabase("Household.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("Household.trn")), {} });
         frame().resize(1024, 700);
         QTest::qWait(200);
         for (ChildKind kind : kAllChildKinds) {

@@ -1,7 +1,7 @@
 #include "AppUiFixture.h"
 
-#include "app/ui/StatementHandoff.h"
 #include "DialogDriver.h"
+#include "app/ui/StatementHandoff.h"
 
 #include <QFile>
 #include <QProcess>
@@ -61,7 +61,7 @@ namespace {
         EXPECT_EQ(store.getString("Backups", "/home/me/Other.trn", ""), "/tmp");
         store.setString("Settings", "UseCommas", "yes");
         EXPECT_EQ(store.getInt("Settings", "UseCommas", 1), 1);
-        store.settings().setValue("Settings/PrintFontSize", QStringList{"a", "b"});
+        store.settings().setValue("Settings/PrintFontSize", QStringList { "a", "b" });
         EXPECT_EQ(store.getString("Settings", "PrintFontSize", "Medium"), "");
         EXPECT_EQ(store.getString("Settings", "Missing", "Medium"), "Medium");
         clearSettings();
@@ -76,12 +76,12 @@ namespace {
             QString statement;
         };
         const Case cases[] = {
-            {{}, "", ""},
-            {{"/data/home.trn"}, "/data/home.trn", ""},
-            {{"/data/my", "budget.trn"}, "/data/my budget.trn", ""},
-            {{"-X", "/tmp/stmt.ofx"}, "", "/tmp/stmt.ofx"},
-            {{"-x", "/tmp/my stmt.qfx"}, "", "/tmp/my stmt.qfx"},
-            {{"-x /tmp/stmt.ofx"}, "", "/tmp/stmt.ofx"},
+            { {}, "", "" },
+            { { "/data/home.trn" }, "/data/home.trn", "" },
+            { { "/data/my", "budget.trn" }, "/data/my budget.trn", "" },
+            { { "-X", "/tmp/stmt.ofx" }, "", "/tmp/stmt.ofx" },
+            { { "-x", "/tmp/my stmt.qfx" }, "", "/tmp/my stmt.qfx" },
+            { { "-x /tmp/stmt.ofx" }, "", "/tmp/stmt.ofx" },
         };
         for (const Case& c : cases) {
             const CKvApp::CommandLine line = CKvApp::parseCommandLine(c.arguments);
@@ -118,7 +118,7 @@ namespace {
 
     TEST_F(HandoffTest, ARunningInstanceWithADatabaseTakesThePath)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         ASSERT_NE(app->handoff(), nullptr);
         ASSERT_TRUE(app->handoff()->isListening());
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
@@ -141,11 +141,11 @@ namespace {
 
     TEST_F(HandoffTest, ASecondProgramStartedWithTheSwitchHandsOverAndEnds)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
         DialogDriver driver;
         QProcess second;
-        second.start(KESTRAVA_EXE, {"-x", "/tmp/from second.ofx"});
+        second.start(KESTRAVA_EXE, { "-x", "/tmp/from second.ofx" });
         ASSERT_TRUE(second.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(imports.count(), 1, 10000);
         EXPECT_EQ(imports.at(0).at(0).toString(), "/tmp/from second.ofx");

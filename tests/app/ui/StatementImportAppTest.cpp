@@ -4,16 +4,16 @@
 
 #include "app/ui/StatementHandoff.h"
 #include "core/AccountTable.h"
-#include "resources/CommandIds.h"
 #include "core/Database.h"
 #include "core/TextUtil.h"
 #include "exchange/ui/CImportAccountDlg.h"
 #include "exchange/ui/CStatementImportDlg.h"
+#include "resources/CommandIds.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -90,13 +90,13 @@ namespace {
 
     TEST_F(StatementImportAppTest, AStatementHandedOverReachesTheImportDialogOfTheRunningInstance)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         DialogDriver driver(importEverything());
         EXPECT_TRUE(sendFromSecondInstance(QString::fromStdString(statement)));
         QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 1, 10000);
-        EXPECT_EQ(driver.messages, QStringList{"2 Transactions imported"});
+        EXPECT_EQ(driver.messages, QStringList { "2 Transactions imported" });
         EXPECT_EQ(choosers, 1);
-        EXPECT_EQ(positions, (QStringList{"1 of 2 Transactions.", "2 of 2 Transactions."}));
+        EXPECT_EQ(positions, (QStringList { "1 of 2 Transactions.", "2 of 2 Transactions." }));
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
         EXPECT_EQ(importedWithFitid("HANDED2"), 1);
 
@@ -113,9 +113,9 @@ namespace {
         const std::string database = makeDatabase("recent.trn");
         settings->setString("Most Recent Budget File", "File", database);
         DialogDriver driver(importEverything());
-        startApp({{}, QString::fromStdString(statement)});
+        startApp({ {}, QString::fromStdString(statement) });
         QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 1, 10000);
-        EXPECT_EQ(driver.messages, QStringList{"2 Transactions imported"});
+        EXPECT_EQ(driver.messages, QStringList { "2 Transactions imported" });
         EXPECT_EQ(app->doc().path(), database);
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
         EXPECT_EQ(importedWithFitid("HANDED2"), 1);
@@ -123,7 +123,7 @@ namespace {
 
     TEST_F(StatementImportAppTest, TheMenuCommandOpensImportBankingStatement)
     {
-        startApp({QString::fromStdString(makeDatabase("home.trn")), {}});
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         QString title;
         DialogDriver driver([&](QWidget& dialog) {
             if (dialog.windowTitle() != "Import Banking Statement")
@@ -152,7 +152,7 @@ namespace {
         QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 1, 10000);
         EXPECT_EQ(title, "Import Banking Statement");
         // An empty path names no file.
-        EXPECT_EQ(driver.messages, QStringList{"Error opening ofx file"});
+        EXPECT_EQ(driver.messages, QStringList { "Error opening ofx file" });
     }
 
 } // namespace

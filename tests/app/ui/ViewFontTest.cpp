@@ -34,7 +34,7 @@ namespace {
 
         CTrnFrame* openBook(const std::string& path)
         {
-            startApp({QString::fromStdString(path), {}});
+            startApp({ QString::fromStdString(path), {} });
             frame().show();
             EXPECT_TRUE(QTest::qWaitForWindowActive(&frame()));
             return book();
@@ -127,7 +127,7 @@ namespace {
         const QSizeF page = pane->document()->size();
         EXPECT_LE(page.height(), pane->viewport()->height() + 1);
         EXPECT_TRUE(page.width() <= pane->viewport()->width() + 1 || pane->horizontalScrollBar()->maximum() > 0);
-        for (const char* label : {"Debit:", "Credit:", "End Bal:"})
+        for (const char* label : { "Debit:", "Credit:", "End Bal:" })
             EXPECT_TRUE(pane->toPlainText().contains(label)) << label;
     }
 

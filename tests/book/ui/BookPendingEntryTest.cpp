@@ -229,7 +229,8 @@ namespace {
             "Are you sure you want to modify the selected Transactions?\n\nThis operation cannot be undone.", true);
         actions->updateStates();
         actions->action(bookcmd::ModifySelected)->trigger();
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Can't use current account as source for transaction" });
+        EXPECT_EQ(ui.takeMessages(),
+                  std::vector<std::string> { "Can't use current account as source for transaction" });
         expectInStep();
         EXPECT_EQ(view->book().rowCount(), 2);
         for (int row = 0; row < 2; ++row) {

@@ -5,11 +5,11 @@
 #include "tests/book/BookFixture.h"
 
 #include <QApplication>
-#include <QScrollBar>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTest>
 
 namespace kestrava::test {

@@ -106,8 +106,8 @@ namespace {
 
         BudgetDocument budgetDocument()
         {
-            return { doc.ledger(), ui, doc.session().files(), doc.formats(), settings,
-                     [this] { doc.updateViews(nullptr, 0, -1, CKvHint::hintReload); } };
+            return { doc.ledger(),  ui,       doc.session().files(),
+                     doc.formats(), settings, [this] { doc.updateViews(nullptr, 0, -1, CKvHint::hintReload); } };
         }
 
         CBudgetSetupDlg& open()

@@ -1,7 +1,7 @@
+#include "exchange/ImportAccountChoice.h"
 #include "exchange/ui/CImportAccountDlg.h"
 #include "exchange/ui/CNewImportAccountDlg.h"
 #include "exchange/ui/DialogImportAccountChooser.h"
-#include "exchange/ImportAccountChoice.h"
 
 #include "tests/exchange/ExchangeFixture.h"
 
@@ -52,7 +52,7 @@ protected:
         ADD_FAILURE() << "no button " << text.toStdString();
     }
 
-    DialogImportAccountChooser chooser {db.accounts, ui, store, nullptr};
+    DialogImportAccountChooser chooser { db.accounts, ui, store, nullptr };
     AccountRecord* checking = nullptr;
 };
 
@@ -104,7 +104,7 @@ TEST_F(ImportAccountDialogsTest, CreateNewAccountAfterARefusalAndABackStep)
     EXPECT_EQ(std::string(made->name), "My Card");
     EXPECT_EQ(made->type, 'V');
     EXPECT_EQ(made->reconcile, 'Y');
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"An account with that name already exists"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "An account with that name already exists" }));
 }
 
 TEST_F(ImportAccountDialogsTest, NoButtonCheckedForOtherTypes)
@@ -113,7 +113,7 @@ TEST_F(ImportAccountDialogsTest, NoButtonCheckedForOtherTypes)
     CNewImportAccountDlg dialog(choice, "Name", 'E');
     EXPECT_EQ(dialog.accountType(), 0);
     dialog.accept();
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"You Must select an Account Type"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "You Must select an Account Type" }));
 }
 
 } // namespace

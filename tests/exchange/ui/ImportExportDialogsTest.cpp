@@ -39,7 +39,7 @@ protected:
     {
         checking = &addAccount("House Checking", 'C');
         food = &addAccount("Food", 'E');
-        chooser.answers = {checking};
+        chooser.answers = { checking };
     }
     static void type(QLineEdit* edit, const std::string& text)
     {
@@ -77,14 +77,14 @@ TEST_F(ImportExportDialogsTest, ImportRunsWithTheChosenFormatAndClosesOnSuccess)
     QTest::mouseClick(button(dialog, "importButton"), Qt::LeftButton);
     EXPECT_EQ(dialog.fileEdit()->text().toStdString(), dir.file("missing.qif"));
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"Error opening file"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Error opening file" }));
 
     type(dialog.fileEdit(), dir.file("money"));
     dialog.dateFormatCombo()->setCurrentIndex(dialog.dateFormatCombo()->findText("dd/MM/yyyy"));
     QTest::mouseClick(button(dialog, "importButton"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"1 transactions imported. "}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "1 transactions imported. " }));
     EXPECT_EQ(checking->balance, -5);
 }
 
@@ -108,13 +108,13 @@ TEST_F(ImportExportDialogsTest, ExportListsAccountsByTypeAndWritesTheFile)
 
         QTest::mouseClick(button(dialog, "exportButton"), Qt::LeftButton);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"You must enter a filename"}));
+        EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "You must enter a filename" }));
 
         type(dialog.fileEdit(), dir.file("out"));
         QTest::mouseClick(button(dialog, "exportButton"), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.fileEdit()->text().toStdString(), dir.file("out.qif"));
-        EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"0 Transactions exported"}));
+        EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "0 Transactions exported" }));
     }
     EXPECT_TRUE(formats.useCommas());
     EXPECT_EQ(readFile(dir.file("out.qif")).substr(0, 12), "!Type:Bank\r\n");
@@ -129,14 +129,14 @@ TEST_F(ImportExportDialogsTest, SearchResultsComeFirstForText)
     setField(found.item, "Found");
     TransactionRecord totals;
     totals.debit = 1234.5;
-    const std::vector<TransactionRecord> rows {found, totals};
+    const std::vector<TransactionRecord> rows { found, totals };
     Exporter exporter(ledger, ui, views, formats);
     CExportDlg dialog(exporter, db.accounts, ui, formats, checking->acc_no, &rows);
     dialog.show();
     EXPECT_EQ(dialog.accountCombo()->currentText(), CExportDlg::kSearchEntry);
     type(dialog.fileEdit(), dir.file("found.csv"));
     QTest::mouseClick(button(dialog, "exportButton"), Qt::LeftButton);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> {"1 Transactions exported"}));
+    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "1 Transactions exported" }));
     const std::string text = readFile(dir.file("found.csv"));
     EXPECT_NE(text.find("\"Found\",\"House Checking\",\"Food\",\"\",\"\",\"\",1234.50,0.00,\"\"\r\n"),
               std::string::npos)

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(StatementImportDialogTest, OkSkipAndBackThroughTheButtons)
 {
-    StatementList list{record("A", "-25.00", "20050601", "Baker"), record("B", "-7.00", "20050601", "Kiosk")};
+    StatementList list { record("A", "-25.00", "20050601", "Baker"), record("B", "-7.00", "20050601", "Kiosk") };
     StatementImport import(ledger, formats, ui, clock, chooser, remembered, list);
     std::vector<std::string> seen;
     onNextDialog<CStatementImportDlg>([&](CStatementImportDlg& dialog) {
@@ -120,7 +120,8 @@ TEST_F(StatementImportDialogTest, OkSkipAndBackThroughTheButtons)
         EXPECT_EQ(child<QComboBox>(dialog, "source").currentIndex(), -1);
         // Without a source account the record stays.
         click(dialog, "okButton");
-        EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"You must provide a Source account for this transaction"});
+        EXPECT_EQ(ui.takeMessages(),
+                  std::vector<std::string> { "You must provide a Source account for this transaction" });
         click(dialog, "backButton");
         EXPECT_EQ(child<QLabel>(dialog, "position").text(), "1 of 2 Transactions.");
         // Shown from its transaction; the Baker of 3 June is still similar, its own transaction is not.
@@ -132,8 +133,8 @@ TEST_F(StatementImportDialogTest, OkSkipAndBackThroughTheButtons)
         click(dialog, "okButton");
     });
     CStatementImportDlg::run(import, formats, settings, nullptr);
-    EXPECT_EQ(seen, std::vector<std::string>{"Kiosk"});
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>{"1 Transactions imported"});
+    EXPECT_EQ(seen, std::vector<std::string> { "Kiosk" });
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "1 Transactions imported" });
     EXPECT_EQ(import.importedCount(), 1);
     EXPECT_EQ(list[0].imported_trn, nullptr);
     ASSERT_NE(list[1].imported_trn, nullptr);
@@ -142,7 +143,7 @@ TEST_F(StatementImportDialogTest, OkSkipAndBackThroughTheButtons)
 
 TEST_F(StatementImportDialogTest, EscapeAsksBeforeItStops)
 {
-    StatementList list{record("A", "-1.00", "20050601", "Baker")};
+    StatementList list { record("A", "-1.00", "20050601", "Baker") };
     StatementImport import(ledger, formats, ui, clock, chooser, remembered, list);
     const std::string question
         = "Are you sure you want to cancel importing the remaining transactions.\n\n0 Transactions have been imported.";
@@ -168,7 +169,7 @@ TEST(ImportBankingStatementDialogTest, BrowseFillsThePathAndImportHandsItOver)
     EXPECT_EQ(dialog.path(), "/home/me/statement.qfx");
     dialog.show();
     click(dialog, "importButton");
-    EXPECT_EQ(imported, QStringList{"/home/me/statement.qfx"});
+    EXPECT_EQ(imported, QStringList { "/home/me/statement.qfx" });
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
@@ -220,7 +221,7 @@ TEST_F(AssociationTest, OkWritesTheDesktopFileAndMimeTypesAndMakesThemTheDefault
     handler = "kestrava.desktop\n";
     runs.clear();
     a.offer(settings, nullptr);
-    EXPECT_EQ(runs, QStringList{"xdg-mime query default application/vnd.intu.qfx"});
+    EXPECT_EQ(runs, QStringList { "xdg-mime query default application/vnd.intu.qfx" });
 }
 
 TEST_F(AssociationTest, CancelWithDoNotAskStopsTheOffers)
@@ -248,7 +249,7 @@ namespace {
 TEST_F(StatementImportDialogTest, DISABLED_Screenshots)
 {
     const QString folder = qEnvironmentVariable("KESTRAVA_SHOTS", QDir::tempPath());
-    StatementList list{record("A", "-25.00", "20050601", "Baker"), record("B", "-7.00", "20050601", "Kiosk")};
+    StatementList list { record("A", "-25.00", "20050601", "Baker"), record("B", "-7.00", "20050601", "Kiosk") };
     StatementImport import(ledger, formats, ui, clock, chooser, remembered, list);
     onNextDialog<CStatementImportDlg>([&](CStatementImportDlg& dialog) {
         QTest::qWait(100);

@@ -20,8 +20,8 @@ ChartGrid sampleGrid(int rows, int columns)
     ChartGrid grid;
     grid.rows = rows;
     grid.columns = columns;
-    const char* names[] = {"Groceries", "Rent", "Utilities", "Car", "Dining Out", "Clothing",
-                           "Medical", "Gifts", "Travel", "Insurance", "Household", "Phone"};
+    const char* names[] = { "Groceries", "Rent",  "Utilities", "Car",       "Dining Out", "Clothing",
+                            "Medical",   "Gifts", "Travel",    "Insurance", "Household",  "Phone" };
     for (int row = 0; row < rows; ++row) {
         grid.rowLabels.push_back(row == 0 ? "Actual" : row == 1 ? "Budget" : "Row " + std::to_string(row));
         for (int column = 0; column < columns; ++column)
@@ -49,17 +49,17 @@ ChartScene sceneOf(const ChartGrid& grid, ChartType type)
 
 QPoint centre(const ChartRect& box)
 {
-    return {box.left + box.width / 2, box.top + box.height / 2};
+    return { box.left + box.width / 2, box.top + box.height / 2 };
 }
 
 QColor qtColor(ChartColor color)
 {
-    return {color.red, color.green, color.blue};
+    return { color.red, color.green, color.blue };
 }
 
 TEST(ChartControl, AnEmptyGridPaintsNothing)
 {
-    const QImage image = render(ChartGrid{}, ChartType::Bar3DVertical);
+    const QImage image = render(ChartGrid {}, ChartType::Bar3DVertical);
     for (int y = 0; y < image.height(); y += 7)
         for (int x = 0; x < image.width(); x += 7)
             ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
@@ -68,8 +68,8 @@ TEST(ChartControl, AnEmptyGridPaintsNothing)
 TEST(ChartControl, BarsAndSegmentsArePaintedInTheirPaletteColours)
 {
     const ChartGrid grid = sampleGrid(2, 4);
-    for (ChartType type : {ChartType::BarVertical, ChartType::BarHorizontal, ChartType::Bar3DVertical,
-                           ChartType::Bar3DHorizontal, ChartType::GanttVertical, ChartType::GanttHorizontal}) {
+    for (ChartType type : { ChartType::BarVertical, ChartType::BarHorizontal, ChartType::Bar3DVertical,
+                            ChartType::Bar3DHorizontal, ChartType::GanttVertical, ChartType::GanttHorizontal }) {
         const ChartScene scene = sceneOf(grid, type);
         const QImage image = render(grid, type);
         const bool gantt = type == ChartType::GanttVertical || type == ChartType::GanttHorizontal;
@@ -194,7 +194,7 @@ TEST(ChartControl, DoubleDensityImageKeepsTheLayout)
 TEST(ChartControl, RendersEveryTypeForInspection)
 {
     const QByteArray folder = qgetenv("KESTRAVA_CHART_SHOTS");
-    const char* names[] = {"line", "bar", "hbar", "bar3d", "hbar3d", "gantt", "hgantt", "pie"};
+    const char* names[] = { "line", "bar", "hbar", "bar3d", "hbar3d", "gantt", "hgantt", "pie" };
     for (int type = 0; type <= 7; ++type) {
         const ChartGrid grid = type == 7 ? sampleGrid(2, 6) : sampleGrid(3, type == 2 || type == 4 ? 6 : 11);
         const QImage image = render(grid, static_cast<ChartType>(type), type == 3 ? 2 : 1);
