@@ -4,6 +4,8 @@ set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/scripts/setup.sh"
 
 kestrava_install_packages
+# Every C++ file as clang-format leaves it (a quick check, so it runs before the long build).
+"$KESTRAVA_ROOT/scripts/check-format.sh"
 kestrava_build "$KESTRAVA_ROOT/build-test" RelWithDebInfo -DKESTRAVA_WERROR=ON
 
 cd "$KESTRAVA_ROOT/build-test"
