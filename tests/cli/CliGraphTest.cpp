@@ -15,25 +15,18 @@ class CliGraph : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ok({ "new", db });
+        cli.ok({ "new", db });
         for (const auto& [name, type] : std::vector<std::pair<std::string, std::string>> {
                  { "Checking", "C" }, { "Salary", "I" }, { "Food", "E" }, { "Fun", "E" } })
-            ok({ "account-add", db, "--name", name, "--type", type, "--open", "2004-01-01" });
-        ok({ "add", db, "--account", "Checking", "--source", "Salary", "--item", "Pay", "--credit", "1000", "--date",
-             "2005-03-01", "--check", "0" });
-        ok({ "add", db, "--account", "Checking", "--source", "Food", "--item", "Market", "--debit", "12.99", "--date",
-             "2005-03-03", "--check", "0", "--subcat", "Fruit" });
-        ok({ "add", db, "--account", "Checking", "--source", "Food", "--item", "Baker", "--debit", "7.5", "--date",
-             "2005-04-03", "--check", "0" });
-        ok({ "add", db, "--account", "Checking", "--source", "Fun", "--item", "Cinema", "--debit", "20", "--date",
-             "2005-04-05", "--check", "0" });
-    }
-
-    std::string ok(const std::vector<std::string>& args)
-    {
-        const CliResult r = cli.run(args);
-        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
-        return r.out;
+            cli.ok({ "account-add", db, "--name", name, "--type", type, "--open", "2004-01-01" });
+        cli.ok({ "add", db, "--account", "Checking", "--source", "Salary", "--item", "Pay", "--credit", "1000",
+                 "--date", "2005-03-01", "--check", "0" });
+        cli.ok({ "add", db, "--account", "Checking", "--source", "Food", "--item", "Market", "--debit", "12.99",
+                 "--date", "2005-03-03", "--check", "0", "--subcat", "Fruit" });
+        cli.ok({ "add", db, "--account", "Checking", "--source", "Food", "--item", "Baker", "--debit", "7.5", "--date",
+                 "2005-04-03", "--check", "0" });
+        cli.ok({ "add", db, "--account", "Checking", "--source", "Fun", "--item", "Cinema", "--debit", "20", "--date",
+                 "2005-04-05", "--check", "0" });
     }
 
     CliRunner cli;
@@ -44,8 +37,8 @@ protected:
 
 TEST_F(CliGraph, SpendingPerMonthAsJson)
 {
-    const std::string json = ok({ "graph", db, "--rows", "Expense Accounts", "--columns", "months", "--from",
-                                  "2005-03-01", "--to", "2005-04-30", "--json" });
+    const std::string json = cli.ok({ "graph", db, "--rows", "Expense Accounts", "--columns", "months", "--from",
+                                      "2005-03-01", "--to", "2005-04-30", "--json" });
     EXPECT_NE(json.find("\"title\": \"Expense Accounts Total Spent\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"subtitle\": \"01-Mar-05 Through 30-Apr-05\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"row_labels\": [\"Food\", \"Fun\"]"), std::string::npos) << json;
@@ -56,8 +49,8 @@ TEST_F(CliGraph, SpendingPerMonthAsJson)
 TEST_F(CliGraph, TableAndCsv)
 {
     const std::string csv = cli.dir.file("chart.csv");
-    const std::string table = ok({ "graph", db, "--rows", "0", "--columns", "4", "--account", "Food", "--dates",
-                                   "All Dates", "--type", "pie", "--csv", csv });
+    const std::string table = cli.ok({ "graph", db, "--rows", "0", "--columns", "4", "--account", "Food", "--dates",
+                                       "All Dates", "--type", "pie", "--csv", csv });
     EXPECT_NE(table.find("Food  Sub Categories"), std::string::npos) << table;
     std::ifstream in(csv);
     std::stringstream text;

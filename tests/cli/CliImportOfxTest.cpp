@@ -14,14 +14,14 @@ class CliImportOfx : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ok({ "new", db });
-        ok({ "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01", "--number", "777" });
-        ok({ "account-add", db, "--name", "Groceries", "--type", "E", "--open", "2005-01-01" });
-        ok({ "account-add", db, "--name", "Misc", "--type", "E", "--open", "2005-01-01" });
-        ok({ "add", db, "--account", "Checking", "--source", "Groceries", "--item", "Corner Shop", "--debit", "9",
-             "--date", "2005-05-01" });
-        ok({ "add", db, "--account", "Checking", "--source", "Misc", "--item", "Cinema", "--debit", "12", "--date",
-             "2005-06-02" });
+        cli.ok({ "new", db });
+        cli.ok({ "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01", "--number", "777" });
+        cli.ok({ "account-add", db, "--name", "Groceries", "--type", "E", "--open", "2005-01-01" });
+        cli.ok({ "account-add", db, "--name", "Misc", "--type", "E", "--open", "2005-01-01" });
+        cli.ok({ "add", db, "--account", "Checking", "--source", "Groceries", "--item", "Corner Shop", "--debit", "9",
+                 "--date", "2005-05-01" });
+        cli.ok({ "add", db, "--account", "Checking", "--source", "Misc", "--item", "Cinema", "--debit", "12", "--date",
+                 "2005-06-02" });
         std::ofstream(statement) << "OFXHEADER:100\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n"
                                     "<ACCTID>777\n<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
                                     "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20050601\n<TRNAMT>-20.00\n<FITID>S1\n"
@@ -33,13 +33,6 @@ protected:
                                     "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
     }
 
-    std::string ok(const std::vector<std::string>& args)
-    {
-        const CliResult r = cli.run(args);
-        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
-        return r.out;
-    }
-
     CliRunner cli;
     std::string db = cli.db();
     std::string statement = cli.dir.file("statement.ofx");
@@ -49,14 +42,14 @@ protected:
 
 TEST_F(CliImportOfx, ExplainsEveryDecision)
 {
-    const std::string first = ok({ "import-ofx", db, statement, "--skip-similar" });
+    const std::string first = cli.ok({ "import-ofx", db, statement, "--skip-similar" });
     EXPECT_EQ(first,
               "#1 01-Jun-05 -20.00 \"Corner Shop\": imported as transaction 3 (proposed source Groceries)\n"
               "#2 03-Jun-05 -12.00 \"Film\": skipped: similar to transaction 2 of 02-Jun-05\n"
               "#3 04-Jun-05 -3.00 \"Kiosk\": skipped: no source account (no earlier transaction like it; see "
               "--default-source)\n");
 
-    const std::string second = ok({ "import-ofx", db, statement, "--default-source", "Misc", "--json" });
+    const std::string second = cli.ok({ "import-ofx", db, statement, "--default-source", "Misc", "--json" });
     EXPECT_NE(second.find("\"fitid\": \"S1\", \"outcome\": \"already-imported\", \"reason\": \"already imported, "
                           "FITID S1\""),
               std::string::npos)

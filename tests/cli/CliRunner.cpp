@@ -67,6 +67,13 @@ CliResult CliRunner::run(const std::vector<std::string>& args, const std::string
     return result;
 }
 
+std::string CliRunner::ok(const std::vector<std::string>& args) const
+{
+    const CliResult r = run(args);
+    EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
+    return r.out;
+}
+
 double jsonNumber(const std::string& json, const std::string& matchKey, const std::string& name, const std::string& key)
 {
     const std::string needle = "\"" + matchKey + "\": \"" + name + "\"";

@@ -21,6 +21,8 @@ class CliRunner
 {
 public:
     CliResult run(const std::vector<std::string>& args, const std::string& input = {}) const;
+    /// Runs a command that must succeed (the test fails otherwise, naming it) and gives its output.
+    std::string ok(const std::vector<std::string>& args) const;
     std::string db(const std::string& name = "home") const { return dir.file(name); }
 
     TempDir dir;

@@ -18,31 +18,25 @@ class CliScenario : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ok({ "new", db });
-        ok({ "account-add", db, "--name", "Checking", "--type", "C", "--balance", "1000", "--open", "2005-01-01",
-             "--reconcile" });
-        ok({ "account-add", db, "--name", "Savings", "--type", "B", "--balance", "500", "--open", "2005-01-01" });
-        ok({ "account-add", db, "--name", "Salary", "--type", "I", "--open", "2005-01-01" });
-        ok({ "account-add", db, "--name", "Groceries", "--type", "E", "--budget", "300", "--open", "2005-01-01" });
-        ok({ "account-add", db, "--name", "Rent", "--type", "E", "--budget", "800", "--open", "2005-01-01" });
-        ok({ "account-add", db, "--name", "Visa", "--type", "V", "--open", "2005-01-01" });
-        ok({ "account-add", db, "--name", "House", "--type", "A", "--balance", "200000", "--open", "2005-01-01" });
+        cli.ok({ "new", db });
+        cli.ok({ "account-add", db, "--name", "Checking", "--type", "C", "--balance", "1000", "--open", "2005-01-01",
+                 "--reconcile" });
+        cli.ok({ "account-add", db, "--name", "Savings", "--type", "B", "--balance", "500", "--open", "2005-01-01" });
+        cli.ok({ "account-add", db, "--name", "Salary", "--type", "I", "--open", "2005-01-01" });
+        cli.ok({ "account-add", db, "--name", "Groceries", "--type", "E", "--budget", "300", "--open", "2005-01-01" });
+        cli.ok({ "account-add", db, "--name", "Rent", "--type", "E", "--budget", "800", "--open", "2005-01-01" });
+        cli.ok({ "account-add", db, "--name", "Visa", "--type", "V", "--open", "2005-01-01" });
+        cli.ok({ "account-add", db, "--name", "House", "--type", "A", "--balance", "200000", "--open", "2005-01-01" });
     }
 
-    std::string ok(const std::vector<std::string>& args)
-    {
-        const CliResult r = cli.run(args);
-        EXPECT_EQ(r.exitCode, 0) << args[0] << ": " << r.err;
-        return r.out;
-    }
     int add(std::vector<std::string> args)
     {
         args.insert(args.begin(), { "add", db });
-        return std::stoi(ok(args));
+        return std::stoi(cli.ok(args));
     }
     double balance(const std::string& account, const char* field = "balance")
     {
-        return jsonNumber(ok({ "accounts", db, "--json" }), "name", account, field);
+        return jsonNumber(cli.ok({ "accounts", db, "--json" }), "name", account, field);
     }
 
     CliRunner cli;
@@ -81,24 +75,24 @@ TEST_F(CliScenario, BalancesFollowPaymentsTransfersBudgetSplitsAndChanges)
     EXPECT_DOUBLE_EQ(balance("Checking", "range_debits"), 1050);
 
     // The first payment by check got the proposed number.
-    const std::string book = ok({ "book", db, "Checking", "--json" });
+    const std::string book = cli.ok({ "book", db, "Checking", "--json" });
     EXPECT_DOUBLE_EQ(jsonNumber(book, "item", "Landlord", "check_no"), 1);
     EXPECT_DOUBLE_EQ(jsonNumber(book, "item", "Landlord", "running_bal"), 2050);
 
     // New payments in a reconciled account start unreconciled.
     EXPECT_DOUBLE_EQ(balance("Checking", "reconciled_bal"), 1000);
-    ok({ "reconcile", db, std::to_string(rent) });
+    cli.ok({ "reconcile", db, std::to_string(rent) });
     EXPECT_DOUBLE_EQ(balance("Checking", "reconciled_bal"), 200);
 
-    ok({ "move", db, std::to_string(store), "Rent", "--account", "Groceries" });
+    cli.ok({ "move", db, std::to_string(store), "Rent", "--account", "Groceries" });
     EXPECT_DOUBLE_EQ(balance("Groceries"), 300 - 25 - 30);
     EXPECT_DOUBLE_EQ(balance("Rent"), 800 - 800 - 70 - 50);
 
-    ok({ "delete", db, std::to_string(transfer) });
+    cli.ok({ "delete", db, std::to_string(transfer) });
     EXPECT_DOUBLE_EQ(balance("Checking"), 1000 + 2000 - 50 - 800 - 100);
     EXPECT_DOUBLE_EQ(balance("Savings"), 500);
 
-    ok({ "edit", db, std::to_string(rent), "--debit", "750" });
+    cli.ok({ "edit", db, std::to_string(rent), "--debit", "750" });
     EXPECT_DOUBLE_EQ(balance("Checking"), 1000 + 2000 - 50 - 750 - 100);
     EXPECT_DOUBLE_EQ(balance("Rent"), 800 - 750 - 70 - 50);
 
@@ -112,10 +106,10 @@ TEST_F(CliScenario, RangeLimitsTheFigures)
           "2005-05-15" });
     add({ "--account", "Checking", "--source", "Salary", "--item", "June pay", "--credit", "2000", "--date",
           "2005-06-02" });
-    const std::string june = ok({ "accounts", db, "--from", "2005-06-01", "--json" });
+    const std::string june = cli.ok({ "accounts", db, "--from", "2005-06-01", "--json" });
     EXPECT_DOUBLE_EQ(jsonNumber(june, "name", "Checking", "range_start_bal"), 2000);
     EXPECT_DOUBLE_EQ(jsonNumber(june, "name", "Checking", "range_credits"), 2000);
-    const std::string may = ok({ "accounts", db, "--to", "2005-05-31", "--json" });
+    const std::string may = cli.ok({ "accounts", db, "--to", "2005-05-31", "--json" });
     EXPECT_DOUBLE_EQ(jsonNumber(may, "name", "Checking", "balance"), 2000);
 }
 
@@ -123,11 +117,11 @@ TEST_F(CliScenario, HumanListingsShowTheProgramsFormats)
 {
     add({ "--account", "Checking", "--source", "Salary", "--item", "Payroll", "--credit", "1234.5", "--date",
           "2005-06-02" });
-    const std::string book = ok({ "book", db, "Checking" });
+    const std::string book = cli.ok({ "book", db, "Checking" });
     EXPECT_NE(book.find("02-Jun-05  Payroll"), std::string::npos) << book;
     EXPECT_NE(book.find("1,234.50"), std::string::npos) << book;
     EXPECT_NE(book.find("2,234.50"), std::string::npos) << book;
-    const std::string accounts = ok({ "accounts", db });
+    const std::string accounts = cli.ok({ "accounts", db });
     EXPECT_NE(accounts.find("Totals"), std::string::npos);
     EXPECT_NE(accounts.find("Credit Card"), std::string::npos);
 }
@@ -151,7 +145,7 @@ TEST_F(CliScenario, ACheckNumberAddedIsTheOneTheNextProposalFollows)
           "2005-06-03", "--check", "1041" });
     const int next = add({ "--account", "Checking", "--source", "Groceries", "--item", "Market", "--debit", "20",
                            "--date", "2005-06-04" });
-    const std::string book = ok({ "book", db, "Checking", "--json" });
+    const std::string book = cli.ok({ "book", db, "Checking", "--json" });
     const std::string entry = "\"trn_no\": " + std::to_string(next);
     const std::size_t at = book.find(entry);
     ASSERT_NE(at, std::string::npos) << book;
@@ -178,8 +172,8 @@ TEST_F(CliScenario, AHistoryDatabaseTakesChangesWithinItsRangeAsItsAccountBookDo
     }
     add({ "--account", "Checking", "--source", "Rent", "--item", "June rent", "--debit", "700", "--date",
           "2005-06-05" });
-    ok({ "edit", db, std::to_string(kept), "--debit", "15" });
-    ok({ "reconcile", db, std::to_string(kept) });
+    cli.ok({ "edit", db, std::to_string(kept), "--debit", "15" });
+    cli.ok({ "reconcile", db, std::to_string(kept) });
     EXPECT_DOUBLE_EQ(balance("Checking"), 1000 - 15 - 700);
 
     const CliResult late = cli.run({ "add", db, "--account", "Checking", "--source", "Rent", "--item", "x", "--debit",
