@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ColumnSpec.h"
+#include "core/ColumnSpec.h"
 
 #include <array>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ColumnSpec.h"
 #include "core/TransactionRecord.h"
-#include "reports/ColumnSpec.h"
 
 #include <string>
 #include <vector>

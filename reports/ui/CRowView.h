@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ColumnSpec.h"
 #include "core/Hint.h"
 #include "reports/ColumnLayout.h"
-#include "reports/ColumnSpec.h"
 #include "reports/PrintLayout.h"
 #include "reports/RowMarks.h"
 #include "reports/ui/PrintableView.h"

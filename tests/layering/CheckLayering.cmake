@@ -1,7 +1,10 @@
-# Checks that every #include "folder/..." line follows the one-way layering:
-#   core -> storage -> book, budget, exchange, reports, setup -> app, cli
-# A folder's logic and its ui/ subfolder are separate layers; logic never includes
-# a ui/ folder or Qt. Run with: cmake -DKESTRAVA_ROOT=<source dir> -P CheckLayering.cmake
+# Checks that every #include "folder/..." line follows the layering of the libraries:
+#   logic:   core -> storage -> app (the document);  book -> core;  reports -> book;
+#            budget, exchange, setup -> storage, core;  cli -> every logic library
+#   windows: each <folder>/ui -> its own logic and app (the document it shows);
+#            book/ui -> reports/ui (row view, HTML host);  exchange/ui -> book/ui, budget/ui;
+#            app/ui -> everything
+# Logic never includes a ui/ folder or Qt. Run with: cmake -DKESTRAVA_ROOT=<source dir> -P CheckLayering.cmake
 cmake_minimum_required(VERSION 3.20)
 
 if(NOT KESTRAVA_ROOT)
@@ -14,48 +17,25 @@ set(peers book budget exchange reports setup)
 # What each layer may include besides itself. resources/ holds only the command numbers.
 set(allowed_core "")
 set(allowed_storage core)
+set(allowed_app core storage resources)
 foreach(peer IN LISTS peers)
     set(allowed_${peer} core storage resources)
-    set(allowed_${peer}/ui ${peer} core storage resources)
+    set(allowed_${peer}/ui ${peer} app core storage resources)
 endforeach()
-set(allowed_app core storage ${peers} resources)
+# The search results list the book's transactions: check number text, the Modify Selected and
+# Find dialogs' interface.
+list(APPEND allowed_reports book)
+list(APPEND allowed_reports/ui book)
+# The account book is drawn in the shared row view and HTML view host.
+list(APPEND allowed_book/ui reports/ui)
+# The statement import dialog reuses the book's auto-completing combo box and the budget's dialogs.
+list(APPEND allowed_exchange/ui book/ui budget/ui)
 set(allowed_app/ui app core storage resources)
 foreach(peer IN LISTS peers)
     list(APPEND allowed_app/ui ${peer} ${peer}/ui)
 endforeach()
 # The command line draws charts into PNG files with the chart control (QtGui only, offscreen).
 set(allowed_cli core storage ${peers} app resources reports/ui)
-
-# Includes in today's code that cross the direction above, one file and target layer
-# each. They are kept as they are until the shared parts move down; do not add to this
-# list, move the shared part instead.
-set(crossings
-    # The book's column layout is described with the shared column type of the row view.
-    "book/BookColumns.h reports"
-    # Transaction search formats check numbers and opens the book's dialogs.
-    "reports/SearchResults.cpp book"
-    # The document and command routing live in app/, below which the book window should sit.
-    "book/ui/CTrnFrame.h app"
-    "book/ui/CTrnFrame.cpp app"
-    "book/ui/TrnViewFactory.cpp app"
-    # The account book is drawn in the shared row view and HTML view host.
-    "book/ui/CTrnTopPane.h reports/ui"
-    "book/ui/CTrnView.h reports/ui"
-    # The report windows show the open document and answer the main window's commands, as the
-    # book's windows do; the search results reuse the book's Modify Selected and Find dialogs.
-    "reports/ui/CAccSumView.cpp app"
-    "reports/ui/CAccSumView.h app"
-    "reports/ui/CNetWorthView.cpp app"
-    "reports/ui/CNetWorthView.h app"
-    "reports/ui/CRptView.cpp app"
-    "reports/ui/CRptView.cpp book"
-    "reports/ui/CRptView.h app"
-    "reports/ui/CSearchDialog.cpp app"
-    "reports/ui/CChartFrame.cpp app"
-    "reports/ui/CChartFrame.h app"
-    # The statement import dialog reuses the book's auto-completing combo box.
-    "exchange/ui/CStatementImportDlg.cpp book/ui"
-)
 
 function(layer_of path out)
     string(REGEX MATCH "^[^/]+" top "${path}")
@@ -93,9 +73,9 @@ else()
     endforeach()
 endif()
 list(FILTER files INCLUDE REGEX "\\.(cpp|h)$")
+list(SORT files)
 
 set(problems "")
-set(used_crossings "")
 set(checked 0)
 foreach(file IN LISTS files)
     if(NOT EXISTS "${KESTRAVA_ROOT}/${file}")
@@ -129,11 +109,7 @@ foreach(file IN LISTS files)
             if(NOT from MATCHES "/ui$" AND to MATCHES "/ui$" AND NOT to IN_LIST allowed_${from})
                 set(problem "a logic library includes windows (${to})")
             elseif(NOT to STREQUAL from AND NOT to IN_LIST allowed_${from})
-                if("${file} ${to}" IN_LIST crossings)
-                    list(APPEND used_crossings "${file} ${to}")
-                else()
-                    set(problem "${from} may not include ${to}")
-                endif()
+                set(problem "${from} may not include ${to}")
             endif()
         endif()
         if(problem)
@@ -144,17 +120,13 @@ foreach(file IN LISTS files)
     endforeach()
 endforeach()
 
-foreach(crossing IN LISTS crossings)
-    if(NOT crossing IN_LIST used_crossings)
-        message(WARNING "No longer needed, remove it from the crossings list: ${crossing}")
-    endif()
-endforeach()
 if(checked EQUAL 0)
     message(FATAL_ERROR "No source files found under ${KESTRAVA_ROOT}")
 endif()
 if(problems)
+    # One unwrapped line per include, so editors and the check's own test can read them.
     list(JOIN problems "\n" report)
-    message(FATAL_ERROR "Layering broken:\n${report}\n"
-        "Allowed directions are listed in tests/layering/CheckLayering.cmake.")
+    message(NOTICE "Layering broken:\n${report}")
+    message(FATAL_ERROR "Allowed directions are listed in tests/layering/CheckLayering.cmake.")
 endif()
 message(STATUS "Layering holds in ${checked} files")

@@ -4,7 +4,8 @@
 
 namespace kestrava {
 
-/// One column of a tabular view; a derived view fills an array of them in display order.
+/// One column of a tabular view; a derived view fills an array of them in display order. The account
+/// book, the account summaries and the search results all describe their columns with it.
 struct ColumnSpec
 {
     enum Align
