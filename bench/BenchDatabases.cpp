@@ -3,6 +3,7 @@
 #include "setup/DemoDatabase.h"
 #include "storage/DatabaseSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,14 @@ namespace {
         return folder;
     }
 
+    /// Forty years of history where the size allows it. The monthly routine alone is about 360
+    /// transactions a year, so a smaller database covers fewer years and still holds exactly the
+    /// number asked for (10,000 is 20 years).
+    int demoYears(long long transactions)
+    {
+        return static_cast<int>(std::clamp(transactions / 500, 2LL, 40LL));
+    }
+
     bool buildDemo(const std::string& base, long long transactions)
     {
         BenchEnvironment env;
@@ -29,7 +38,7 @@ namespace {
             return false;
         DemoOptions options;
         options.transactions = transactions;
-        options.years = 40;
+        options.years = demoYears(transactions);
         options.seed = 1;
         options.today = DateValue(env.clock.now());
         const bool built = buildDemoDatabase(session.ledger(), session.files(), env.ui, options);
@@ -41,7 +50,8 @@ namespace {
 
 std::string demoDatabase(long long transactions)
 {
-    const fs::path base = cacheFolder() / ("demo-" + std::to_string(transactions));
+    const fs::path base = cacheFolder()
+        / ("demo-" + std::to_string(transactions) + "-" + std::to_string(demoYears(transactions)) + "y");
     const fs::path ready = base.string() + ".ready";
     if (fs::exists(ready))
         return base.string();
