@@ -3,9 +3,9 @@
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 namespace kestrava {
 
@@ -29,9 +29,15 @@ std::vector<std::string> unbalancedSplits(const std::vector<const TransactionRec
     {
         int count = 0;
         double debit = 0, credit = 0;
+        bool owned = false;
     };
-    std::map<int, Sums> members;
-    for (const TransactionRecord* t : transactions)
+    // One pass over the records, hashed rather than ordered: this runs at every open, over a
+    // million records that no longer sit in the processor's caches.
+    std::unordered_map<int, Sums> members;
+    std::vector<const TransactionRecord*> owners;
+    for (const TransactionRecord* t : transactions) {
+        if (t->is_split)
+            owners.push_back(t);
         if (t->split_owner != 0) {
             Sums& s = members[t->split_owner];
             ++s.count;
@@ -40,24 +46,27 @@ std::vector<std::string> unbalancedSplits(const std::vector<const TransactionRec
             s.debit += sameOrientation ? t->debit : t->credit;
             s.credit += sameOrientation ? t->credit : t->debit;
         }
+    }
     std::vector<std::string> problems;
-    std::set<int> owners;
-    for (const TransactionRecord* t : transactions) {
-        if (!t->is_split)
-            continue;
-        owners.insert(t->trn_no);
-        const auto found = members.find(t->trn_no);
-        const Sums s = found == members.end() ? Sums {} : found->second;
+    for (const TransactionRecord* t : owners) {
+        Sums s;
+        if (const auto found = members.find(t->trn_no); found != members.end()) {
+            found->second.owned = true;
+            s = found->second;
+        }
         if (s.count != t->split_count)
             problems.push_back("split " + describe(*t) + " counts " + std::to_string(t->split_count)
                                + " members but has " + std::to_string(s.count));
         else if (s.count > 0 && !sameCents(s.debit - s.credit, t->debit - t->credit))
             problems.push_back("split " + describe(*t) + ": its members do not add up to the owner's amount");
     }
+    std::vector<std::pair<int, int>> orphans; // owner number, members
     for (const auto& [owner, sums] : members)
-        if (!owners.count(owner))
-            problems.push_back(std::to_string(sums.count) + " split member(s) of a missing owner "
-                               + std::to_string(owner));
+        if (!sums.owned)
+            orphans.emplace_back(owner, sums.count);
+    std::sort(orphans.begin(), orphans.end());
+    for (const auto& [owner, count] : orphans)
+        problems.push_back(std::to_string(count) + " split member(s) of a missing owner " + std::to_string(owner));
     return problems;
 }
 
