@@ -3,6 +3,7 @@
 #include "DatabaseFiles.h"
 #include "FileSwap.h"
 #include "FileSystem.h"
+#include "RewriteRefusal.h"
 #include "core/AccountRecord.h"
 #include "core/ScheduleTable.h"
 #include "core/TransactionRecord.h"
@@ -179,17 +180,7 @@ namespace {
 
     private:
         /// Records the load did not read would be lost by a rewrite from memory.
-        bool mayRewrite()
-        {
-            const long long unread
-                = m_files.transactionFile().unreadCount() + static_cast<long long>(m_files.accountFile().unreadCount());
-            if (unread == 0)
-                return true;
-            m_ui.showMessage("Optimize refused: " + std::to_string(unread)
-                             + " records of the database files were not read when it was opened.\n"
-                               "Rewriting now would lose them. Keep a copy of the files and repair them first.");
-            return false;
-        }
+        bool mayRewrite() { return mayRewriteFromMemory(m_files, m_ui, "Optimize"); }
 
         std::string temporary(const std::string& path) const { return RewriteNames::temporary(path); }
 

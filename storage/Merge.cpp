@@ -6,6 +6,7 @@
 #include "FileSwap.h"
 #include "FileSystem.h"
 #include "HistoryFiles.h"
+#include "RewriteRefusal.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
@@ -94,14 +95,7 @@ namespace {
                 m_ui.showMessage(failed("the database is open for viewing only"));
                 return false;
             }
-            const long long unread
-                = m_files.transactionFile().unreadCount() + static_cast<long long>(m_files.accountFile().unreadCount());
-            if (unread == 0)
-                return true;
-            m_ui.showMessage("Merge refused: " + std::to_string(unread)
-                             + " records of the database files were not read when it was opened.\n"
-                               "Rewriting now would lose them. Keep a copy of the files and repair them first.");
-            return false;
+            return mayRewriteFromMemory(m_files, m_ui, "Merge");
         }
 
         /// Both files of every year must open before anything changes.

@@ -3,7 +3,10 @@
 #include "storage/Backup.h"
 #include "storage/DatabaseCheck.h"
 #include "storage/DatabaseRewrite.h"
+#include "storage/Merge.h"
+#include "storage/Purge.h"
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace kestrava::test {
@@ -102,22 +105,32 @@ namespace {
                   std::vector<std::string> { "Error opening transaction file: " + path() + " (Not a regular file)" });
     }
 
-    TEST_F(StorageFaultTest, OptimizeIsRefusedWhileRecordsAfterTheDamageWereNotRead)
+    TEST_F(StorageFaultTest, RewritesAreRefusedWhileRecordsAfterTheDamageWereNotRead)
     {
         std::vector<TransactionRecord> records = { transaction(1, 2, 1, gmt(2005, 5, 2), 20) };
         for (int i = 0; i < 101; ++i)
             records.push_back(transaction(1, 2, 0, 10, 1));
         records.push_back(transaction(600, 2, 1, gmt(2005, 5, 3), 7));
-        makeDatabase({});
-        Bytes trn = transactionFile(records);
-        writeBytes(path(), trn);
-        ASSERT_TRUE(openDatabase(path(), context));
-        ui.takeMessages();
-        EXPECT_FALSE(optimizeDatabase(context));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0].rfind("Optimize refused: 1 records", 0), 0u);
-        EXPECT_EQ(readBytes(path()), trn);
-        EXPECT_FALSE(std::filesystem::exists(dir.file("OLD.trn")));
+        const std::vector<std::pair<std::string, std::function<bool(OpenContext&)>>> rewrites = {
+            { "Optimize", [](OpenContext& c) { return optimizeDatabase(c); } },
+            { "Purge", [](OpenContext& c) { return Purge(c, gmt(2006, 1, 1)); } },
+            { "Merge", [](OpenContext& c) { return Merge(c, 2004); } },
+        };
+        for (const auto& [name, rewrite] : rewrites) {
+            SCOPED_TRACE(name);
+            makeDatabase({});
+            Bytes trn = transactionFile(records);
+            writeBytes(path(), trn);
+            ASSERT_TRUE(openDatabase(path(), context));
+            ui.takeMessages();
+            EXPECT_FALSE(rewrite(context));
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0].rfind(name + " refused: 1 records", 0), 0u) << ui.messages[0];
+            ui.takeMessages();
+            closeDatabase(context);
+            EXPECT_EQ(readBytes(path()), trn);
+            EXPECT_FALSE(std::filesystem::exists(dir.file("OLD.trn")));
+        }
     }
 
     TEST_F(StorageFaultTest, TheLockStaysWithTheDatabaseNameThroughAnOptimize)
