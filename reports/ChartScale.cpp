@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace kestrava {
 
@@ -62,12 +63,29 @@ namespace {
 
 } // namespace
 
+std::int64_t chartStepAfter(std::int64_t step)
+{
+    const auto next = std::upper_bound(kStepTable.begin(), kStepTable.end(), step);
+    if (next != kStepTable.end())
+        return *next;
+    // Past the table the steps go on 5, 10, 20, 50 million..., so that the largest totals still
+    // end within the axis's five steps instead of drawing past it.
+    if (step > std::numeric_limits<std::int64_t>::max() / 3)
+        return step; // the next would not fit
+    std::int64_t magnitude = 1;
+    while (magnitude <= step / 10)
+        magnitude *= 10;
+    const std::int64_t lead = step / magnitude;
+    return (lead < 2 ? 2 : lead < 5 ? 5 : 10) * magnitude;
+}
+
 std::int64_t chartStepFor(std::int64_t span)
 {
     const std::int64_t least = (std::max<std::int64_t>(span, 0) + ChartScale::kSteps - 1) / ChartScale::kSteps;
-    const auto found
-        = std::find_if(kStepTable.begin(), kStepTable.end(), [least](std::int64_t step) { return step >= least; });
-    return found == kStepTable.end() ? kStepTable.back() : *found;
+    std::int64_t step = kStepTable.front();
+    while (step < least && chartStepAfter(step) != step)
+        step = chartStepAfter(step);
+    return step;
 }
 
 ChartScale computeChartScale(const ChartGrid& grid, ChartType type)
@@ -76,13 +94,12 @@ ChartScale computeChartScale(const ChartGrid& grid, ChartType type)
     if (grid.empty())
         return scale;
     const Extent extent = isGantt(type) ? stackedExtent(grid) : cellExtent(grid);
-    auto step = std::find(kStepTable.begin(), kStepTable.end(), chartStepFor(extent.span));
-    scale.step = *step;
+    scale.step = chartStepFor(extent.span);
     scale.start = floorToMultiple(extent.lowest, scale.step);
     // Starting below zero can leave the largest value above the fifth step; a larger step keeps
     // every bar inside the axis.
-    while (scale.end() < extent.highest && std::next(step) != kStepTable.end()) {
-        scale.step = *++step;
+    while (scale.end() < extent.highest && chartStepAfter(scale.step) != scale.step) {
+        scale.step = chartStepAfter(scale.step);
         scale.start = floorToMultiple(extent.lowest, scale.step);
     }
     return scale;

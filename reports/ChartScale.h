@@ -19,8 +19,11 @@ struct ChartScale
     int zeroSteps() const { return static_cast<int>(-start / step); }
 };
 
-/// The first step of the fixed table not below a fifth of the span (rounded up), or the largest one.
+/// The first step of the fixed table not below a fifth of the span (rounded up); past the table's
+/// 2,000,000 the steps go on 5, 10, 20, 50 million and so on.
 std::int64_t chartStepFor(std::int64_t span);
+/// The step after `step` in that order.
+std::int64_t chartStepAfter(std::int64_t step);
 
 /// The scale for a grid drawn as `type`: the Gantt types stack a row's cells, the others stand alone.
 ChartScale computeChartScale(const ChartGrid& grid, ChartType type);

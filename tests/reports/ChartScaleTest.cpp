@@ -54,7 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
                     500,
                     -500 },
         ScaleCase { "only negative values", ChartType::BarHorizontal, 1, { -40, -7 }, 10, -40 },
-        ScaleCase { "beyond the table: the largest step", ChartType::Bar3DVertical, 1, { 50000000, 1 }, 2000000, 0 },
+        ScaleCase { "beyond the table the steps go on: 50 million fits",
+                    ChartType::Bar3DVertical,
+                    1,
+                    { 50000000, 1 },
+                    10000000,
+                    0 },
+        ScaleCase { "beyond the table with a start below zero",
+                    ChartType::BarVertical,
+                    1,
+                    { -3000000, 19000000 },
+                    5000000,
+                    -5000000 },
         ScaleCase { "Gantt stacks each row's positive and negative cells",
                     ChartType::GanttVertical,
                     2,
@@ -63,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     -500 },
         ScaleCase { "Gantt of zeros", ChartType::GanttHorizontal, 1, { 0, 0 }, 1, 0 }));
 
-TEST(ChartScale, StepTableStartsAtOneAndEndsAtTwoMillion)
+TEST(ChartScale, StepTableStartsAtOneAndGoesOnPastTwoMillion)
 {
     EXPECT_EQ(chartStepFor(0), 1);
     EXPECT_EQ(chartStepFor(5), 1);
@@ -71,7 +82,12 @@ TEST(ChartScale, StepTableStartsAtOneAndEndsAtTwoMillion)
     EXPECT_EQ(chartStepFor(700), 150);
     EXPECT_EQ(chartStepFor(37000), 8000);
     EXPECT_EQ(chartStepFor(10000000), 2000000);
-    EXPECT_EQ(chartStepFor(10000001), 2000000);
+    EXPECT_EQ(chartStepFor(10000001), 5000000);
+    EXPECT_EQ(chartStepFor(50000001), 20000000);
+    EXPECT_EQ(chartStepFor(std::int64_t(1) << 62), std::int64_t(1000000000000000000));
+    // Every step from the table on is larger than the one before.
+    for (std::int64_t step = 1; chartStepAfter(step) != step; step = chartStepAfter(step))
+        EXPECT_GT(chartStepAfter(step), step);
 }
 
 TEST(ChartValueText, WholeAmountsWithGroupingAndTheSymbolsFirstCharacter)
