@@ -37,10 +37,6 @@ inline DateValue bookDay(int year, int month, int d, int hour = 12)
 class TestBookDocument : public BookDocument, public ViewObserver
 {
 public:
-    explicit TestBookDocument(Database& db)
-        : m_db(db)
-    {
-    }
     void attachLedger(Ledger& ledger) { m_ledger = &ledger; }
     void attach(Ledger& ledger, AccountBook& book)
     {
@@ -88,7 +84,6 @@ public:
     int canChangeAsked = 0;
 
 private:
-    Database& m_db;
     Ledger* m_ledger = nullptr;
     AccountBook* m_book = nullptr;
     ViewObserver* m_forward = nullptr;
@@ -137,7 +132,6 @@ struct BookDatabase
         : locale(StaticLocale::enUS())
         , clock(bookDay(2005, 6, 10))
         , formats(ui, locale, clock)
-        , document(db)
         , ledger(db, ui, store, document, formats, clock)
     {
     }

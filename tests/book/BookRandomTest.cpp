@@ -176,7 +176,6 @@ namespace {
             , locale(StaticLocale::enUS())
             , clock(bookDay(2005, 6, 10))
             , formats(ui, locale, clock)
-            , document(db)
             , ledger(db, ui, store, document, formats, clock)
             , book(ledger, ui, formats, settings, document)
             , dialogs(rng)

@@ -62,7 +62,7 @@ namespace {
         ASSERT_TRUE(after.problems.empty()) << after.problems.front();
         const DatabaseState alsoAfter = also().empty() ? DatabaseState {} : readDatabase(dry, also());
 
-        int runs = 0, refused = 0, keptAfter = 0, keptAfterReport = 0, unreported = 0;
+        int runs = 0, refused = 0, keptAfterReport = 0, unreported = 0;
         for (Fault fault : { Fault::Error, Fault::NoSpace, Fault::ShortWrite }) {
             for (long long point = 1; point <= points; ++point) {
                 MemoryFileSystem files = baseline.copy();
@@ -91,7 +91,6 @@ namespace {
                     ++refused;
                     keptAfterReport += isAfter && !isBefore;
                 }
-                keptAfter += isAfter && !isBefore;
                 if (!also().empty()) {
                     const DatabaseState copy = readDatabase(files, also());
                     EXPECT_TRUE(sameState(copy, alsoBefore) || sameState(copy, alsoAfter))
