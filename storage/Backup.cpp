@@ -3,7 +3,7 @@
 #include "DatabaseFiles.h"
 #include "DatabaseLock.h"
 #include "DatabasePaths.h"
-#include "DatabaseRewrite.h"
+#include "FileSwap.h"
 #include "FileSystem.h"
 #include "core/UserInterface.h"
 
@@ -102,37 +102,54 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
     const bool hasSchedule = fs.exists(paths.schedule);
     if (hasSchedule)
         steps.push_back({ "Backing up Scheduled Transaction data file", paths.schedule, target.schedule });
+    // The copies go under temporary names first and replace the previous backup's files as one
+    // change, so that neither a failure nor a crash leaves a new file beside an old one.
+    FileSwap swap(fs, target, "Backup");
     auto fail = [&](const std::string& message) {
         if (!message.empty())
             ui.showMessage(message);
-        for (const Step& step : steps)
-            if (fs.exists(RewriteNames::temporary(step.target)))
-                fs.remove(RewriteNames::temporary(step.target));
+        swap.discard();
         ui.resetStatus();
         return false;
     };
     for (const Step& step : steps)
         if (samePath(step.source, step.target))
             return fail("The backup would be written over the database's own file: " + step.target);
+    // The backup is a database too: nobody may open it while its files change, and a change of
+    // them that a crash interrupted is finished before this one starts.
+    DatabaseLock lock;
+    if (fs.exists(target.lockFile()) && lock.acquire(fs, target.lockFile()) == DatabaseLock::Result::InUse)
+        return fail("File already in use.");
+    if (!FileSwap::recover(fs, target, ui))
+        return fail(std::string());
     // Everything written so far must be in the files that are copied.
     files.sync();
-    // The copies go under temporary names first: a backup that fails half-way must not destroy the
-    // previous one.
     for (const Step& step : steps) {
         ui.setStatus(step.status);
-        if (!copyFile(fs, ui, step.source, RewriteNames::temporary(step.target)))
+        swap.replace(step.target);
+        if (!copyFile(fs, ui, step.source, FileSwap::temporary(step.target)))
             return fail(std::string());
     }
-    if (!fs.syncFolder(target.folder()))
-        return fail("Error while writing file: " + target.folder() + " (" + fs.lastError() + ")");
-    for (const Step& step : steps)
-        if (!fs.rename(RewriteNames::temporary(step.target), step.target))
-            return fail("Error while writing file: " + step.target + " (" + fs.lastError() + ")");
     // An older backup's schedule file would be taken for this database's.
-    if (!hasSchedule && fs.exists(target.schedule) && !fs.remove(target.schedule))
-        return fail("Error while writing file: " + target.schedule + " (" + fs.lastError() + ")");
+    if (!hasSchedule && fs.exists(target.schedule))
+        swap.remove(target.schedule);
     if (!fs.syncFolder(target.folder()))
         return fail("Error while writing file: " + target.folder() + " (" + fs.lastError() + ")");
+    std::string error;
+    switch (swap.commit(error)) {
+    case FileSwap::Result::Done:
+        break;
+    case FileSwap::Result::Unchanged:
+        ui.showMessage(error);
+        ui.resetStatus();
+        return false;
+    case FileSwap::Result::Pending:
+        // The new files wait under their temporary names: they must stay for the completion.
+        ui.showMessage(error + "\nThe backup " + target.transaction
+                       + " is completed or put back as it was when it is next opened or backed up to.");
+        ui.resetStatus();
+        return false;
+    }
     ui.resetStatus();
     files.setModified(false);
     return true;

@@ -15,7 +15,9 @@ struct DatabasePaths;
 bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& source, const std::string& destination);
 
 /// Copies the database's files beside the path p (which ends in ".trn"): "<p>.trn", "<p>.acc" and,
-/// when the database has one, "<p>.atp". Clears the modified flag on success.
+/// when the database has one, "<p>.atp". They replace the files of an earlier backup there as one
+/// change: a failure or a crash leaves that backup whole or the new one whole. Clears the modified
+/// flag on success.
 bool backupFiles(DatabaseFiles& files, const std::string& path);
 
 /// The backup dialog's check of the typed path: blank paths are refused, a missing extension

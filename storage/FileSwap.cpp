@@ -89,7 +89,8 @@ bool FileSwap::readPlan(FileSystem& fs, const DatabasePaths& paths, const std::s
         return false;
     std::istringstream lines(text);
     std::string word;
-    if (!(lines >> word >> operation) || word != "swap" || (operation != "Purge" && operation != "Merge"))
+    if (!(lines >> word >> operation) || word != "swap"
+        || (operation != "Purge" && operation != "Merge" && operation != "Backup"))
         return false;
     std::string name;
     while (lines >> word >> name) {

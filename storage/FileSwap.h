@@ -11,7 +11,8 @@ class FileSystem;
 class UserInterface;
 
 /// Replaces, creates and removes several files of one folder as a single change, so that a purge
-/// or merge never leaves some years moved and others not. The new files are written beforehand
+/// or merge never leaves some years moved and others not, and a backup never leaves a new file of
+/// the copy beside an old one. The new files are written beforehand
 /// under temporary(path) and synced by the caller. Then:
 ///  1. the plan `<base>.pl~` lists the changes and is synced (nothing is changed yet);
 ///  2. renaming it to `<base>.sw~` commits: from here a crash completes the change;

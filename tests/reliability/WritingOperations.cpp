@@ -37,7 +37,10 @@ std::vector<WritingOperation> writingOperations()
           {} },
         { "optimize", { { "delete", "{db}", "3" } }, { "optimize", "{db}" }, {} },
         { "backup",
-          { { "backup", "{db}", "{dir}/copy", "--yes" }, add("Later", "2005-06-05T09:00", "Rent", "3") },
+          // Both files change after the first backup: a copy mixing old and new files is neither.
+          { { "backup", "{db}", "{dir}/copy", "--yes" },
+            { "account-add", "{db}", "--name", "Bike", "--type", "E", "--open", "2000-01-01" },
+            add("Later", "2005-06-05T09:00", "Rent", "3") },
           { "backup", "{db}", "{dir}/copy", "--yes" },
           "{dir}/copy" },
         { "purge",
