@@ -1,6 +1,7 @@
 #include "ExchangeCommands.h"
 
 #include "CMainFrame.h"
+#include "CPersistentFrame.h"
 
 #include "app/CKvDoc.h"
 #include "budget/ui/CConfirmTrnDlg.h"
@@ -9,6 +10,7 @@
 #include "exchange/ui/CExportDlg.h"
 #include "exchange/ui/CImportQifDlg.h"
 #include "exchange/ui/DialogImportAccountChooser.h"
+#include "reports/ui/CRptView.h"
 
 namespace kestrava {
 
@@ -31,7 +33,12 @@ void runExport(CKvDoc& doc, CMainFrame& frame)
     if (!doc.isOpen() || !doc.canChange())
         return;
     Exporter exporter(doc.ledger(), doc.ui(), doc, doc.formats());
-    CExportDlg dialog(exporter, doc.database().accounts, doc.ui(), doc.formats(), doc.currentAccount(), nullptr,
+    // The rows of the search results window, when one is open, are offered as the first entry.
+    const std::vector<TransactionRecord>* searchRows = nullptr;
+    if (CPersistentFrame* results = frame.child(ChildKind::SearchResults))
+        if (auto* view = qobject_cast<CRptView*>(results->view()); view && view->rowCount() > 0)
+            searchRows = &view->results().rows();
+    CExportDlg dialog(exporter, doc.database().accounts, doc.ui(), doc.formats(), doc.currentAccount(), searchRows,
                       &frame);
     QObject::connect(&dialog, &CExportDlg::helpRequested, &frame, &CMainFrame::showHelp);
     dialog.exec();

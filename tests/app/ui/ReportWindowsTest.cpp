@@ -9,6 +9,7 @@
 #include "core/Database.h"
 #include "core/Ledger.h"
 #include "core/TextUtil.h"
+#include "exchange/ui/CExportDlg.h"
 #include "reports/AccountSummaries.h"
 #include "reports/ui/BudgetAmountDialog.h"
 #include "reports/ui/CAccSumView.h"
@@ -18,10 +19,13 @@
 #include "resources/CommandIds.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrinter>
@@ -316,6 +320,61 @@ namespace {
         QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(stayed);
         EXPECT_EQ(frame().child(ChildKind::SearchResults), nullptr);
+    }
+
+    TEST_F(ReportWindowsTest, ExportSearchResultsFromTheRightClickMenuWritesOneLinePerFoundRow)
+    {
+        search(frame(), [](CSearchDialog& dialog) { dialog.itemField()->setText("Interest"); });
+        auto* results = viewOf<CRptView>(ChildKind::SearchResults);
+        ASSERT_NE(results, nullptr);
+        ASSERT_GT(results->results().foundCount(), 1);
+        ASSERT_TRUE(results->results().hasTotals());
+        const QString path = QString::fromStdString(dir.file("found"));
+        QString entry, notice;
+        // The right-click menu, then its "&Export Search Results..." by its letter, the dialog's
+        // Export button and the closing notice.
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<CExportDlg*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                entry = dialog->accountCombo()->currentText();
+                dialog->fileEdit()->setText(path);
+                QTimer::singleShot(0, [&] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        notice = box->text();
+                        box->accept();
+                    }
+                });
+                QTest::mouseClick(dialog->findChild<QPushButton*>("exportButton"), Qt::LeftButton);
+                if (QApplication::activeModalWidget() == dialog)
+                    dialog->reject();
+            });
+            QTest::keyClick(menu, Qt::Key_E);
+        });
+        results->setFocus();
+        QTest::mouseClick(results->viewport(), Qt::RightButton, {},
+                          QPoint(20, results->rowTop(0) + results->rowHeight() / 2));
+        EXPECT_EQ(entry, CExportDlg::kSearchEntry);
+        const int found = results->results().foundCount();
+        EXPECT_EQ(notice, QString("%1 Transactions exported").arg(found));
+
+        QFile file(path + ".txt");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), found + 1) << lines.join('|').toStdString();
+        EXPECT_TRUE(lines.front().startsWith("Date,\"Item\""));
+        for (int i = 0; i < found; ++i) {
+            const TransactionRecord& row = results->results().row(i);
+            const QStringList fields = lines[i + 1].split(',');
+            ASSERT_GE(fields.size(), 3);
+            EXPECT_EQ(fields[1], "\"" + QString::fromUtf8(row.item) + "\"") << i;
+            EXPECT_EQ(fields[2], "\"" + QString::fromStdString(doc().database().accounts.nameOf(row.acc)) + "\"") << i;
+        }
+        EXPECT_FALSE(lines.join('\n').contains("TOTAL"));
     }
 
     QString printedText(CRowView& view, const std::string& path)
