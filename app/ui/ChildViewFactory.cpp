@@ -45,6 +45,7 @@ namespace {
     CRptView* createSearchResults(CKvDoc& doc, QWidget* parent)
     {
         auto* view = new CRptView(doc, parent);
+        view->setViewFontSource([&doc] { return toQFont(doc.viewFont()); });
         view->setDialogs(std::make_unique<QtCommandDialogs>(view));
         routeCommands(view);
         // Open original: the account book, already switched to the account, goes to the transaction.
@@ -113,6 +114,7 @@ QWidget* createChildView(ChildKind kind, CKvDoc& doc, QWidget* parent)
     }
     if (kind == ChildKind::AccountSummaries) {
         auto* view = new CAccSumView(doc, parent);
+        view->setViewFontSource([&doc] { return toQFont(doc.viewFont()); });
         routeCommands(view);
         view->initialUpdate();
         return view;

@@ -264,7 +264,7 @@ void CAccSumView::updateViews(const CKvHint& hint)
         return;
     }
     if (hint.flags & CKvHint::hintFontChanged)
-        onUpdate(&hint);
+        followViewFont();
     rebuild();
 }
 

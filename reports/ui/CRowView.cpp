@@ -81,6 +81,18 @@ void CRowView::setViewFont(const QFont& font)
     relayout();
 }
 
+void CRowView::setViewFontSource(std::function<QFont()> source)
+{
+    m_viewFontSource = std::move(source);
+    followViewFont();
+}
+
+void CRowView::followViewFont()
+{
+    if (m_viewFontSource)
+        setViewFont(m_viewFontSource());
+}
+
 void CRowView::invalidateSavedPositions()
 {
     m_savedPositions.reset();

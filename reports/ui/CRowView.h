@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ public:
     PrintMargins& printMargins() { return m_margins; }
     /// The program's view font; the row view measures everything from it.
     void setViewFont(const QFont& font);
+    /// Where the program's view font comes from: taken now, and again by followViewFont() when
+    /// the font changed.
+    void setViewFontSource(std::function<QFont()> source);
+    void followViewFont();
     const std::string& viewName() const { return m_viewName; }
     bool savedPositionsValid() const { return m_savedPositions.has_value(); }
     /// Forgets the dragged layout (a derived view that changes its visible columns calls it).
@@ -214,6 +219,7 @@ private:
     std::vector<ColumnSpec> m_columns;
     std::optional<std::vector<int>> m_savedPositions;
     std::optional<QFont> m_viewFont;
+    std::function<QFont()> m_viewFontSource;
     int m_grid = 0;
     bool m_hScrolling = false;
     QMenu* m_contextMenu = nullptr;

@@ -301,6 +301,10 @@ void CRptView::findNext()
 
 void CRptView::updateViews(const CKvHint& hint)
 {
+    if (hint.flags & CKvHint::hintFontChanged) {
+        followViewFont();
+        return;
+    }
     if ((hint.flags & CKvHint::hintAccountChanged) && hint.account > 0 && hint.row >= 0) {
         AccountRecord* account = m_doc.database().accounts.byNumberStrict(hint.account);
         if (account && hint.row < account->trn_count()) {

@@ -4,13 +4,19 @@
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
+#include "reports/ui/CAccSumView.h"
+#include "reports/ui/CRptView.h"
+#include "reports/ui/CSearchDialog.h"
 #include "resources/CommandIds.h"
 
+#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSplitter>
@@ -101,6 +107,54 @@ namespace {
         CTrnFrame* again = openBook(path);
         ASSERT_NE(again, nullptr);
         expectRowsFollow(*again->view(), "DejaVu Serif");
+    }
+
+    /// The table views measure and draw with the view font: its face, and rows as high as its lines.
+    void expectTableFollows(CRowView& view, const QString& family)
+    {
+        ASSERT_TRUE(view.rowFont().has_value());
+        const QFont font = *view.rowFont();
+        EXPECT_EQ(QFontInfo(font).family(), family);
+        EXPECT_EQ(view.rowHeight(), QFontMetrics(font, view.viewport()).height() + (view.grid() ? 1 : 0));
+        EXPECT_EQ(view.headerHeight(), QFontMetrics(font, view.viewport()).height() + 3);
+    }
+
+    TEST_F(ViewFontTest, TheChosenFontReachesTheAccountSummariesAndTheSearchResultsAndStays)
+    {
+        ASSERT_TRUE(QFontDatabase::hasFamily("DejaVu Serif"));
+        const std::string path = makeDatabase("home.trn");
+        ASSERT_NE(openBook(path), nullptr);
+        auto tableOf = [this](ChildKind kind) -> CRowView* {
+            CPersistentFrame* child = frame().child(kind);
+            return child ? qobject_cast<CRowView*>(child->view()) : nullptr;
+        };
+        whenModal<CSearchDialog>([](CSearchDialog* dialog) {
+            dialog->itemField()->setText("Interest");
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
+        auto* sums = qobject_cast<CAccSumView*>(tableOf(ChildKind::AccountSummaries));
+        auto* results = qobject_cast<CRptView*>(tableOf(ChildKind::SearchResults));
+        ASSERT_NE(sums, nullptr);
+        ASSERT_NE(results, nullptr);
+        const QString start = QFontDatabase::hasFamily("Arial") ? "Arial" : "Liberation Sans";
+        expectTableFollows(*sums, start);
+        expectTableFollows(*results, start);
+        const int sumsRows = sums->rowHeight();
+        const int resultRows = results->rowHeight();
+
+        chooseFont(QFont("DejaVu Serif", 15));
+        expectTableFollows(*sums, "DejaVu Serif");
+        expectTableFollows(*results, "DejaVu Serif");
+        EXPECT_GT(sums->rowHeight(), sumsRows);
+        EXPECT_GT(results->rowHeight(), resultRows);
+
+        // The next start shows the summaries in the same font.
+        app.reset();
+        ASSERT_NE(openBook(path), nullptr);
+        auto* again = qobject_cast<CAccSumView*>(tableOf(ChildKind::AccountSummaries));
+        ASSERT_NE(again, nullptr);
+        expectTableFollows(*again, "DejaVu Serif");
     }
 
     TEST_F(ViewFontTest, InANarrowWindowTheFiguresOfThePaneNeitherWrapNorVanish)
