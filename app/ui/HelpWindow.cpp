@@ -8,10 +8,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // Resources of a static library are registered by hand.
 static void initHelpResources()
@@ -76,7 +79,6 @@ HelpWindow::HelpWindow(QWidget* parent)
     splitter->addWidget(side);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({ 220, 640 });
     layout->addWidget(splitter);
 
     connect(contents, &QPushButton::clicked, this, [this] { showTopic(0); });
@@ -99,6 +101,15 @@ HelpWindow::HelpWindow(QWidget* parent)
             m_browser->setSource(QUrl("qrc" + item->data(Qt::UserRole).toString()));
     });
     fillIndex();
+    // The index is as wide as its longest title (with room for the scroll bar), so none is cut.
+    const int indexWidth
+        = m_index->sizeHintForColumn(0) + 2 * m_index->frameWidth() + m_index->verticalScrollBar()->sizeHint().width();
+    m_index->setMinimumWidth(indexWidth);
+    splitter->setSizes({ indexWidth, 640 });
+    resize(std::max(width(),
+                    indexWidth + 640 + layout->contentsMargins().left() + layout->contentsMargins().right()
+                        + splitter->handleWidth()),
+           height());
 }
 
 const QList<HelpWindow::Page>& HelpWindow::pages()

@@ -85,8 +85,12 @@ namespace {
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(help));
         EXPECT_EQ(help->browser()->documentTitle(), "Kestrava Help");
-        // With nothing typed, the index lists every page.
+        // With nothing typed, the index lists every page, each title whole.
         EXPECT_EQ(help->index()->count(), HelpWindow::pages().size());
+        EXPECT_LE(help->index()->sizeHintForColumn(0), help->index()->viewport()->width());
+        for (const HelpWindow::Page& page : HelpWindow::pages())
+            EXPECT_LT(help->index()->fontMetrics().horizontalAdvance(page.title), help->index()->viewport()->width())
+                << page.title.toStdString();
 
         struct Case
         {
