@@ -63,8 +63,19 @@ bool HistoryLocks::take(FileSystem& fileSystem, UserInterface& ui, const Databas
                        + " is open in another program. Close it there first; nothing was changed.");
         return false;
     }
-    m_locks.push_back(std::move(lock));
+    m_locks.push_back({ history.lockFile(), std::move(lock) });
     return true;
+}
+
+void HistoryLocks::removeWithDatabase(FileSystem& fileSystem, const DatabasePaths& history)
+{
+    for (Held& held : m_locks) {
+        if (held.lockFile != history.lockFile() || !held.lock->held())
+            continue;
+        // Removed while still locked, so that no other program takes the lock of a file about to go.
+        fileSystem.remove(held.lockFile);
+        held.lock->release();
+    }
 }
 
 } // namespace kestrava

@@ -5,6 +5,7 @@
 #include "core/DateValue.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kestrava {
@@ -36,9 +37,17 @@ public:
     /// Takes the lock of the history database where it has a lock file (one that was never opened
     /// has none); false after a message when another program has it open.
     bool take(FileSystem& fileSystem, UserInterface& ui, const DatabasePaths& history);
+    /// Once the history database is gone, its lock file goes too, when this program holds its lock
+    /// (a lock file of a database that no longer exists only confuses).
+    void removeWithDatabase(FileSystem& fileSystem, const DatabasePaths& history);
 
 private:
-    std::vector<std::unique_ptr<DatabaseLock>> m_locks;
+    struct Held
+    {
+        std::string lockFile;
+        std::unique_ptr<DatabaseLock> lock;
+    };
+    std::vector<Held> m_locks;
 };
 
 } // namespace kestrava

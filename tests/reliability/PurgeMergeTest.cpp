@@ -262,6 +262,31 @@ namespace {
         EXPECT_EQ(runCommand(fs, { "check", kDb }).exitCode, 0);
     }
 
+    TEST(MergeTest, TheLockFileOfADeletedHistoryDatabaseGoesWithIt)
+    {
+        for (const bool differ : { false, true }) {
+            MemoryFileSystem fs = threeYears();
+            ok(fs, { "purge", "{db}", "--before", "2005-01-01", "--yes" });
+            // Opening a history database to look at it leaves its lock file beside it.
+            EXPECT_EQ(numbers(fs, at("home03")), (std::set<int> { 1, 2 }));
+            ASSERT_TRUE(fs.exists(at("home03.lck")));
+            ASSERT_FALSE(fs.exists(at("home04.lck")));
+            if (differ) {
+                MemoryFileSystem::Bytes history = fs.bytes(at("home04.trn"));
+                double debit = 25.50;
+                std::memcpy(history.data() + 36 + 32, &debit, sizeof(debit));
+                fs.put(at("home04.trn"), history);
+            }
+            const CommandResult merged = run(fs, { "merge", "{db}", "--from-year", "2003", "--yes" });
+            ASSERT_EQ(merged.exitCode, 0) << merged.err;
+            // Kept history keeps its lock file; deleted history takes it along.
+            EXPECT_EQ(fs.exists(at("home03.trn")), differ);
+            EXPECT_EQ(fs.exists(at("home03.lck")), differ);
+            EXPECT_FALSE(fs.exists(at("home04.lck")));
+            EXPECT_TRUE(fs.exists(std::string(kDb) + ".lck"));
+        }
+    }
+
     TEST(MergeTest, MergingTheLastYearOnlyKeepsTheEarlierHistory)
     {
         MemoryFileSystem fs = threeYears();
