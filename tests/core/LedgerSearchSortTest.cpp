@@ -132,15 +132,17 @@ namespace {
     TEST_F(LedgerSearchSortTest, WindowedSortEqualsOneStableSort)
     {
         std::mt19937 random(20050610);
-        for (int count : { 0, 1, 199, 200, 201, 381, 2017 }) {
+        for (int count : { 0, 1, 199, 200, 201, 381, 2017, 70000 }) {
             SCOPED_TRACE(count);
             db.transactions.clear();
             for (int i = 0; i < count; ++i) {
                 TransactionRecord record;
-                record.trn_no = i + 1;
-                // Mostly in order, with stray records and many equal dates.
+                // A few repeated and negative numbers, as a damaged file has them: records with the
+                // same date and number keep their order.
+                record.trn_no = random() % 50 == 0 ? -int(random() % 3) : i + 1;
+                // Mostly in order, with stray records, many equal dates and dates before 1970.
                 const int base = i / 3;
-                record.date = DateValue(1000 + (random() % 10 == 0 ? int(random() % 1000) : base));
+                record.date = DateValue(-500 + (random() % 10 == 0 ? int(random() % 1000) : base));
                 db.transactions.adopt(ui, record);
             }
             std::vector<TransactionRecord*> expected;
