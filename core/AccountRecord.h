@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DateValue.h"
+#include "ItemIndex.h"
 
 #include <array>
 #include <cstddef>
@@ -42,6 +43,8 @@ struct AccountRecord
 
     /// In memory: the transactions touching the account inside the range (never owned).
     std::vector<TransactionRecord*> trns;
+    /// In memory: the rows of trns filed by the beginnings of their items, for the similar-item search.
+    ItemIndex items;
 
     int trn_count() const { return int(trns.size()); }
 

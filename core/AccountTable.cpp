@@ -304,8 +304,10 @@ bool AccountTable::append(AccountRecord& account, TransactionRecord* transaction
     // a million entries stays linear.
     if (list.size() + 1 >= list.capacity())
         list.reserve(std::max(list.capacity() + kTrnStep, list.capacity() * 2));
-    if (transaction)
+    if (transaction) {
         list.push_back(transaction);
+        account.items.add(*transaction);
+    }
     return true;
 }
 
@@ -335,8 +337,10 @@ int AccountTable::positionOf(const AccountRecord& account, const TransactionReco
 void AccountTable::remove(AccountRecord& account, const TransactionRecord& transaction)
 {
     const int position = positionOf(account, transaction);
-    if (position >= 0)
+    if (position >= 0) {
         account.trns.erase(account.trns.begin() + position);
+        account.items.remove(transaction);
+    }
 }
 
 void AccountTable::clear()
@@ -344,8 +348,10 @@ void AccountTable::clear()
     m_all.clear();
     m_range.clear();
     m_owned.clear();
-    for (AccountRecord* special : { m_split.get(), m_budget.get(), m_asset.get() })
+    for (AccountRecord* special : { m_split.get(), m_budget.get(), m_asset.get() }) {
         special->trns.clear();
+        special->items.clear();
+    }
     forgetLookups();
 }
 

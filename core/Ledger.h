@@ -151,6 +151,10 @@ private:
     bool repairOrphan(TransactionRecord& t, AccountRecord*& a, AccountRecord*& b);
     void repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b);
     void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
+    /// Files t under its new item in the indexes of the lists that hold it.
+    void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous);
+    /// The similar-item search as a walk over every row of the account, from the end.
+    TransactionRecord* similarItemByWalk(AccountRecord& account, const TransactionRecord& t);
     AccountRecord* checkingAccountOf(AccountRecord& account, const TransactionRecord& t);
     bool followOwnerDate(AccountRecord& account, TransactionRecord& owner);
 

@@ -29,6 +29,9 @@ namespace {
         account.range_debits = 0;
         account.range_credits = 0;
         account.trns.clear();
+        // Built again by the next search that needs it: filing every row here would slow every
+        // Recalculate and every open.
+        account.items.clear();
     }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "Formats.h"
 #include "Hint.h"
 #include "RecordStore.h"
+#include "TextUtil.h"
 #include "UserInterface.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace kestrava {
 
@@ -16,6 +19,8 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
     if (std::memcmp(&t, &previous, sizeof t) == 0)
         return true;
     AccountTable& accounts = m_db.accounts;
+    if (std::strncmp(t.item, previous.item, sizeof t.item) != 0)
+        refileItem(account, t, previous);
     AccountRecord* a = &account;
     // The previous copy is shown from the same account as t, so that comparing source accounts and
     // undoing the old version stay meaningful after re-homing.
@@ -82,6 +87,24 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
         }
     }
     return true;
+}
+
+void Ledger::refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous)
+{
+    // Every list that may hold t filed it under its previous item.
+    AccountTable& accounts = m_db.accounts;
+    AccountRecord* holders[] = { &account,
+                                 accounts.byNumberStrict(previous.acc),
+                                 accounts.byNumberStrict(previous.src_acc),
+                                 accounts.byNumberStrict(t.acc),
+                                 accounts.byNumberStrict(t.src_acc),
+                                 m_activeBook != 0 ? accounts.byNumberStrict(m_activeBook) : nullptr };
+    for (std::size_t i = 0; i < std::size(holders); ++i) {
+        AccountRecord* holder = holders[i];
+        if (!holder || std::find(holders, holders + i, holder) != holders + i)
+            continue;
+        holder->items.refile(t, fieldText(previous.item));
+    }
 }
 
 AccountRecord* Ledger::checkingAccountOf(AccountRecord& account, const TransactionRecord& t)

@@ -5,6 +5,8 @@
 #include "TextUtil.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -57,32 +59,124 @@ TransactionRecord* Ledger::findLikelyDuplicate(AccountRecord& account, double cr
     return nullptr;
 }
 
-TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const TransactionRecord& t)
-{
-    const std::size_t full = fieldText(t.item).size();
-    if (full == 0)
-        return nullptr;
-    // The latest row matching the whole item, else the first 25, 15, 10 or 7 characters: found in
-    // one walk from the end that remembers the latest row of each length, instead of one walk per
-    // length (five walks over the whole account for an item never typed before).
-    const std::size_t lengths[] = { full, 25, 15, 10, 7 };
-    TransactionRecord* latest[std::size(lengths)] = {};
-    for (auto it = account.trns.rbegin(); it != account.trns.rend() && !latest[0]; ++it) {
-        TransactionRecord& p = **it;
+namespace {
+
+    // An item is compared in full, then on its first 25, 15, 10 and 7 characters.
+    constexpr std::size_t kLevels = 5;
+    using Lengths = std::array<std::size_t, kLevels>;
+
+    Lengths similarityLengths(std::size_t full)
+    {
+        return { full, 25, 15, 10, 7 };
+    }
+
+    /// Bit i set when the row may serve as a model at length i: another stored row whose item
+    /// agrees with t's on that many characters.
+    unsigned agreement(const TransactionRecord& p, const TransactionRecord& t, const Lengths& lengths)
+    {
         if (p.trn_no == 0 || p.trn_no == t.trn_no)
-            continue;
-        for (std::size_t i = 0; i < std::size(lengths); ++i) {
-            if (!latest[i] && std::strncmp(p.item, t.item, lengths[i]) == 0)
-                latest[i] = &p;
+            return 0;
+        unsigned bits = 0;
+        for (std::size_t i = 0; i < kLevels; ++i) {
+            if (std::strncmp(p.item, t.item, lengths[i]) == 0)
+                bits |= 1u << i;
+        }
+        return bits;
+    }
+
+} // namespace
+
+TransactionRecord* Ledger::similarItemByWalk(AccountRecord& account, const TransactionRecord& t)
+{
+    const Lengths lengths = similarityLengths(fieldText(t.item).size());
+    // One walk from the end remembers the latest row of each length.
+    TransactionRecord* latest[kLevels] = {};
+    for (auto it = account.trns.rbegin(); it != account.trns.rend() && !latest[0]; ++it) {
+        const unsigned bits = agreement(**it, t, lengths);
+        for (std::size_t i = 0; i < kLevels; ++i) {
+            if ((bits >> i & 1u) && !latest[i])
+                latest[i] = *it;
         }
     }
     for (TransactionRecord* p : latest) {
-        if (p) {
-            rehome(account, *p);
+        if (p)
             return p;
-        }
     }
     return nullptr;
+}
+
+TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const TransactionRecord& t)
+{
+    const std::string_view item = fieldText(t.item);
+    if (item.empty())
+        return nullptr;
+    const Lengths lengths = similarityLengths(item.size());
+    // Any row that agrees with t on one of the lengths shares its first seven characters (all of a
+    // shorter item): the index names those rows, so an item never typed before reads no row at all.
+    ItemIndex& index = account.items;
+    if (!index.built() || index.size() != account.trns.size())
+        index.build(account.trns);
+    const std::vector<const ItemIndex::Rows*> lists = index.candidates(item);
+    std::size_t count = 0;
+    for (const ItemIndex::Rows* rows : lists)
+        count += rows->size();
+    if (count == 0)
+        return nullptr;
+
+    // The answer is the latest row of the list at the first length any row agrees on; which row is
+    // the latest only the list's order tells. An item typed before usually agrees in full with one of
+    // the last rows: read as many rows from the end as there are candidates, as the walk would.
+    const auto& rows = account.trns;
+    TransactionRecord* latest[kLevels] = {};
+    auto it = rows.rbegin();
+    for (std::size_t read = 0; it != rows.rend() && read < count && !latest[0]; ++it, ++read) {
+        const unsigned bits = agreement(**it, t, lengths);
+        for (std::size_t i = 0; i < kLevels; ++i) {
+            if ((bits >> i & 1u) && !latest[i])
+                latest[i] = *it;
+        }
+    }
+    const auto firstRead = std::find_if(std::begin(latest), std::end(latest), [](auto* p) { return p != nullptr; });
+    TransactionRecord* found = firstRead == std::end(latest) ? nullptr : *firstRead;
+    if (!latest[0] && it != rows.rend()) {
+        unsigned best = kLevels;
+        for (const ItemIndex::Rows* candidates : lists) {
+            for (const TransactionRecord* p : *candidates) {
+                if (const unsigned bits = agreement(*p, t, lengths))
+                    best = std::min(best, unsigned(std::countr_zero(bits)));
+            }
+        }
+        const unsigned firstLevel = unsigned(firstRead - std::begin(latest)); // kLevels: none read
+        if (best == kLevels && firstLevel == kLevels)
+            return nullptr;
+        // A row read above that agrees better than every candidate was not filed: found stays none.
+        found = firstLevel >= best && best < kLevels ? latest[best] : nullptr;
+        if (!found && firstLevel >= best && best < kLevels) {
+            // Older than the rows read: the first of the wanted rows met further back, found by
+            // address without reading any other row.
+            std::vector<const TransactionRecord*> wanted;
+            for (const ItemIndex::Rows* candidates : lists) {
+                for (const TransactionRecord* p : *candidates) {
+                    if (agreement(*p, t, lengths) >> best & 1u)
+                        wanted.push_back(p);
+                }
+            }
+            std::sort(wanted.begin(), wanted.end());
+            for (; it != rows.rend() && !found; ++it) {
+                if (std::binary_search(wanted.begin(), wanted.end(), *it))
+                    found = *it;
+            }
+        }
+        if (!found) {
+            // The index did not follow the list (a change it was not told of): the walk answers,
+            // and the next search files the rows afresh.
+            index.clear();
+            found = similarItemByWalk(account, t);
+        }
+    }
+    if (found)
+        rehome(account, *found);
+    return found;
 }
 
 bool Ledger::statementIdKnown(const AccountRecord& account, const std::string& id) const
