@@ -227,6 +227,14 @@ namespace {
         p.pickInBar(onChecking ? "Visa" : "Checking");
     }
 
+    /// A text never typed before: each entry searches the account for a similar earlier item and
+    /// finds none, as for a new payee (an item typed again is found among the last rows at once).
+    QString newItem(const char* text)
+    {
+        static int entries = 0;
+        return QStringLiteral("%1 %2").arg(QLatin1String(text)).arg(++entries);
+    }
+
     [[gnu::noinline]] void addPayment(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
@@ -234,7 +242,7 @@ namespace {
         state.ResumeTiming();
         p.key(Qt::Key_A, Qt::ControlModifier);
         p.key(Qt::Key_Tab);
-        p.type(QStringLiteral("Bench payment"));
+        p.type(newItem("Bench payment"));
         p.key(Qt::Key_Tab);
         p.type(QStringLiteral("Groceries"));
         p.key(Qt::Key_Tab);
@@ -296,7 +304,7 @@ namespace {
         state.ResumeTiming();
         p.key(Qt::Key_A, Qt::ControlModifier);
         p.key(Qt::Key_Tab);
-        p.type(QStringLiteral("Market"));
+        p.type(newItem("Market"));
         p.key(Qt::Key_Tab);
         p.type(QStringLiteral("SPLIT"));
         p.key(Qt::Key_Tab);
@@ -305,7 +313,7 @@ namespace {
         p.type(QStringLiteral("60"));
         p.key(Qt::Key_Return);
         for (const char* category : { "Groceries", "Household", "Gifts" }) {
-            p.type(QStringLiteral("part"));
+            p.type(newItem("part"));
             p.key(Qt::Key_Tab);
             p.type(QString::fromLatin1(category));
             p.key(Qt::Key_Tab);
