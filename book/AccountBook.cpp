@@ -185,10 +185,13 @@ void AccountBook::accountSwitch(unsigned flags)
         return;
     }
     m_surface->clearMarks();
-    m_ledger.rehomeList(*m_current);
-    if (flags & CKvHint::hintReload)
+    if (flags & CKvHint::hintReload) {
+        m_ledger.rehomeList(*m_current);
         m_ledger.sortAccountLists(m_sortKey, m_descending);
-    m_ledger.runningBalances(*m_current, 0);
+        m_ledger.runningBalances(*m_current, 0);
+    } else {
+        m_ledger.rehomeWithBalances(*m_current);
+    }
     m_currentRow = 0;
     m_editing = false;
     m_surface->hideEntryBar();

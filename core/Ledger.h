@@ -81,6 +81,8 @@ public:
     void rehome(const AccountRecord& account, TransactionRecord& t);
     /// Re-homes every row of the account's list.
     void rehomeList(AccountRecord& account);
+    /// rehomeList() and then runningBalances(account, 0), in one pass over the rows.
+    void rehomeWithBalances(AccountRecord& account);
     /// running_bal of the account's rows from firstRow on.
     void runningBalances(AccountRecord& account, int firstRow);
     /// Opening balance plus every transaction's effect, ignoring the range.
