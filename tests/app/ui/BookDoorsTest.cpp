@@ -458,7 +458,12 @@ namespace {
         QAction* calculator = openMenuItem(frame(), cmd::Calculator);
         ASSERT_NE(calculator, nullptr);
         calculator->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([&starts] { return QFile::exists(starts); }, 5000));
+        // The shell creates the file before it writes the line: wait for the line itself.
+        const auto started = [&starts] {
+            QFile file(starts);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("started");
+        };
+        ASSERT_TRUE(QTest::qWaitFor(started, 5000));
         calculator->trigger();
         ASSERT_EQ(raised.size(), 1u);
         QFile noted(starts);
