@@ -64,6 +64,15 @@ namespace {
         return fs;
     }
 
+    /// The 2004 history changed behind the program's back: its first payment (Food) is 5 more.
+    void changeHistoryBehindTheProgram(MemoryFileSystem& fs)
+    {
+        MemoryFileSystem::Bytes history = fs.bytes(at("home04.trn"));
+        double debit = 25.50;
+        std::memcpy(history.data() + 36 + 32, &debit, sizeof(debit));
+        fs.put(at("home04.trn"), history);
+    }
+
     /// Account name -> balance, as `accounts --json` shows them.
     std::map<std::string, double> balances(FileSystem& fs, const std::string& db = kDb)
     {
@@ -271,12 +280,8 @@ namespace {
             EXPECT_EQ(numbers(fs, at("home03")), (std::set<int> { 1, 2 }));
             ASSERT_TRUE(fs.exists(at("home03.lck")));
             ASSERT_FALSE(fs.exists(at("home04.lck")));
-            if (differ) {
-                MemoryFileSystem::Bytes history = fs.bytes(at("home04.trn"));
-                double debit = 25.50;
-                std::memcpy(history.data() + 36 + 32, &debit, sizeof(debit));
-                fs.put(at("home04.trn"), history);
-            }
+            if (differ)
+                changeHistoryBehindTheProgram(fs);
             const CommandResult merged = run(fs, { "merge", "{db}", "--from-year", "2003", "--yes" });
             ASSERT_EQ(merged.exitCode, 0) << merged.err;
             // Kept history keeps its lock file; deleted history takes it along.
@@ -302,11 +307,7 @@ namespace {
     {
         MemoryFileSystem fs = threeYears();
         ok(fs, { "purge", "{db}", "--before", "2005-01-01", "--yes" });
-        // The 2004 history changed behind the program's back: its Food payment is 5 more.
-        MemoryFileSystem::Bytes history = fs.bytes(at("home04.trn"));
-        double debit = 25.50;
-        std::memcpy(history.data() + 36 + 32, &debit, sizeof(debit));
-        fs.put(at("home04.trn"), history);
+        changeHistoryBehindTheProgram(fs);
         const CommandResult merged = run(fs, { "merge", "{db}", "--from-year", "2003", "--yes" });
         ASSERT_EQ(merged.exitCode, 0) << merged.err;
         EXPECT_NE(merged.err.find("Warning Account Checking   (Year: 2004) differs by $5.00"), std::string::npos)
