@@ -47,6 +47,7 @@ AccountRecord* AccountTable::createAccount(UserInterface& ui)
     }
     m_owned.push_back(std::make_unique<AccountRecord>());
     m_all.push_back(m_owned.back().get());
+    m_byNumberStale = true;
     return m_all.back();
 }
 
@@ -87,6 +88,7 @@ bool AccountTable::deleteAccount(RecordStore& store, AccountRecord& account)
     m_all.erase(std::next(it).base());
     m_range.erase(std::remove(m_range.begin(), m_range.end(), target), m_range.end());
     m_owned.erase(std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& p) { return p.get() == target; }));
+    m_byNumberStale = true;
     forgetLookups();
     return true;
 }
@@ -96,6 +98,7 @@ AccountRecord& AccountTable::adopt(const AccountRecord& loaded)
     m_owned.push_back(std::make_unique<AccountRecord>(loaded));
     m_owned.back()->trns.clear();
     m_all.push_back(m_owned.back().get());
+    m_byNumberStale = true;
     return *m_all.back();
 }
 
@@ -108,6 +111,7 @@ void AccountTable::restore(const std::vector<AccountRecord*>& earlier)
     m_owned.erase(std::remove_if(m_owned.begin(), m_owned.end(), [&](const auto& p) { return added(p.get()); }),
                   m_owned.end());
     m_all = earlier;
+    m_byNumberStale = true;
     forgetLookups();
 }
 
@@ -127,26 +131,51 @@ AccountRecord& AccountTable::byNumber(UserInterface& ui, int number)
     return number == kAssetAccount ? *m_asset : *m_budget;
 }
 
-AccountRecord* AccountTable::byNumberStrict(int number, Cache cache)
+AccountRecord* AccountTable::lookUp(int number, CacheEntry& entry)
 {
-    CacheEntry& entry = m_cache[cache == Cache::Source ? 0 : 1];
-    if (entry.account && entry.number == number)
-        return entry.account;
     AccountRecord* found = nullptr;
     if (number == kBudgetAccount)
         found = m_budget.get();
     else if (number == kSplitAccount)
         found = m_split.get();
-    else {
-        auto it = std::find_if(m_all.begin(), m_all.end(), [&](const AccountRecord* a) { return a->acc_no == number; });
-        if (it != m_all.end())
-            found = *it;
-        else if (number == kAssetAccount)
-            found = m_asset.get();
-    }
+    else if (!(found = firstWithNumber(number)) && number == kAssetAccount)
+        found = m_asset.get();
     if (found)
         entry = { number, found };
     return found;
+}
+
+AccountRecord* AccountTable::firstWithNumber(int number)
+{
+    if (m_byNumberStale)
+        indexNumbers();
+    if (number > 0 && std::size_t(number) < m_byNumber.size()) {
+        AccountRecord* indexed = m_byNumber[std::size_t(number)];
+        if (indexed && indexed->acc_no == number)
+            return indexed;
+    }
+    // Not indexed: zero and negative numbers, or an account numbered (or renumbered) since.
+    auto it = std::find_if(m_all.begin(), m_all.end(), [&](const AccountRecord* a) { return a->acc_no == number; });
+    if (it == m_all.end())
+        return nullptr;
+    if (number > 0)
+        m_byNumberStale = true;
+    return *it;
+}
+
+void AccountTable::indexNumbers()
+{
+    m_byNumber.clear();
+    for (AccountRecord* account : m_all) {
+        const int number = account->acc_no;
+        if (number <= 0)
+            continue;
+        if (std::size_t(number) >= m_byNumber.size())
+            m_byNumber.resize(std::size_t(number) + 1, nullptr);
+        if (!m_byNumber[std::size_t(number)])
+            m_byNumber[std::size_t(number)] = account;
+    }
+    m_byNumberStale = false;
 }
 
 std::string AccountTable::nameOf(int number)
@@ -277,6 +306,7 @@ void AccountTable::sortAllByName()
         const int c = compareNoCase(fieldText(a->name), fieldText(b->name));
         return descending ? c > 0 : c < 0;
     });
+    m_byNumberStale = true;
 }
 
 double AccountTable::bankBalanceTotal() const
@@ -348,6 +378,7 @@ void AccountTable::clear()
     m_all.clear();
     m_range.clear();
     m_owned.clear();
+    m_byNumberStale = true;
     for (AccountRecord* special : { m_split.get(), m_budget.get(), m_asset.get() }) {
         special->trns.clear();
         special->items.clear();

@@ -3,6 +3,7 @@
 #include "AccountRecord.h"
 #include "DateValue.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,7 +76,21 @@ public:
     /// Never none: 0 shows "Internal Error: Asked for NULL account" and yields BUDGET.
     AccountRecord& byNumber(UserInterface& ui, int number);
     /// None for a number that matches no account; remembers its last answer per cache.
-    AccountRecord* byNumberStrict(int number, Cache cache = Cache::Source);
+    AccountRecord* byNumberStrict(int number, Cache cache = Cache::Source)
+    {
+        // Inline: the recalculation asks twice for every transaction.
+        CacheEntry& entry = m_cache[cache == Cache::Source ? 0 : 1];
+        if (entry.account && entry.number == number)
+            return entry.account;
+        if (!m_byNumberStale && number > 0 && std::size_t(number) < m_byNumber.size()) {
+            AccountRecord* indexed = m_byNumber[std::size_t(number)];
+            if (indexed && indexed->acc_no == number) {
+                entry = { number, indexed };
+                return indexed;
+            }
+        }
+        return lookUp(number, entry);
+    }
     /// "" for 0, "?" for an unknown number.
     std::string nameOf(int number);
     /// SPLIT/BUDGET/ASSET by name, exact or unique-prefix match among the accounts in range.
@@ -113,16 +128,28 @@ public:
     void clear();
 
 private:
-    std::vector<std::unique_ptr<AccountRecord>> m_owned;
-    std::vector<AccountRecord*> m_all;
-    std::vector<AccountRecord*> m_range;
-    std::unique_ptr<AccountRecord> m_split, m_budget, m_asset;
     struct CacheEntry
     {
         int number = 0;
         AccountRecord* account = nullptr;
     };
+    /// byNumberStrict() past its cache and index: the specials, a fresh index or a scan.
+    AccountRecord* lookUp(int number, CacheEntry& entry);
+    /// The first account of all() with this number, without the specials; none when no account has it.
+    AccountRecord* firstWithNumber(int number);
+    void indexNumbers();
+
+    std::vector<std::unique_ptr<AccountRecord>> m_owned;
+    std::vector<AccountRecord*> m_all;
+    std::vector<AccountRecord*> m_range;
+    std::unique_ptr<AccountRecord> m_split, m_budget, m_asset;
     CacheEntry m_cache[2];
+    /// The first account of all() by number, for numbers from 1 up: built again at the first lookup
+    /// after all() changes. An account takes its number only when first written, outside the table,
+    /// so every answer is checked against the account's own number and a miss falls back to a scan.
+    /// (Numbers are never handed out twice, so no account takes an indexed account's number.)
+    std::vector<AccountRecord*> m_byNumber;
+    bool m_byNumberStale = true;
     bool m_descending = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,84 @@ TEST_F(AccountTableTest, DeletingForgetsCachedLookups)
     AccountRecord stranger;
     stranger.acc_no = 42;
     EXPECT_FALSE(table.deleteAccount(store, stranger));
+}
+
+TEST_F(AccountTableTest, NumberLookupFollowsEveryChangeOfTheTable)
+{
+    // After each step every number finds what a walk over all() finds: the first account with it,
+    // SPLIT and BUDGET before any account, ASSET after them all.
+    auto walk = [&](int number) -> AccountRecord* {
+        if (number == kSplitAccount)
+            return &table.split();
+        if (number == kBudgetAccount)
+            return &table.budget();
+        for (AccountRecord* a : table.all())
+            if (a->acc_no == number)
+                return a;
+        return number == kAssetAccount ? &table.asset() : nullptr;
+    };
+    auto load = [&](const char* name, int number) {
+        AccountRecord loaded;
+        setField(loaded.name, name);
+        loaded.acc_no = std::int16_t(number);
+        table.adopt(loaded);
+    };
+    AccountRecord& car = add("Car");
+    AccountRecord& food = add("Food");
+    add("Rent");
+    std::vector<AccountRecord*> earlier;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        { "as written", [] {} },
+        { "created, not yet written", [&] { table.createAccount(ui); } },
+        { "numbered by its first write", [&] { store.writeAccount(*table.all().back()); } },
+        { "deleted", [&] { table.deleteAccount(store, food); } },
+        { "loaded with a high number", [&] { load("Loaded", 40); } },
+        { "renumbered", [&] { car.acc_no = 9; } },
+        { "number freed and taken", [&] { car.acc_no = 2; } },
+        { "a number held twice",
+          [&] {
+              load("Twin B", 20);
+              load("Twin A", 20);
+          } },
+        { "sorted by name", [&] { table.sortAllByName(); } },
+        { "an account numbered ASSET",
+          [&] {
+              earlier = table.all();
+              load("Odd", kAssetAccount);
+          } },
+        { "restored to before it", [&] { table.restore(earlier); } },
+        { "cleared", [&] { table.clear(); } },
+        { "loaded again", [&] { load("Again", 3); } },
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (int number = -4; number <= 45; ++number) {
+            table.forgetLookups();
+            EXPECT_EQ(table.byNumberStrict(number), walk(number)) << step.what << ": " << number;
+            EXPECT_EQ(table.byNumberStrict(number, AccountTable::Cache::Owner), walk(number))
+                << step.what << ": " << number;
+        }
+    }
+}
+
+TEST_F(AccountTableTest, EachLookupCacheKeepsItsLastAnswerUntilForgotten)
+{
+    AccountRecord& car = add("Car");
+    AccountRecord& food = add("Food");
+    const int carNumber = car.acc_no;
+    ASSERT_EQ(table.byNumberStrict(carNumber), &car);
+    ASSERT_EQ(table.byNumberStrict(food.acc_no, AccountTable::Cache::Owner), &food);
+    car.acc_no = 77;
+    EXPECT_EQ(table.byNumberStrict(carNumber), &car);
+    EXPECT_EQ(table.byNumberStrict(carNumber, AccountTable::Cache::Owner), nullptr);
+    table.forgetLookups();
+    EXPECT_EQ(table.byNumberStrict(carNumber), nullptr);
+    EXPECT_EQ(table.byNumberStrict(77), &car);
 }
 
 TEST_F(AccountTableTest, FindOrCreateReturnsExistingOrWritesNew)
