@@ -10,6 +10,7 @@ namespace kestrava {
 class Clock;
 class Formats;
 class RecordStore;
+class SplitTally;
 class UserInterface;
 class ViewObserver;
 struct AccountRecord;
@@ -89,7 +90,9 @@ public:
     double endingBalance(const AccountRecord& account);
 
     // Balances.
-    void recalculate(bool quiet = false);
+    /// Every account's figures and list again from the transactions; `splits`, when given, is shown
+    /// every transaction on the way (after any repair).
+    void recalculate(bool quiet = false, SplitTally* splits = nullptr);
     /// Recalculates over every date, remembering the range for restoreRange().
     void beginFullRange();
     void restoreRange();

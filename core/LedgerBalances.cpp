@@ -3,6 +3,7 @@
 #include "AccountTable.h"
 #include "Database.h"
 #include "Formats.h"
+#include "SplitTally.h"
 #include "TextUtil.h"
 #include "TransactionRules.h"
 #include "UserInterface.h"
@@ -36,7 +37,7 @@ namespace {
 
 } // namespace
 
-void Ledger::recalculate(bool quiet)
+void Ledger::recalculate(bool quiet, SplitTally* splits)
 {
     WaitCursor wait(m_ui);
     if (!quiet)
@@ -49,8 +50,11 @@ void Ledger::recalculate(bool quiet)
     }
     for (AccountRecord* special : { &accounts.split(), &accounts.budget(), &accounts.asset() })
         resetComputed(*special);
-    for (const auto& t : m_db.transactions.records())
+    for (const auto& t : m_db.transactions.records()) {
         apply(*t, FlagRecalc);
+        if (splits)
+            splits->add(*t);
+    }
     if (!quiet)
         m_ui.resetStatus();
 }

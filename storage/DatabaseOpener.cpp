@@ -3,12 +3,12 @@
 #include "DatabaseFiles.h"
 #include "DatabaseRewrite.h"
 #include "PasswordVerifier.h"
-#include "SplitCheck.h"
 #include "TransactionFile.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
 #include "core/ScheduleTable.h"
+#include "core/SplitTally.h"
 #include "core/UserInterface.h"
 
 #include <optional>
@@ -66,11 +66,9 @@ namespace {
     }
 
     /// A split entry cut short between its writes leaves a group that does not add up.
-    void warnUnbalancedSplits(OpenContext& c)
+    void warnUnbalancedSplits(OpenContext& c, const SplitTally& splits)
     {
-        const std::vector<TransactionRecord*>& records = c.ledger.database().transactions.records();
-        const std::vector<std::string> problems
-            = unbalancedSplits(std::vector<const TransactionRecord*>(records.begin(), records.end()));
+        const std::vector<std::string> problems = splits.problems();
         if (!problems.empty())
             c.files.ui().showMessage("WARNING: " + std::to_string(problems.size())
                                      + " split transactions do not add up to their members, for example:\n"
@@ -113,13 +111,16 @@ bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
     setDefaultRange(c);
     c.ledger.sortTransactionList();
     db.accounts.sortAllByName();
-    c.ledger.recalculate();
+    // The split groups are checked in the recalculation's pass over the records (the same check as
+    // unbalancedSplits(), without a walk of its own through a million records).
+    SplitTally splits(db.transactions.records().size());
+    c.ledger.recalculate(false, &splits);
     if (db.orphan_count > 0)
         ui.showMessage("WARNING: " + std::to_string(db.orphan_count)
                        + " Transactions were found containing references to accounts not contained in the account "
                          "file. These transactions have been placed under the .Missing1 and .Missing2 accounts. "
                          "You must choose Optimize to save these changes.");
-    warnUnbalancedSplits(c);
+    warnUnbalancedSplits(c, splits);
     c.files.setModified(false);
     ui.resetStatus();
     return true;

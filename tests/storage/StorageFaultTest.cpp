@@ -232,6 +232,26 @@ namespace {
                   "split transaction 1 (Shop) counts 2 members but has 1\nCorrect them in the account book.");
     }
 
+    TEST_F(StorageFaultTest, OpeningChecksSplitsAsTheRecalculationLeavesThem)
+    {
+        // The member's account is missing: the open moves it to .Missing1, after which it no longer
+        // sits on its owner's side, and its amount counts the other way.
+        TransactionRecord owner = transaction(0, 2, kSplitAccount, gmt(2005, 5, 2), 10, "Shop");
+        owner.is_split = 1;
+        owner.split_count = 1;
+        TransactionRecord member = transaction(0, 9, 1, gmt(2005, 5, 2), 10, "Food");
+        member.split_owner = 1;
+        member.split_acc = 9;
+        makeDatabase({ owner, member });
+        ASSERT_TRUE(openDatabase(path(), context));
+        ASSERT_EQ(ui.messages.size(), 2u);
+        EXPECT_EQ(ui.messages[0].substr(0, 19), "WARNING: 1 Transact");
+        EXPECT_EQ(ui.messages[1],
+                  "WARNING: 1 split transactions do not add up to their members, for example:\n"
+                  "split transaction 1 (Shop): its members do not add up to the owner's amount\nCorrect them in "
+                  "the account book.");
+    }
+
     class FailingBackupTest : public StorageFaultTest
     {
     protected:
