@@ -120,7 +120,8 @@ void CKvDoc::removeTransaction(AccountRecord& account, TransactionRecord& t, int
     if (!isOpen())
         return;
     const int source = t.src_acc;
-    ledger().removeTransaction(account, t, row);
+    // The account book computes its running balances again from the row on, told by the hint.
+    ledger().deleteTransaction(&account, t);
     if (m_bookHook)
         m_bookHook->refreshAccountEntry(source);
     updateViews(nullptr, account.acc_no, row, CKvHint::hintAccountChanged);

@@ -58,6 +58,7 @@ AccountBook::AccountBook(Ledger& ledger, UserInterface& ui, const Formats& forma
     , m_document(document)
     , m_rules(ledger.database(), ui, formats)
     , m_surface(&noSurface())
+    , m_rows(ledger)
 {
     m_hideFlag = settings.getInt("Settings", "HideFlagField", 1) ? 1 : 0;
 }
@@ -76,7 +77,7 @@ TransactionRecord* AccountBook::rowAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return nullptr;
-    return m_current->trns[std::size_t(row)];
+    return m_rows.at(row);
 }
 
 std::string AccountBook::cellText(int row, int columnId) const
@@ -87,8 +88,9 @@ std::string AccountBook::cellText(int row, int columnId) const
 
 int AccountBook::rowOf(const TransactionRecord& t) const
 {
+    // Looks at the list itself: the rows passed on the way are not read.
     for (int row = rowCount() - 1; row >= 0; --row) {
-        if (rowAt(row) == &t)
+        if (m_current->trns[std::size_t(row)] == &t)
             return row;
     }
     return -1;
@@ -96,13 +98,21 @@ int AccountBook::rowOf(const TransactionRecord& t) const
 
 bool AccountBook::goToTransaction(int trnNo)
 {
-    for (int row = 0; row < rowCount(); ++row) {
-        if (rowAt(row)->trn_no == trnNo) {
-            selectRow(row, false, 0);
-            return true;
-        }
+    const int row = rowOfNumber(trnNo);
+    if (row >= 0) {
+        selectRow(row, false, 0);
+        return true;
     }
     return false;
+}
+
+int AccountBook::rowOfNumber(int trnNo) const
+{
+    for (int row = 0; row < rowCount(); ++row) {
+        if (m_current->trns[std::size_t(row)]->trn_no == trnNo)
+            return row;
+    }
+    return -1;
 }
 
 void AccountBook::start()
@@ -144,6 +154,10 @@ void AccountBook::onUpdate(const CKvHint& hint)
     if (hint.flags & CKvHint::hintAccountChanged)
         m_surface->refreshAccountInBar(hint.account);
     if (hint.flags & (CKvHint::hintAccountChanged | CKvHint::hintRowChanged)) {
+        // A row of this account changed, came or went (-1: somewhere): the rows from it on are
+        // computed again as they are drawn.
+        if (m_current && hint.account == m_current->acc_no && !(hint.row < 0 && m_rowsLeaveAtKnownPlaces))
+            m_rows.changedFrom(hint.row);
         if (m_current && hint.account == m_current->acc_no && hint.row >= 0)
             m_surface->redrawRow(hint.row);
         m_surface->selectInAccountsBar();
@@ -178,6 +192,8 @@ void AccountBook::accountSwitch(unsigned flags)
         m_document.setCurrentAccount(0);
     }
     const unsigned switching = CKvHint::hintAccountSwitched | CKvHint::hintReload | CKvHint::hintFromAccountsBar;
+    if (m_rows.account() != m_current)
+        m_rows.reset(m_current);
     if (!m_current || !(flags & switching) || range.empty()) {
         m_currentRow = std::clamp(m_currentRow, 0, std::max(rowCount() - 1, 0));
         m_surface->rowsReset();
@@ -186,12 +202,12 @@ void AccountBook::accountSwitch(unsigned flags)
     }
     m_surface->clearMarks();
     if (flags & CKvHint::hintReload) {
+        // The sort by account names needs the rows turned towards this account.
         m_ledger.rehomeList(*m_current);
         m_ledger.sortAccountLists(m_sortKey, m_descending);
-        m_ledger.runningBalances(*m_current, 0);
-    } else {
-        m_ledger.rehomeWithBalances(*m_current);
     }
+    // Other accounts shown since may have turned shared rows and written their balances.
+    m_rows.reset(m_current);
     m_currentRow = 0;
     m_editing = false;
     m_surface->hideEntryBar();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EntryMode.h"
+#include "RowBalances.h"
 
 #include "core/DateValue.h"
 #include "core/Hint.h"
@@ -46,6 +47,7 @@ public:
     // Rows -------------------------------------------------------------------------------------------
     AccountRecord* currentAccount() const { return m_current; }
     int rowCount() const;
+    /// The row turned towards the current account with its running balance (computed on the way).
     TransactionRecord* rowAt(int row) const;
     /// The transaction of the current row; none while there are no rows.
     TransactionRecord* currentTransaction() const { return rowAt(m_currentRow); }
@@ -53,6 +55,8 @@ public:
     std::string cellText(int row, int columnId) const;
     /// The row showing this very record, searching from the end; -1 when it is not shown.
     int rowOf(const TransactionRecord& t) const;
+    /// The first row with the number from the top; -1 when none.
+    int rowOfNumber(int trnNo) const;
     /// Finds the first row with the number from the top and selects it without editing.
     bool goToTransaction(int trnNo);
 
@@ -148,6 +152,11 @@ private:
     BookSurface* m_surface = nullptr;
 
     AccountRecord* m_current = nullptr;
+    /// The current account's rows as far as they have been read; reading a row computes it.
+    mutable RowBalances m_rows;
+    /// While a command of the book takes rows out itself and tells m_rows where, a row leaving
+    /// "somewhere" (a hint without a row) does not send the balances back to the top.
+    bool m_rowsLeaveAtKnownPlaces = false;
     int m_currentRow = 0;
     int m_hideFlag = 1;
     bool m_editing = false;

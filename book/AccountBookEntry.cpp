@@ -363,7 +363,7 @@ void AccountBook::commit(TransactionRecord& t)
         if (t.debit != m_editCopy.debit || t.credit != m_editCopy.credit) {
             const int row = rowOf(t);
             if (row >= 0) {
-                m_ledger.runningBalances(*m_current, row);
+                m_rows.changedFrom(row);
                 m_surface->redrawFrom(row);
             }
         }

@@ -89,7 +89,7 @@ void AccountBook::commitMember(TransactionRecord& member)
     // A member stored amid the rows starts with the account's balance as its own; it adds nothing to
     // the owner's account, so the rows from the owner on are computed again.
     if (const int row = rowOf(*m_splitOwner); row >= 0) {
-        m_ledger.runningBalances(*m_current, row);
+        m_rows.changedFrom(row);
         m_surface->redrawFrom(row);
     }
     if (m_membersAtStart != 0) {
@@ -129,7 +129,7 @@ void AccountBook::abortSplit(TransactionRecord& member)
     }
     m_splitOwner = nullptr;
     // Balancing may have changed a stored member amid the rows.
-    m_ledger.runningBalances(*m_current, 0);
+    m_rows.changedFrom(0);
     m_surface->redrawFrom(0);
 }
 

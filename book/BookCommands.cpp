@@ -246,6 +246,9 @@ void BookCommands::resort(int key)
     m_book.m_sortKey = key;
     const TransactionRecord* t = m_book.currentTransaction();
     const int trnNo = t ? t->trn_no : 0;
+    // The sort by account names reads the rows turned towards the account shown.
+    if (m_book.m_current)
+        m_book.m_ledger.rehomeList(*m_book.m_current);
     m_book.m_ledger.sortAccountLists(key, m_book.m_descending);
     if (!m_book.m_current)
         return;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <utility>
 
 namespace kestrava {
 
@@ -95,9 +97,11 @@ void BookCommands::deleteRow(TransactionRecord& t)
         m_book.m_undoAccount = account->acc_no;
     }
     if (t.is_split) {
-        for (int r = 0; r < m_book.rowCount(); ++r) {
-            if (m_book.rowAt(r)->split_owner == t.trn_no)
-                gone.push_back(r);
+        // The list itself is read: the members' numbers need no balances.
+        const std::vector<TransactionRecord*>& rows = account->trns;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (rows[r]->split_owner == t.trn_no)
+                gone.push_back(int(r));
         }
     }
     // Highest first, so that every index still names its row when the view drops it.
@@ -179,21 +183,28 @@ void BookCommands::moveOne(TransactionRecord& t, int targetNo, std::vector<Trans
         m_book.m_ui.showMessage("Can't use current account as source for transaction");
         return;
     }
+    // The rows leave at places known here: the rows before the first of them keep their balances.
+    const bool placesKnown = std::exchange(m_book.m_rowsLeaveAtKnownPlaces, true);
+    int from = std::numeric_limits<int>::max();
+    const auto moveRow = [&](TransactionRecord& moved) {
+        if (const int row = m_book.rowOf(moved); row >= 0) {
+            m_book.m_surface->rowDeleted(row);
+            from = std::min(from, row);
+        }
+        ledger.moveTransaction(moved, *target);
+    };
     if (t.is_split) {
         int position = -1;
         while (TransactionRecord* member = ledger.nextMember(account, t.trn_no, position)) {
-            if (const int row = m_book.rowOf(*member); row >= 0)
-                m_book.m_surface->rowDeleted(row);
-            ledger.moveTransaction(*member, *target);
+            moveRow(*member);
             std::erase(pending, member);
         }
     }
-    const int row = m_book.rowOf(t);
-    if (row >= 0)
-        m_book.m_surface->rowDeleted(row);
-    ledger.moveTransaction(t, *target);
-    const int from = std::max(row, 0);
-    ledger.runningBalances(account, from);
+    moveRow(t);
+    m_book.m_rowsLeaveAtKnownPlaces = placesKnown;
+    if (from == std::numeric_limits<int>::max())
+        from = 0;
+    m_book.m_rows.changedFrom(from);
     m_book.m_currentRow = std::clamp(m_book.m_currentRow, 0, std::max(m_book.rowCount() - 1, 0));
     m_book.m_surface->redrawFrom(from);
 }
@@ -217,8 +228,7 @@ void BookCommands::turnRowsToBook()
     AccountRecord* account = m_book.m_current;
     if (!account)
         return;
-    m_book.m_ledger.rehomeList(*account);
-    m_book.m_ledger.runningBalances(*account, 0);
+    m_book.m_rows.changedFrom(0);
     m_book.m_surface->redrawFrom(0);
 }
 
@@ -368,11 +378,7 @@ void BookCommands::undo()
         return;
     const TransactionRecord saved = m_book.m_undoRecord;
     if (m_book.m_undoKind == AccountBook::UndoKind::Modify) {
-        int row = -1;
-        for (int r = 0; r < m_book.rowCount() && row < 0; ++r) {
-            if (m_book.rowAt(r)->trn_no == saved.trn_no)
-                row = r;
-        }
+        const int row = m_book.rowOfNumber(saved.trn_no);
         if (row < 0) {
             m_book.m_ui.showMessage("Could not find Transaction to Undo. Check date range");
             return;
@@ -398,7 +404,8 @@ void BookCommands::undo()
         // A new transaction takes the reconcile default; the one brought back keeps its own mark.
         if (t->reconciled != saved.reconciled)
             m_book.m_ledger.setReconciled(*account, *t, saved.reconciled != 0);
-        m_book.m_ledger.runningBalances(*account, 0);
+        // The rows before the one brought back are as they were.
+        m_book.m_rows.changedFrom(m_book.rowOf(*t));
         m_book.m_surface->redrawFrom(0);
     }
     m_book.m_undoKind = AccountBook::UndoKind::None;

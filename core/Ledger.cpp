@@ -43,20 +43,6 @@ void Ledger::rehomeList(AccountRecord& account)
         rehome(account, *t);
 }
 
-void Ledger::rehomeWithBalances(AccountRecord& account)
-{
-    // One pass instead of rehomeList() and runningBalances(account, 0) one after the other: on a
-    // large account each pass is a walk through memory, and a switch of account waits for both.
-    WaitCursor wait(m_ui);
-    double balance = account.range_start_bal;
-    for (TransactionRecord* t : account.trns) {
-        rehome(account, *t);
-        if (!(t->isSplitMember() && t->split_acc == account.acc_no))
-            balance += t->credit - t->debit;
-        t->running_bal = balance;
-    }
-}
-
 void Ledger::runningBalances(AccountRecord& account, int firstRow)
 {
     const int count = account.trn_count();
@@ -105,12 +91,6 @@ TransactionRecord* Ledger::newTransactionAt(AccountRecord& account, int row)
     t->acc = account.acc_no;
     AccountTable::insert(account, t, std::clamp(row, 0, account.trn_count()));
     return t;
-}
-
-void Ledger::removeTransaction(AccountRecord& account, TransactionRecord& t, int row)
-{
-    deleteTransaction(&account, t);
-    runningBalances(account, std::max(row, 0));
 }
 
 } // namespace kestrava

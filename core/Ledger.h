@@ -82,8 +82,6 @@ public:
     void rehome(const AccountRecord& account, TransactionRecord& t);
     /// Re-homes every row of the account's list.
     void rehomeList(AccountRecord& account);
-    /// rehomeList() and then runningBalances(account, 0), in one pass over the rows.
-    void rehomeWithBalances(AccountRecord& account);
     /// running_bal of the account's rows from firstRow on.
     void runningBalances(AccountRecord& account, int firstRow);
     /// Opening balance plus every transaction's effect, ignoring the range.
@@ -118,8 +116,6 @@ public:
     TransactionRecord* newTransaction();
     /// A new transaction of the account, placed in its book at the row (clamped to the rows).
     TransactionRecord* newTransactionAt(AccountRecord& account, int row);
-    /// Deletes t from the account's book and recomputes the running balances from the row on.
-    void removeTransaction(AccountRecord& account, TransactionRecord& t, int row);
 
     // Split groups.
     /// The next member of the owner searching the transaction list backwards from position

@@ -179,6 +179,13 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     return count;
 }
 
+int Exporter::exportAccountCsv(AccountRecord& account, const std::string& path, const std::string& dateFormat)
+{
+    if (m_ledger.activeBookAccount() == account.acc_no)
+        m_ledger.rehomeList(account);
+    return exportCsv(account.trns, path, dateFormat);
+}
+
 int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const std::string& path,
                         const std::string& dateFormat)
 {

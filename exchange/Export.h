@@ -35,6 +35,10 @@ public:
         return exportCsv(std::vector<const TransactionRecord*>(list.begin(), list.end()), path, dateFormat);
     }
 
+    /// exportCsv() of the account's list. The account the book shows turns its rows only as they are
+    /// drawn; its rows are first turned towards it, so that the file says what the book shows.
+    int exportAccountCsv(AccountRecord& account, const std::string& path, const std::string& dateFormat);
+
 private:
     std::string amountText(double value) const;
 

@@ -150,7 +150,7 @@ void CExportDlg::accept()
         if (qif)
             m_exporter.exportQif(*account, path, format, m_onlyOnce->isChecked());
         else
-            m_exporter.exportCsv(account->trns, path, format);
+            m_exporter.exportAccountCsv(*account, path, format);
     }
     QDialog::accept();
 }

@@ -52,7 +52,7 @@ public:
     }
     void removeTransaction(AccountRecord& account, TransactionRecord& t, int row) override
     {
-        m_ledger->removeTransaction(account, t, row);
+        m_ledger->deleteTransaction(&account, t);
         updateViews(CKvHint { CKvHint::hintAccountChanged, row, account.acc_no });
     }
     int currentAccount() const override { return m_current; }

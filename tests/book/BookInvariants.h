@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/AccountBook.h"
 #include "core/AccountRecord.h"
 #include "core/AccountTable.h"
 #include "core/Clock.h"
@@ -101,13 +102,18 @@ public:
         return found;
     }
 
-    /// The running balances of the rows shown, as the account book would compute them afresh.
-    static std::vector<std::string> runningBalances(const AccountRecord& account)
+    /// The running balances of the rows the book shows, as read through the book (which computes
+    /// them as they are read), against the sum of the rows afresh.
+    static std::vector<std::string> runningBalances(const AccountBook& book)
     {
         std::vector<std::string> found;
+        const AccountRecord* shown = book.currentAccount();
+        if (!shown)
+            return found;
+        const AccountRecord& account = *shown;
         double balance = account.range_start_bal;
         for (int row = 0; row < account.trn_count(); ++row) {
-            const TransactionRecord& t = *account.trns[std::size_t(row)];
+            const TransactionRecord& t = *book.rowAt(row);
             if (!(t.isSplitMember() && t.split_acc == account.acc_no))
                 balance += t.credit - t.debit;
             if (std::fabs(balance - t.running_bal) > 0.004) {

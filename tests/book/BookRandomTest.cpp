@@ -281,10 +281,8 @@ namespace {
             if (book.entryMode() == EntryMode::Idle && !book.editing()) {
                 for (const std::string& f : invariants.records())
                     found.push_back(f);
-                if (const AccountRecord* current = book.currentAccount()) {
-                    for (const std::string& f : BookInvariants::runningBalances(*current))
-                        found.push_back(f);
-                }
+                for (const std::string& f : BookInvariants::runningBalances(book))
+                    found.push_back(f);
             }
             return found;
         }

@@ -1,7 +1,5 @@
 #include "LedgerFixture.h"
 
-#include <tuple>
-
 namespace kestrava::test {
 
 namespace {
@@ -155,35 +153,6 @@ namespace {
             running.push_back(t->running_bal);
         EXPECT_EQ(running, (std::vector<double> { 90, 90, 130 }));
         ledger.runningBalances(*checking, 7); // outside the list: nothing happens
-    }
-
-    TEST_F(LedgerBalancesTest, RehomeWithBalancesEqualsRehomeThenBalances)
-    {
-        // Rows of Savings and Checking between each other and a member of Savings, seen from Checking
-        // and then turned towards Savings both ways.
-        bank->start_bal = 500;
-        load(*checking, bank->acc_no, day(2005, 3, 1), 50, 0);
-        load(*bank, checking->acc_no, day(2005, 3, 2), 0, 30);
-        load(*bank, groceries->acc_no, day(2005, 3, 3), 12, 0);
-        TransactionRecord& member = load(*checking, bank->acc_no, day(2005, 3, 4), 7, 0);
-        member.split_owner = 99;
-        member.split_acc = bank->acc_no;
-        ledger.recalculate();
-        const auto shown = [&] {
-            std::vector<std::tuple<int, int, double, double, double>> rows;
-            for (const TransactionRecord* t : bank->trns)
-                rows.emplace_back(t->acc, t->src_acc, t->debit, t->credit, t->running_bal);
-            return rows;
-        };
-
-        ledger.rehomeList(*checking);
-        ledger.rehomeList(*bank);
-        ledger.runningBalances(*bank, 0);
-        const auto twoPasses = shown();
-        ledger.rehomeList(*checking);
-        ledger.rehomeWithBalances(*bank);
-        EXPECT_EQ(shown(), twoPasses);
-        EXPECT_DOUBLE_EQ(std::get<4>(twoPasses.back()), 500 + 50 + 30 - 12);
     }
 
     TEST_F(LedgerBalancesTest, EndingBalanceIgnoresTheRange)

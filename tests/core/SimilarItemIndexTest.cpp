@@ -131,7 +131,7 @@ namespace {
                 t->date = anyDate();
                 t->debit = 1 + pick(100);
                 if (pick(5) == 0)
-                    ledger.removeTransaction(owner, *t, owner.trn_count() - 1);
+                    ledger.deleteTransaction(&owner, *t);
                 else
                     ledger.rebalance(owner, *t, blank, FlagNew);
             } else if (kind < 40) {

@@ -104,6 +104,20 @@ TEST_F(ExportTest, CsvMatchesTheReferenceFile)
     EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "7 Transactions exported" }));
 }
 
+TEST_F(ExportTest, CsvOfTheAccountInTheBookShowsItsRowsTurnedTowardsIt)
+{
+    // "Back" is held from Savings' side: as it is for any account, turned for the one in the book.
+    const std::string held = dir.file("held.txt");
+    const std::string shown = dir.file("shown.txt");
+    EXPECT_EQ(exporter.exportAccountCsv(*checking, held, "dd-MMM-yyyy"), 7);
+    EXPECT_EQ(readFile(held), reference("checking.csv"));
+    ledger.setActiveBookAccount(checking->acc_no);
+    EXPECT_EQ(exporter.exportAccountCsv(*checking, shown, "dd-MMM-yyyy"), 7);
+    const std::string text = readFile(shown);
+    EXPECT_NE(text.find("\"Back\",\"House Checking Account\",\"Savings\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("\"Back\",\"Savings\""), std::string::npos) << text;
+}
+
 TEST_F(ExportTest, EmptyAccountWritesTheOpeningBalanceOnly)
 {
     AccountRecord& card = addAccount("A Credit Card Of Twenty", 'V', -5);

@@ -114,7 +114,7 @@ namespace {
                 ADD_FAILURE() << finding;
             for (const std::string& finding : invariants.records())
                 ADD_FAILURE() << finding;
-            for (const std::string& finding : BookInvariants::runningBalances(checking))
+            for (const std::string& finding : BookInvariants::runningBalances(view->book()))
                 ADD_FAILURE() << finding;
         }
 
