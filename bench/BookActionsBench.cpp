@@ -1,7 +1,7 @@
-// The account book, the accounts bar and the summary pane of the running program, driven offscreen
-// through their own keys, menus and dialogs on demo databases of 10k, 100k and 1M transactions. Each
-// action is timed up to the moment its windows have painted; at the end the 1M/10k ratio of every
-// action is printed. What a user does in the book should not wait on the size of the database.
+// The account book, the accounts bar, the summary pane, the summaries and search windows of the running
+// program, driven offscreen through their own keys, menus and dialogs on demo databases of 10k, 100k and
+// 1M transactions. Each action is timed up to the moment its windows have painted; at the end the
+// 1M/10k ratio of every action is printed. What a user does should not wait on the size of the database.
 #include "BenchDatabases.h"
 
 #include "app/CKvDoc.h"
@@ -20,6 +20,8 @@
 #include "core/Database.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
+#include "reports/ui/CRptView.h"
+#include "reports/ui/CSearchDialog.h"
 #include "resources/CommandIds.h"
 #include "setup/ui/CAccountsDlg.h"
 #include "tests/app/ui/MenuDoor.h"
@@ -30,10 +32,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -365,6 +369,86 @@ namespace {
         test::chooseMenu(p.frame(), cmd::DateRange);
     }
 
+    /// Closes the child window of the kind, as its close box would.
+    void closeChild(Program& p, ChildKind kind)
+    {
+        if (CPersistentFrame* child = p.frame().child(kind)) {
+            child->close();
+            settle();
+        }
+    }
+
+    [[gnu::noinline]] void accountSummaries(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        closeChild(p, ChildKind::AccountSummaries);
+        p.onChecking();
+        state.ResumeTiming();
+        test::chooseMenu(p.frame(), cmd::WindowAccountSummaries);
+    }
+
+    [[gnu::noinline]] void netWorth(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        closeChild(p, ChildKind::NetWorth);
+        p.onChecking();
+        state.ResumeTiming();
+        test::chooseMenu(p.frame(), cmd::WindowNetWorth);
+    }
+
+    /// Edit > Search for a restaurant of the demo's in every account, OK; the results window shows.
+    void searchRestaurant(Program& p)
+    {
+        whenUp<CSearchDialog>([](CSearchDialog* dialog) {
+            dialog->allAccountsButton()->click();
+            dialog->itemField()->setText(QStringLiteral("Golden Dragon"));
+            if (auto* ok = dialog->findChild<QDialogButtonBox*>())
+                ok->button(QDialogButtonBox::Ok)->click();
+            else
+                dialog->accept();
+        });
+        test::chooseMenu(p.frame(), cmd::Search);
+    }
+
+    CRptView* resultsView(Program& p)
+    {
+        CPersistentFrame* child = p.frame().child(ChildKind::SearchResults);
+        return child ? qobject_cast<CRptView*>(child->view()) : nullptr;
+    }
+
+    [[gnu::noinline]] void searchItem(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        closeChild(p, ChildKind::SearchResults);
+        p.onChecking();
+        state.ResumeTiming();
+        searchRestaurant(p);
+    }
+
+    [[gnu::noinline]] void reconcileResult(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        CRptView* view = resultsView(p);
+        if (!view) {
+            p.onChecking();
+            searchRestaurant(p);
+            settle();
+            view = resultsView(p);
+        }
+        if (!view || view->rowCount() < 3) {
+            state.SkipWithError("the search found nothing");
+            return;
+        }
+        // A found row in the middle, marked or not by the previous turn.
+        const int row = (view->rowCount() - 1) / 2;
+        view->selectRow(row, false, 0);
+        view->setFocus();
+        settle();
+        const bool reconciled = view->results().row(row).reconciled != 0;
+        state.ResumeTiming();
+        QTest::keyClick(view, reconciled ? Qt::Key_U : Qt::Key_R, Qt::ControlModifier);
+    }
+
     struct Named
     {
         const char* name;
@@ -372,11 +456,20 @@ namespace {
     };
 
     const Named kActions[] = {
-        { "SwitchAccount", switchAccount },   { "AddPayment", addPayment },
-        { "EditAmount", editAmount },         { "DeleteRow", deleteRow },
-        { "ReconcileRow", reconcileRow },     { "UndoDelete", undoDelete },
-        { "SplitOfThree", splitOfThree },     { "MoveTransaction", moveTransaction },
-        { "AccountsDialog", accountsDialog }, { "DateRange", dateRange },
+        { "SwitchAccount", switchAccount },
+        { "AddPayment", addPayment },
+        { "EditAmount", editAmount },
+        { "DeleteRow", deleteRow },
+        { "ReconcileRow", reconcileRow },
+        { "UndoDelete", undoDelete },
+        { "SplitOfThree", splitOfThree },
+        { "MoveTransaction", moveTransaction },
+        { "AccountsDialog", accountsDialog },
+        { "DateRange", dateRange },
+        { "AccountSummaries", accountSummaries },
+        { "NetWorth", netWorth },
+        { "SearchItem", searchItem },
+        { "ReconcileResult", reconcileResult },
     };
 
     /// The console report, and afterwards the 1M/10k ratio of every action.

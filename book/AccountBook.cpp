@@ -195,6 +195,9 @@ void AccountBook::accountSwitch(unsigned flags)
     if (m_rows.account() != m_current)
         m_rows.reset(m_current);
     if (!m_current || !(flags & switching) || range.empty()) {
+        // A hint of no kind may have changed anything, the amounts of the rows among it.
+        if (flags == 0)
+            m_rows.changedFrom(0);
         m_currentRow = std::clamp(m_currentRow, 0, std::max(rowCount() - 1, 0));
         m_surface->rowsReset();
         m_surface->repaint();

@@ -21,8 +21,12 @@ TransactionSearch::TransactionSearch(Database& db, Ledger& ledger, const Formats
 bool TransactionSearch::matches(const TransactionRecord& t, const SearchCriteria& criteria, const std::string& flag,
                                 const double* from, const double* to) const
 {
-    if (criteria.hideBudget && t.src_acc == kBudgetAccount)
-        return false;
+    return matchesAsHeld(t, criteria, flag) && matchesShown(t, criteria, from, to);
+}
+
+bool TransactionSearch::matchesAsHeld(const TransactionRecord& t, const SearchCriteria& criteria,
+                                      const std::string& flag)
+{
     if (criteria.reconciled == SearchCriteria::Reconciled::Yes && t.reconciled == 0)
         return false;
     if (criteria.reconciled == SearchCriteria::Reconciled::No && t.reconciled != 0)
@@ -34,6 +38,18 @@ bool TransactionSearch::matches(const TransactionRecord& t, const SearchCriteria
         if (have != wanted)
             return false;
     }
+    if (!criteria.item.empty() && findNoCase(fieldText(t.item), criteria.item) == std::string::npos)
+        return false;
+    if (!criteria.subCategory.empty() && findNoCase(fieldText(t.sub_cat), criteria.subCategory) == std::string::npos)
+        return false;
+    return true;
+}
+
+bool TransactionSearch::matchesShown(const TransactionRecord& t, const SearchCriteria& criteria, const double* from,
+                                     const double* to)
+{
+    if (criteria.hideBudget && t.src_acc == kBudgetAccount)
+        return false;
     if (from || to) {
         const double debit = Formats::roundToCents(t.debit);
         if (from && *from > debit)
@@ -41,10 +57,6 @@ bool TransactionSearch::matches(const TransactionRecord& t, const SearchCriteria
         if (to && *to < debit)
             return false;
     }
-    if (!criteria.item.empty() && findNoCase(fieldText(t.item), criteria.item) == std::string::npos)
-        return false;
-    if (!criteria.subCategory.empty() && findNoCase(fieldText(t.sub_cat), criteria.subCategory) == std::string::npos)
-        return false;
     return true;
 }
 
@@ -92,9 +104,13 @@ std::vector<TransactionRecord> TransactionSearch::run(const SearchCriteria& crit
         if (!selected)
             continue;
         for (const TransactionRecord* live : account->trns) {
+            // The texts and marks read the same from either account: most rows are left there,
+            // without a copy turned towards the account.
+            if (!matchesAsHeld(*live, criteria, flag))
+                continue;
             TransactionRecord copy = *live;
             m_ledger.rehome(*account, copy);
-            if (!matches(copy, criteria, flag, from, to) || listed.count(copy.trn_no) != 0)
+            if (!matchesShown(copy, criteria, from, to) || listed.count(copy.trn_no) != 0)
                 continue;
             listed.insert(copy.trn_no);
             results.push_back(copy);

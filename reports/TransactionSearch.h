@@ -58,6 +58,12 @@ public:
     static TransactionRecord totalsRow(const std::vector<TransactionRecord>& rows, std::size_t count);
 
 private:
+    /// The criteria on what turning a transaction towards an account leaves as it is: texts and marks.
+    static bool matchesAsHeld(const TransactionRecord& t, const SearchCriteria& criteria, const std::string& flag);
+    /// The criteria on what turning changes: the source account and the amounts.
+    static bool matchesShown(const TransactionRecord& t, const SearchCriteria& criteria, const double* from,
+                             const double* to);
+
     Database& m_db;
     Ledger& m_ledger;
     const Formats& m_formats;
