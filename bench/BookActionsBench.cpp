@@ -231,6 +231,14 @@ namespace {
         p.pickInBar(onChecking ? "Visa" : "Checking");
     }
 
+    [[gnu::noinline]] void switchToEnd(Program& p, benchmark::State& state)
+    {
+        // The latest rows of the other account: a click in the accounts bar, then Ctrl+End.
+        switchAccount(p, state);
+        p.ready();
+        p.key(Qt::Key_End, Qt::ControlModifier);
+    }
+
     /// A text never typed before: each entry searches the account for a similar earlier item and
     /// finds none, as for a new payee (an item typed again is found among the last rows at once).
     QString newItem(const char* text)
@@ -457,6 +465,7 @@ namespace {
 
     const Named kActions[] = {
         { "SwitchAccount", switchAccount },
+        { "SwitchToEnd", switchToEnd },
         { "AddPayment", addPayment },
         { "EditAmount", editAmount },
         { "DeleteRow", deleteRow },

@@ -54,8 +54,12 @@ std::vector<std::string> EntryLists::subCategoryList(const AccountRecord& curren
     // A text met before was kept or left out then and would be again: most rows repeat a few
     // sub-categories, and these cost a hash lookup instead of a folded copy and a tree search.
     std::unordered_set<std::string_view> seen;
-    for (const TransactionRecord* t : current.trns) {
-        std::string_view text = fieldText(t->sub_cat);
+    const std::vector<TransactionRecord*>& rows = current.trns;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // The rows lie scattered over the transaction block: the texts a few rows on are fetched meanwhile.
+        if (i + 16 < rows.size())
+            __builtin_prefetch(rows[i + 16]->sub_cat);
+        std::string_view text = fieldText(rows[i]->sub_cat);
         if (text.empty() || !seen.insert(text).second)
             continue;
         std::string key = folded(text);

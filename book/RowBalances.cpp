@@ -38,8 +38,14 @@ void RowBalances::computeThrough(int row)
 {
     AccountRecord& account = *m_account;
     double balance = m_ready == 0 ? account.range_start_bal : account.trns[std::size_t(m_ready - 1)]->running_bal;
+    const std::vector<TransactionRecord*>& rows = account.trns;
     for (int r = m_ready; r <= row; ++r) {
-        TransactionRecord& t = *account.trns[std::size_t(r)];
+        // The rows lie scattered over the transaction block: those a few rows on are fetched meanwhile.
+        if (r + 16 <= row) {
+            __builtin_prefetch(rows[std::size_t(r + 16)]);
+            __builtin_prefetch(&rows[std::size_t(r + 16)]->running_bal, 1);
+        }
+        TransactionRecord& t = *rows[std::size_t(r)];
         m_ledger.rehome(account, t);
         // A member of a split owned here counts through its owner.
         if (!(t.isSplitMember() && t.split_acc == account.acc_no))

@@ -97,6 +97,20 @@ namespace {
         return 0;
     }
 
+    // std::is_sorted, reading the records a few pairs ahead: the records of a long list lie scattered
+    // over the whole transaction block, and each would otherwise be waited for in turn.
+    template <typename Less> bool inOrder(const std::vector<TransactionRecord*>& list, const Less& less)
+    {
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            if (i + kAhead < list.size())
+                __builtin_prefetch(list[i + kAhead]);
+            if (less(list[i], list[i - 1]))
+                return false;
+        }
+        return true;
+    }
+
     void sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending,
                    const NameIndex& names)
     {
@@ -111,7 +125,7 @@ namespace {
         };
         // A Recalculate builds the lists in date order already: one look at each pair settles it,
         // where sorting would compare every record about twenty times.
-        if (!std::is_sorted(list.begin(), list.end(), less))
+        if (!inOrder(list, less))
             std::stable_sort(list.begin(), list.end(), less);
     }
 

@@ -103,7 +103,14 @@ std::vector<TransactionRecord> TransactionSearch::run(const SearchCriteria& crit
             selected = selected || number == account->acc_no;
         if (!selected)
             continue;
-        for (const TransactionRecord* live : account->trns) {
+        const std::vector<TransactionRecord*>& rows = account->trns;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            // The rows lie scattered over the transaction block: those a few rows on are fetched meanwhile.
+            if (i + 16 < rows.size()) {
+                __builtin_prefetch(rows[i + 16]);
+                __builtin_prefetch(rows[i + 16]->item + 16);
+            }
+            const TransactionRecord* live = rows[i];
             // The texts and marks read the same from either account: most rows are left there,
             // without a copy turned towards the account.
             if (!matchesAsHeld(*live, criteria, flag))
