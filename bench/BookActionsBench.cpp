@@ -404,6 +404,15 @@ namespace {
         test::chooseMenu(p.frame(), cmd::WindowNetWorth);
     }
 
+    [[gnu::noinline]] void graphs(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        closeChild(p, ChildKind::Graphs);
+        p.onChecking();
+        state.ResumeTiming();
+        test::chooseMenu(p.frame(), cmd::WindowGraphs);
+    }
+
     /// Edit > Search for a restaurant of the demo's in every account, OK; the results window shows.
     void searchRestaurant(Program& p)
     {
@@ -477,6 +486,7 @@ namespace {
         { "DateRange", dateRange },
         { "AccountSummaries", accountSummaries },
         { "NetWorth", netWorth },
+        { "Graphs", graphs },
         { "SearchItem", searchItem },
         { "ReconcileResult", reconcileResult },
     };

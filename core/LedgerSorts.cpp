@@ -28,7 +28,7 @@ namespace {
     // Orders the records by (date, trn_no), keeping equal ones in their order. The keys are copied
     // out beside the pointers first, so that the sort compares plain numbers in one contiguous array
     // instead of following a pointer for every comparison.
-    void sortByDateNumber(std::vector<TransactionRecord*>& records)
+    void sortByDateNumber(std::vector<TransactionRecord*>& records, bool descending = false)
     {
         struct Entry
         {
@@ -37,13 +37,22 @@ namespace {
         };
         std::vector<Entry> entries;
         entries.reserve(records.size());
-        for (TransactionRecord* t : records) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            // An account's records lie scattered over the block: those a few on are fetched meanwhile.
+            if (i + 16 < records.size())
+                __builtin_prefetch(records[i + 16]);
+            const TransactionRecord* t = records[i];
             // Flipping the sign bits makes signed order the order of the unsigned key.
             const std::uint64_t date = std::uint32_t(t->date) ^ 0x80000000u;
             const std::uint64_t number = std::uint32_t(t->trn_no) ^ 0x80000000u;
-            entries.push_back({ (date << 32) | number, t });
+            entries.push_back({ (date << 32) | number, records[i] });
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+        if (descending)
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry& a, const Entry& b) { return b.key < a.key; });
+        else
+            std::stable_sort(entries.begin(), entries.end(),
+                             [](const Entry& a, const Entry& b) { return a.key < b.key; });
         for (std::size_t i = 0; i < entries.size(); ++i)
             records[i] = entries[i].record;
     }
@@ -125,7 +134,13 @@ namespace {
         };
         // A Recalculate builds the lists in date order already: one look at each pair settles it,
         // where sorting would compare every record about twenty times.
-        if (!inOrder(list, less))
+        if (inOrder(list, less))
+            return;
+        // By date (as after an undone deletion, which brings its row back at the end) the keys are
+        // sorted beside the pointers, without a look into two records at every comparison.
+        if (key == TransactionSortKey::Date)
+            sortByDateNumber(list, descending);
+        else
             std::stable_sort(list.begin(), list.end(), less);
     }
 

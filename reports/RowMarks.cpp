@@ -10,6 +10,17 @@ bool RowMarks::isMarked(int row) const
     return row >= 0 && static_cast<std::size_t>(row) < m_flags.size() && m_flags[static_cast<std::size_t>(row)];
 }
 
+std::vector<int> RowMarks::markedRows() const
+{
+    std::vector<int> rows;
+    rows.reserve(std::size_t(m_count));
+    for (std::size_t row = 0; row < m_flags.size() && int(rows.size()) < m_count; ++row) {
+        if (m_flags[row])
+            rows.push_back(int(row));
+    }
+    return rows;
+}
+
 void RowMarks::set(int row, bool marked, int rowCount, std::vector<int>& changed)
 {
     if (row < 0 || row >= rowCount || isMarked(row) == marked) {

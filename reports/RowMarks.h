@@ -11,6 +11,8 @@ class RowMarks
 public:
     int count() const { return m_count; }
     bool isMarked(int row) const;
+    /// The marked rows in order; nothing is read while no row is marked.
+    std::vector<int> markedRows() const;
 
     /// Unmarks every row; nothing is kept while no row is marked.
     std::vector<int> clear();

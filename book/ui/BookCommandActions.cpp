@@ -135,11 +135,8 @@ void BookCommandActions::addMenus(QMenuBar& bar)
 
 std::vector<int> BookCommandActions::markedRows() const
 {
-    std::vector<int> rows;
-    for (int row = 0; row < m_view.rowCount(); ++row) {
-        if (m_view.isMarked(row))
-            rows.push_back(row);
-    }
+    std::vector<int> rows = m_view.marks().markedRows();
+    std::erase_if(rows, [this](int row) { return row >= m_view.rowCount(); });
     return rows;
 }
 

@@ -202,11 +202,8 @@ void CRptView::sortBy(int key)
 
 std::vector<int> CRptView::markedRows() const
 {
-    std::vector<int> rows;
-    for (int row = 0; row < rowCount(); ++row) {
-        if (isMarked(row))
-            rows.push_back(row);
-    }
+    std::vector<int> rows = marks().markedRows();
+    std::erase_if(rows, [this](int row) { return row >= rowCount(); });
     return rows;
 }
 

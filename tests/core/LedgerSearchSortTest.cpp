@@ -129,6 +129,32 @@ namespace {
         }
     }
 
+    TEST_F(LedgerSearchSortTest, DateSortOfAListEqualsAStableSortEitherWay)
+    {
+        // Repeated and negative numbers, equal dates and dates before 1970, mostly in order.
+        std::mt19937 random(20050611);
+        std::vector<TransactionRecord*> shuffled;
+        for (int i = 0; i < 3000; ++i) {
+            TransactionRecord record;
+            record.trn_no = random() % 40 == 0 ? -int(random() % 3) : i + 1;
+            record.date = DateValue(-300 + (random() % 8 == 0 ? int(random() % 1000) : i / 4));
+            shuffled.push_back(db.transactions.adopt(ui, record));
+        }
+        for (const bool descending : { false, true }) {
+            SCOPED_TRACE(descending);
+            std::vector<TransactionRecord*> expected = shuffled;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](const TransactionRecord* a, const TransactionRecord* b) {
+                                 const auto ka = std::make_pair(a->date, a->trn_no);
+                                 const auto kb = std::make_pair(b->date, b->trn_no);
+                                 return descending ? kb < ka : ka < kb;
+                             });
+            std::vector<TransactionRecord*> list = shuffled;
+            ASSERT_TRUE(ledger.sortList(list, int(TransactionSortKey::Date), descending));
+            EXPECT_EQ(list, expected);
+        }
+    }
+
     TEST_F(LedgerSearchSortTest, WindowedSortEqualsOneStableSort)
     {
         std::mt19937 random(20050610);

@@ -46,6 +46,20 @@ TEST(RowMarks, RangeAfterTogglesReplacesTheMarks)
     EXPECT_FALSE(marks.isMarked(9));
 }
 
+TEST(RowMarks, MarkedRowsInOrderFollowRowsComingAndGoing)
+{
+    RowMarks marks;
+    EXPECT_TRUE(marks.markedRows().empty());
+    marks.toggle(7, 2, 10);
+    marks.toggle(7, 9, 10);
+    EXPECT_EQ(marks.markedRows(), (std::vector<int> { 2, 7, 9 }));
+    marks.rowDeleted(0);
+    marks.rowInserted(5);
+    EXPECT_EQ(marks.markedRows(), (std::vector<int> { 1, 7, 9 }));
+    marks.clear();
+    EXPECT_TRUE(marks.markedRows().empty());
+}
+
 TEST(RowMarks, RowsOutsideTheViewAreIgnored)
 {
     RowMarks marks;
