@@ -20,6 +20,7 @@
 #include "core/Database.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
+#include "reports/ui/CNetWorthView.h"
 #include "reports/ui/CRptView.h"
 #include "reports/ui/CSearchDialog.h"
 #include "resources/CommandIds.h"
@@ -54,11 +55,16 @@ namespace {
 
     const long long kSizes[] = { 10000, 100000, 1000000 };
 
-    /// Lets every posted event run, the paints of the windows included.
+    /// Lets every posted event run, the paints of the windows included, and has the net worth page
+    /// take in the action's updates now rather than after its pause, so that its build is timed.
     void settle()
     {
         QApplication::sendPostedEvents();
         QApplication::processEvents();
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* worth = qobject_cast<CNetWorthView*>(widget))
+                worth->takeInUpdates();
+        }
         QApplication::processEvents();
     }
 

@@ -108,6 +108,7 @@ bool CDocHostHtmlView::printPage(QPrinter& printer)
 {
     if (!printer.isValid())
         return false;
+    beforePrint();
     document()->print(&printer);
     return true;
 }

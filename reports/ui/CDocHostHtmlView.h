@@ -50,6 +50,8 @@ public:
     virtual void initialUpdate() { }
     virtual void viewUpdate(const CKvHint* hint) { (void)hint; }
     virtual void documentComplete() { }
+    /// Called before the page goes to the printer.
+    virtual void beforePrint() { }
     /// A clicked "app:" link; the base shows its command text.
     virtual void appCommand(const QString& command);
 

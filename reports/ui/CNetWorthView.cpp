@@ -10,11 +10,19 @@
 
 namespace kestrava {
 
+namespace {
+    /// How long the updates pause before the page is built again: less than the eye notices.
+    constexpr int kQuietMilliseconds = 40;
+} // namespace
+
 CNetWorthView::CNetWorthView(CKvDoc& doc, QWidget* parent)
     : CDocHostHtmlView(doc.ui(), parent)
     , m_doc(doc)
 {
     setObjectName("netWorthView");
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(kQuietMilliseconds);
+    connect(&m_pending, &QTimer::timeout, this, &CNetWorthView::generate);
     QMenu* menu = createPrintMenu(this);
     connect(menu, &QMenu::triggered, this, [this](QAction* action) { emit mainCommand(action->data().toInt()); });
     setContextMenu(menu);
@@ -40,13 +48,21 @@ void CNetWorthView::viewUpdate(const CKvHint* hint)
 {
     if (hint && hint->flags == CKvHint::hintAccountSwitched)
         return;
-    generate();
+    // Every row a command changes sends an update; the page is built once after the last of them.
+    m_pending.start();
 }
 
 void CNetWorthView::appCommand(const QString& /*command*/) { }
 
+void CNetWorthView::takeInUpdates()
+{
+    if (m_pending.isActive())
+        generate();
+}
+
 void CNetWorthView::generate()
 {
+    m_pending.stop();
     if (!m_doc.isOpen())
         return;
     const bool ignoreOverexpensed = m_doc.session().files().header().ignore_overexpensed != 0;

@@ -4,12 +4,15 @@
 #include "core/Hint.h"
 #include "reports/ui/CDocHostHtmlView.h"
 
+#include <QTimer>
+
 namespace kestrava {
 
 class CKvDoc;
 
 /// The net worth summary: the page "NETWORTH.HTM" whose element "NETWORTH" is generated again
-/// from the accounts in range on every update but an account switch.
+/// from the accounts in range after every update but an account switch: once the updates have
+/// paused for a moment, so that a command or a burst of keys that sends many builds the page once.
 class CNetWorthView : public CDocHostHtmlView, public ViewObserver, public CommandHandler
 {
     Q_OBJECT
@@ -26,6 +29,12 @@ public:
     void appCommand(const QString& command) override;
     /// How often the page was generated.
     int generations() const { return m_generations; }
+    /// Whether updates wait for the page to be generated again.
+    bool generationPending() const { return m_pending.isActive(); }
+    /// Generates the page now when updates wait for it.
+    void takeInUpdates();
+    /// A page printed takes in every update first.
+    void beforePrint() override { takeInUpdates(); }
 
     void updateViews(const CKvHint& hint) override { viewUpdate(&hint); }
 
@@ -41,6 +50,9 @@ private:
 
     CKvDoc& m_doc;
     int m_generations = 0;
+    /// Runs generate() once the updates have paused (an entry sends several, and the status line
+    /// lets the event loop run in between).
+    QTimer m_pending;
 };
 
 } // namespace kestrava

@@ -221,14 +221,42 @@ namespace {
     {
         auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
         ASSERT_NE(worth, nullptr);
+        worth->takeInUpdates();
         const int generations = worth->generations();
         doc().updateViews(nullptr, 0, -1, CKvHint::hintAccountSwitched);
-        EXPECT_EQ(worth->generations(), generations);
+        EXPECT_FALSE(worth->generationPending());
         DateRange range = doc().dateRange();
         range.to = gmtDate(2005, 5, 31, 23);
         doc().setDateRange(range);
+        // Updates one after the other build no page each: one follows once they pause.
+        const int during = worth->generations();
+        doc().updateViews(nullptr, 0, -1, 0);
+        doc().updateViews(nullptr, 0, -1, CKvHint::hintReload);
+        EXPECT_EQ(worth->generations(), during);
+        EXPECT_TRUE(worth->generationPending());
+        EXPECT_TRUE(QTest::qWaitFor([worth] { return !worth->generationPending(); }, 5000));
         EXPECT_GT(worth->generations(), generations);
         EXPECT_NE(worth->pageText().find("as of 31-May-05"), std::string::npos);
+    }
+
+    TEST_F(ReportWindowsTest, NetWorthPrintedRightAfterAChangeShowsIt)
+    {
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        DateRange range = doc().dateRange();
+        range.to = gmtDate(2005, 4, 30, 23);
+        doc().setDateRange(range);
+        ASSERT_TRUE(worth->generationPending());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const std::string path = dir.file("worth.pdf");
+        printer.setOutputFileName(QString::fromStdString(path));
+        ASSERT_TRUE(worth->printTo(printer));
+        QProcess process;
+        process.start("pdftotext", { "-layout", QString::fromStdString(path), "-" });
+        process.waitForFinished(30000);
+        const QString page = QString::fromUtf8(process.readAllStandardOutput());
+        EXPECT_TRUE(page.contains("as of 30-Apr-05")) << page.left(400).toStdString();
     }
 
     /// Opens the Search dialog with Ctrl+S and fills it in; `fill` runs on the dialog before OK.
