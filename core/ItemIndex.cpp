@@ -44,8 +44,12 @@ void ItemIndex::build(const Rows& rows)
 {
     clear();
     m_built = true;
-    for (TransactionRecord* row : rows)
-        file(keyOf(fieldText(row->item)), *row);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        // The rows lie scattered over the transaction block: the items a few rows on are fetched meanwhile.
+        if (i + 16 < rows.size())
+            __builtin_prefetch(rows[i + 16]->item);
+        file(keyOf(fieldText(rows[i]->item)), *rows[i]);
+    }
 }
 
 void ItemIndex::clear()

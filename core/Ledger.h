@@ -139,7 +139,8 @@ public:
     /// Sorts the list of every account in range.
     bool sortAccountLists(int key, bool descending);
     /// The load-time sort of the transaction list by (date, trn_no), in overlapping windows.
-    void sortTransactionList();
+    /// `knownInOrder`: the caller saw every record come in (date, trn_no) order, so no check is needed.
+    void sortTransactionList(bool knownInOrder = false);
 
     /// Average net spending per budget period, stored in the account's budget_avg.
     double budgetAverage(AccountRecord& account, int weeksPerPeriod, int years, bool sinceFirstActivity);

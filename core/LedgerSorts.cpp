@@ -175,7 +175,7 @@ bool Ledger::sortAccountLists(int key, bool descending)
     return true;
 }
 
-void Ledger::sortTransactionList()
+void Ledger::sortTransactionList(bool knownInOrder)
 {
     WaitCursor wait(m_ui);
     m_db.sort_descending = false;
@@ -184,7 +184,7 @@ void Ledger::sortTransactionList()
     const auto less
         = [](const TransactionRecord* a, const TransactionRecord* b) { return compareDateNumber(*a, *b) < 0; };
     // A list loaded from an optimized file is already in order: one look at each pair settles it.
-    if (!std::is_sorted(records.begin(), records.end(), less)) {
+    if (!knownInOrder && !std::is_sorted(records.begin(), records.end(), less)) {
         m_ui.processEvents();
         sortByDateNumber(records);
     }

@@ -53,7 +53,9 @@ std::vector<std::string> SplitTally::problems() const
     numbers.reserve(m_owners.size());
     for (const Owner& o : m_owners)
         numbers.push_back(o.number);
-    std::sort(numbers.begin(), numbers.end());
+    // Owners are numbered as they are entered, so a list in date order mostly holds them in order.
+    if (!std::is_sorted(numbers.begin(), numbers.end()))
+        std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     auto position = [&](int number) -> std::size_t {
         const auto it = std::lower_bound(numbers.begin(), numbers.end(), number);
@@ -81,8 +83,10 @@ std::vector<std::string> SplitTally::problems() const
     }
 
     std::vector<std::string> problems;
-    for (const Owner& o : m_owners) {
-        const Sums& s = sums[position(o.number)];
+    for (std::size_t i = 0; i < m_owners.size(); ++i) {
+        const Owner& o = m_owners[i];
+        // Owners in order of their numbers each sit at their own place: no search for them.
+        const Sums& s = sums[i < numbers.size() && numbers[i] == o.number ? i : position(o.number)];
         if (s.count != o.count)
             problems.push_back("split " + describe(*o.record) + " counts " + std::to_string(o.count)
                                + " members but has " + std::to_string(s.count));

@@ -11,20 +11,30 @@
 #include "core/SplitTally.h"
 #include "core/UserInterface.h"
 
+#include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kestrava {
 
 namespace {
 
-    bool loadFiles(OpenContext& c)
+    /// Loads the files; `inOrder` tells whether the transactions came in (date, trn_no) order, seen
+    /// as each arrives, so that the sort after the load need not walk them all again to know it.
+    bool loadFiles(OpenContext& c, bool& inOrder)
     {
         Database& db = c.ledger.database();
         UserInterface& ui = c.files.ui();
         // One block for every record the file can hold; without that much memory the list grows as it goes.
         db.transactions.reserve(std::size_t(c.files.transactionFile().recordCapacity()));
+        inOrder = true;
+        std::pair<DateValue, std::int32_t> last { std::numeric_limits<DateValue>::min(),
+                                                  std::numeric_limits<std::int32_t>::min() };
         bool loaded = c.files.loadTransactions([&](const TransactionRecord& t) {
+            const std::pair<DateValue, std::int32_t> key { t.date, t.trn_no };
+            inOrder = inOrder && !(key < last);
+            last = key;
             return db.transactions.adopt(ui, t) != nullptr;
         }) && c.files.loadAccounts([&](const AccountRecord& a) {
             db.accounts.adopt(a);
@@ -100,7 +110,8 @@ bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
     db.clear();
     c.schedule.clear();
     // The password comes before the conversion, so that nobody rewrites files they may not open.
-    bool opened = loadFiles(c) && passwordAccepted(c);
+    bool inOrder = false;
+    bool opened = loadFiles(c, inOrder) && passwordAccepted(c);
     if (opened && c.files.needsConversion() && !readOnly)
         opened = ui.askOkCancel(kConvertQuestion) && rewrite(c);
     if (!opened) {
@@ -109,7 +120,7 @@ bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
         return false;
     }
     setDefaultRange(c);
-    c.ledger.sortTransactionList();
+    c.ledger.sortTransactionList(inOrder);
     db.accounts.sortAllByName();
     // The split groups are checked in the recalculation's pass over the records (the same check as
     // unbalancedSplits(), without a walk of its own through a million records).

@@ -31,6 +31,27 @@ namespace {
         EXPECT_EQ(t->file_pos, 36 + 2 * 184);
     }
 
+    TEST_F(OpenDatabaseTest, TheTransactionsAreInDateAndNumberOrderHoweverStored)
+    {
+        // As stored: in order, a later date first, and one date with its numbers the wrong way round.
+        const DateValue may = gmt(2005, 5, 2);
+        const DateValue june = gmt(2005, 6, 2);
+        const std::vector<std::vector<TransactionRecord>> stored = {
+            { transaction(4, 2, 1, may, 1), transaction(5, 2, 1, may, 2), transaction(6, 2, 1, june, 3) },
+            { transaction(6, 2, 1, june, 3), transaction(4, 2, 1, may, 1), transaction(5, 2, 1, may, 2) },
+            { transaction(5, 2, 1, may, 2), transaction(4, 2, 1, may, 1), transaction(6, 2, 1, june, 3) },
+        };
+        for (const auto& records : stored) {
+            SCOPED_TRACE(records.front().trn_no * 100 + records[1].trn_no * 10 + records[2].trn_no);
+            makeDatabase(records);
+            ASSERT_TRUE(openDatabase(path(), context));
+            ASSERT_EQ(db.transactions.size(), 3);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(db.transactions.at(i)->trn_no, 4 + i);
+            closeDatabase(context);
+        }
+    }
+
     TEST_F(OpenDatabaseTest, ArchivedDatabaseOpensWithItsHistoryRange)
     {
         makeDatabase({}, [](AccountFileHeader& h) {
