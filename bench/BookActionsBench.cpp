@@ -16,6 +16,8 @@
 #include "book/ui/CMoveDialog.h"
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnView.h"
+#include "budget/ui/CBudgetSetupDlg.h"
+#include "budget/ui/CScheduledListDlg.h"
 #include "core/AccountRecord.h"
 #include "core/Database.h"
 #include "core/TextUtil.h"
@@ -367,6 +369,25 @@ namespace {
         test::chooseMenu(p.frame(), cmd::Accounts);
     }
 
+    [[gnu::noinline]] void budgetSetup(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        p.onChecking();
+        state.ResumeTiming();
+        // The dialog lists every envelope with its average over the months before, then Cancel.
+        whenUp<CBudgetSetupDlg>([](CBudgetSetupDlg* dialog) { dialog->reject(); });
+        test::chooseMenu(p.frame(), cmd::Budget);
+    }
+
+    [[gnu::noinline]] void scheduledTransactions(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        p.onChecking();
+        state.ResumeTiming();
+        whenUp<CScheduledListDlg>([](CScheduledListDlg* dialog) { dialog->reject(); });
+        test::chooseMenu(p.frame(), cmd::ScheduledTransactions);
+    }
+
     [[gnu::noinline]] void dateRange(Program& p, benchmark::State& state)
     {
         state.PauseTiming();
@@ -489,12 +510,16 @@ namespace {
         { "SplitOfThree", splitOfThree },
         { "MoveTransaction", moveTransaction },
         { "AccountsDialog", accountsDialog },
-        { "DateRange", dateRange },
         { "AccountSummaries", accountSummaries },
         { "NetWorth", netWorth },
         { "Graphs", graphs },
+        { "BudgetSetup", budgetSetup },
+        { "ScheduledTransactions", scheduledTransactions },
         { "SearchItem", searchItem },
         { "ReconcileResult", reconcileResult },
+        // Last: it leaves the range at every date or the last ten years, by how often it ran, and
+        // the actions over the whole database would depend on that.
+        { "DateRange", dateRange },
     };
 
     /// The console report, and afterwards the 1M/10k ratio of every action.
