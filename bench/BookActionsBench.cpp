@@ -360,32 +360,30 @@ namespace {
         p.key(Qt::Key_M, Qt::ControlModifier);
     }
 
-    [[gnu::noinline]] void accountsDialog(Program& p, benchmark::State& state)
+    /// Opens the dialog of the main menu's command and cancels it as soon as it is up.
+    template <class Dialog> void openAndCancel(Program& p, benchmark::State& state, int command)
     {
         state.PauseTiming();
         p.onChecking();
         state.ResumeTiming();
-        whenUp<CAccountsDlg>([](CAccountsDlg* dialog) { dialog->reject(); });
-        test::chooseMenu(p.frame(), cmd::Accounts);
+        whenUp<Dialog>([](Dialog* dialog) { dialog->reject(); });
+        test::chooseMenu(p.frame(), command);
+    }
+
+    [[gnu::noinline]] void accountsDialog(Program& p, benchmark::State& state)
+    {
+        openAndCancel<CAccountsDlg>(p, state, cmd::Accounts);
     }
 
     [[gnu::noinline]] void budgetSetup(Program& p, benchmark::State& state)
     {
-        state.PauseTiming();
-        p.onChecking();
-        state.ResumeTiming();
-        // The dialog lists every envelope with its average over the months before, then Cancel.
-        whenUp<CBudgetSetupDlg>([](CBudgetSetupDlg* dialog) { dialog->reject(); });
-        test::chooseMenu(p.frame(), cmd::Budget);
+        // The dialog lists every envelope with its average over the months before.
+        openAndCancel<CBudgetSetupDlg>(p, state, cmd::Budget);
     }
 
     [[gnu::noinline]] void scheduledTransactions(Program& p, benchmark::State& state)
     {
-        state.PauseTiming();
-        p.onChecking();
-        state.ResumeTiming();
-        whenUp<CScheduledListDlg>([](CScheduledListDlg* dialog) { dialog->reject(); });
-        test::chooseMenu(p.frame(), cmd::ScheduledTransactions);
+        openAndCancel<CScheduledListDlg>(p, state, cmd::ScheduledTransactions);
     }
 
     [[gnu::noinline]] void dateRange(Program& p, benchmark::State& state)
@@ -413,31 +411,29 @@ namespace {
         }
     }
 
-    [[gnu::noinline]] void accountSummaries(Program& p, benchmark::State& state)
+    /// Opens the child window from the main menu; it was closed before, untimed.
+    void openWindow(Program& p, benchmark::State& state, ChildKind kind, int command)
     {
         state.PauseTiming();
-        closeChild(p, ChildKind::AccountSummaries);
+        closeChild(p, kind);
         p.onChecking();
         state.ResumeTiming();
-        test::chooseMenu(p.frame(), cmd::WindowAccountSummaries);
+        test::chooseMenu(p.frame(), command);
+    }
+
+    [[gnu::noinline]] void accountSummaries(Program& p, benchmark::State& state)
+    {
+        openWindow(p, state, ChildKind::AccountSummaries, cmd::WindowAccountSummaries);
     }
 
     [[gnu::noinline]] void netWorth(Program& p, benchmark::State& state)
     {
-        state.PauseTiming();
-        closeChild(p, ChildKind::NetWorth);
-        p.onChecking();
-        state.ResumeTiming();
-        test::chooseMenu(p.frame(), cmd::WindowNetWorth);
+        openWindow(p, state, ChildKind::NetWorth, cmd::WindowNetWorth);
     }
 
     [[gnu::noinline]] void graphs(Program& p, benchmark::State& state)
     {
-        state.PauseTiming();
-        closeChild(p, ChildKind::Graphs);
-        p.onChecking();
-        state.ResumeTiming();
-        test::chooseMenu(p.frame(), cmd::WindowGraphs);
+        openWindow(p, state, ChildKind::Graphs, cmd::WindowGraphs);
     }
 
     /// Edit > Search for a restaurant of the demo's in every account, OK; the results window shows.
