@@ -191,6 +191,24 @@ namespace {
             }
         }
 
+        /// Brings the book to Checking and selects a member of a split near the middle of its rows.
+        bool selectMiddleSplitMember()
+        {
+            onChecking();
+            const int rows = book().rowCount();
+            for (int offset = 0; offset < rows; ++offset) {
+                for (const int row : { rows / 2 + offset, rows / 2 - offset }) {
+                    const TransactionRecord* t = book().rowAt(row);
+                    if (t && t->isSplitMember()) {
+                        view()->selectRow(row, false, 0);
+                        ready();
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+
     private:
         long long m_size;
         FixedClock m_clock;
@@ -286,6 +304,25 @@ namespace {
             line->selectAll();
         p.type(QString::number(next, 'f', 2));
         p.key(Qt::Key_Return);
+    }
+
+    [[gnu::noinline]] void editOldSplitMember(Program& p, benchmark::State& state)
+    {
+        state.PauseTiming();
+        if (!p.selectMiddleSplitMember()) {
+            state.SkipWithError("no split in Checking");
+            return;
+        }
+        state.ResumeTiming();
+        // A new text for the member's item: the ledger looks for the owner and its members again.
+        p.key(Qt::Key_Return);
+        for (int tabs = 0; tabs < 10 && p.book().editColumnId() != BookColumns::Item; ++tabs)
+            p.key(Qt::Key_Tab);
+        if (auto* line = qobject_cast<QLineEdit*>(p.focus()))
+            line->selectAll();
+        p.type(newItem("member"));
+        p.key(Qt::Key_Return);
+        p.key(Qt::Key_Escape);
     }
 
     [[gnu::noinline]] void deleteRow(Program& p, benchmark::State& state)
@@ -504,6 +541,7 @@ namespace {
         { "ReconcileRow", reconcileRow },
         { "UndoDelete", undoDelete },
         { "SplitOfThree", splitOfThree },
+        { "EditOldSplitMember", editOldSplitMember },
         { "MoveTransaction", moveTransaction },
         { "AccountsDialog", accountsDialog },
         { "AccountSummaries", accountSummaries },
