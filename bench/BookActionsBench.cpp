@@ -174,32 +174,15 @@ namespace {
             ready();
         }
 
-        /// Brings the book to Checking and selects an ordinary payment near the middle of its rows.
-        void selectMiddlePayment()
+        /// Brings the book to Checking and selects the row nearest the middle of its rows that fits.
+        bool selectMiddle(const std::function<bool(const TransactionRecord&)>& fits)
         {
             onChecking();
             const int rows = book().rowCount();
             for (int offset = 0; offset < rows; ++offset) {
                 for (const int row : { rows / 2 + offset, rows / 2 - offset }) {
                     const TransactionRecord* t = book().rowAt(row);
-                    if (t && !t->isSplitMember() && t->is_split == 0 && t->src_acc > 0 && t->debit > 0) {
-                        view()->selectRow(row, false, 0);
-                        ready();
-                        return;
-                    }
-                }
-            }
-        }
-
-        /// Brings the book to Checking and selects a member of a split near the middle of its rows.
-        bool selectMiddleSplitMember()
-        {
-            onChecking();
-            const int rows = book().rowCount();
-            for (int offset = 0; offset < rows; ++offset) {
-                for (const int row : { rows / 2 + offset, rows / 2 - offset }) {
-                    const TransactionRecord* t = book().rowAt(row);
-                    if (t && t->isSplitMember()) {
+                    if (t && fits(*t)) {
                         view()->selectRow(row, false, 0);
                         ready();
                         return true;
@@ -207,6 +190,20 @@ namespace {
                 }
             }
             return false;
+        }
+
+        /// An ordinary payment near the middle of Checking.
+        void selectMiddlePayment()
+        {
+            selectMiddle([](const TransactionRecord& t) {
+                return !t.isSplitMember() && t.is_split == 0 && t.src_acc > 0 && t.debit > 0;
+            });
+        }
+
+        /// A member of a split near the middle of Checking.
+        bool selectMiddleSplitMember()
+        {
+            return selectMiddle([](const TransactionRecord& t) { return t.isSplitMember(); });
         }
 
     private:
