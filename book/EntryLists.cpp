@@ -1,6 +1,7 @@
 #include "EntryLists.h"
 
 #include "core/AccountTable.h"
+#include "core/ReadAhead.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 
@@ -56,9 +57,7 @@ std::vector<std::string> EntryLists::subCategoryList(const AccountRecord& curren
     std::unordered_set<std::string_view> seen;
     const std::vector<TransactionRecord*>& rows = current.trns;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        // The rows lie scattered over the transaction block: the texts a few rows on are fetched meanwhile.
-        if (i + 16 < rows.size())
-            __builtin_prefetch(rows[i + 16]->sub_cat);
+        readAhead(rows, i, offsetof(TransactionRecord, sub_cat));
         std::string_view text = fieldText(rows[i]->sub_cat);
         if (text.empty() || !seen.insert(text).second)
             continue;

@@ -1,7 +1,9 @@
 #include "RowBalances.h"
+#include "BookCells.h"
 
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
+#include "core/ReadAhead.h"
 #include "core/TransactionRecord.h"
 
 namespace kestrava {
@@ -40,16 +42,12 @@ void RowBalances::computeThrough(int row)
     double balance = m_ready == 0 ? account.range_start_bal : account.trns[std::size_t(m_ready - 1)]->running_bal;
     const std::vector<TransactionRecord*>& rows = account.trns;
     for (int r = m_ready; r <= row; ++r) {
-        // The rows lie scattered over the transaction block: those a few rows on are fetched meanwhile.
-        if (r + 16 <= row) {
-            __builtin_prefetch(rows[std::size_t(r + 16)]);
-            __builtin_prefetch(&rows[std::size_t(r + 16)]->running_bal, 1);
-        }
+        readAhead(rows, std::size_t(r));
+        readAhead<1>(rows, std::size_t(r), offsetof(TransactionRecord, running_bal));
         TransactionRecord& t = *rows[std::size_t(r)];
         m_ledger.rehome(account, t);
-        // A member of a split owned here counts through its owner.
-        if (!(t.isSplitMember() && t.split_acc == account.acc_no))
-            balance += t.credit - t.debit;
+        if (BookCells::countsInBalance(account, t))
+            balance += t.net();
         t.running_bal = balance;
     }
     m_ready = row + 1;

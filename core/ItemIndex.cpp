@@ -1,5 +1,6 @@
 #include "ItemIndex.h"
 
+#include "ReadAhead.h"
 #include "TextUtil.h"
 #include "TransactionRecord.h"
 
@@ -45,9 +46,7 @@ void ItemIndex::build(const Rows& rows)
     clear();
     m_built = true;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        // The rows lie scattered over the transaction block: the items a few rows on are fetched meanwhile.
-        if (i + 16 < rows.size())
-            __builtin_prefetch(rows[i + 16]->item);
+        readAhead(rows, i, offsetof(TransactionRecord, item));
         file(keyOf(fieldText(rows[i]->item)), *rows[i]);
     }
 }

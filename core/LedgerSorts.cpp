@@ -2,6 +2,7 @@
 
 #include "AccountTable.h"
 #include "Database.h"
+#include "ReadAhead.h"
 #include "TextUtil.h"
 #include "UserInterface.h"
 
@@ -38,9 +39,7 @@ namespace {
         std::vector<Entry> entries;
         entries.reserve(records.size());
         for (std::size_t i = 0; i < records.size(); ++i) {
-            // An account's records lie scattered over the block: those a few on are fetched meanwhile.
-            if (i + 16 < records.size())
-                __builtin_prefetch(records[i + 16]);
+            readAhead(records, i);
             const TransactionRecord* t = records[i];
             // Flipping the sign bits makes signed order the order of the unsigned key.
             const std::uint64_t date = std::uint32_t(t->date) ^ 0x80000000u;
@@ -106,14 +105,11 @@ namespace {
         return 0;
     }
 
-    // std::is_sorted, reading the records a few pairs ahead: the records of a long list lie scattered
-    // over the whole transaction block, and each would otherwise be waited for in turn.
+    // std::is_sorted, reading the records a few pairs ahead.
     template <typename Less> bool inOrder(const std::vector<TransactionRecord*>& list, const Less& less)
     {
-        constexpr std::size_t kAhead = 16;
         for (std::size_t i = 1; i < list.size(); ++i) {
-            if (i + kAhead < list.size())
-                __builtin_prefetch(list[i + kAhead]);
+            readAhead(list, i);
             if (less(list[i], list[i - 1]))
                 return false;
         }

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
+#include "core/ReadAhead.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
 
@@ -105,11 +106,8 @@ std::vector<TransactionRecord> TransactionSearch::run(const SearchCriteria& crit
             continue;
         const std::vector<TransactionRecord*>& rows = account->trns;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            // The rows lie scattered over the transaction block: those a few rows on are fetched meanwhile.
-            if (i + 16 < rows.size()) {
-                __builtin_prefetch(rows[i + 16]);
-                __builtin_prefetch(rows[i + 16]->item + 16);
-            }
+            readAhead(rows, i);
+            readAhead(rows, i, offsetof(TransactionRecord, item) + 16);
             const TransactionRecord* live = rows[i];
             // The texts and marks read the same from either account: most rows are left there,
             // without a copy turned towards the account.
