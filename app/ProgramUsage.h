@@ -8,7 +8,8 @@
 namespace kestrava {
 
 /// One option of the `kestrava` command line, as `--help` and the manual page show it.
-struct ProgramOption {
+struct ProgramOption
+{
     std::string_view names; ///< "-X FILE, -x FILE"
     std::string_view meaning;
 };

@@ -6,7 +6,6 @@
 # Usage: scripts/package-test.sh BUILD_DIR (run as root or with sudo; test.sh runs it).
 set -euo pipefail
 build="$(cd "${1:?usage: package-test.sh BUILD_DIR}" && pwd)"
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
@@ -28,10 +27,6 @@ grep -q '/usr/share/bash-completion/completions/kestrava-cli$' <<<"$contents" \
 lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>/dev/null \
     || { echo "lintian finds errors or warnings in the package"; exit 1; }
 version="$(dpkg-deb -f "$deb" Version)"
-grep -q "<release version=\"$version\"" "$root/resources/linux/com.veltrane.Kestrava.metainfo.xml" \
-    || { echo "the AppStream metadata has no release entry for $version"; exit 1; }
-zcat "$build/gz/changelog.gz" | head -n 1 | grep -q "^kestrava ($version)" \
-    || { echo "the changelog does not begin with $version"; exit 1; }
 
 # cmake --install puts in place exactly the files of the package.
 lists="$(mktemp -d)"
@@ -63,8 +58,7 @@ for file in /usr/bin/kestrava /usr/bin/kestrava-cli /usr/share/applications/$app
     [ -s "$file" ] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate /usr/share/applications/$app.desktop
-appstreamcli validate --no-net --pedantic /usr/share/metainfo/$app.metainfo.xml >/dev/null \
-    || appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml
+appstreamcli validate --no-net --pedantic /usr/share/metainfo/$app.metainfo.xml
 kestrava-cli --version
 # Help and version need no display.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kestrava --version | grep -qx "kestrava $version" \

@@ -8,7 +8,8 @@
 namespace kestrava {
 namespace {
 
-    struct InformationCase {
+    struct InformationCase
+    {
         std::vector<std::string> arguments;
         const char* expected; ///< nullptr: the program starts
     };

@@ -8,7 +8,8 @@ namespace {
 
     TEST(ProgramInformationTest, VersionAndHelpAnswerWithoutADisplay)
     {
-        const struct {
+        const struct
+        {
             QStringList arguments;
             QString begins;
         } cases[] {
