@@ -3,7 +3,8 @@
 # lintian and against the files of cmake --install, installed with apt, its desktop entry, statement
 # types, icons, metadata and manual pages checked, the installed program started under Xvfb and left
 # to quit on its own, then the package purged and nothing of it left behind.
-# Usage: scripts/package-test.sh BUILD_DIR (run as root or with sudo; test.sh runs it).
+# Usage: scripts/package-test.sh BUILD_DIR (run as root or with sudo; test.sh runs it); KESTRAVA_JOBS
+# limits the parallel build (all cores by default).
 set -euo pipefail
 build="$(cd "${1:?usage: package-test.sh BUILD_DIR}" && pwd)"
 sudo=""
@@ -38,6 +39,12 @@ dpkg-deb -x "$deb" "$unpacked"
 (cd "$unpacked" && find . ! -type d | sed 's|^\.||' | sort) >"$lists/deb.txt"
 diff -u "$lists/install.txt" "$lists/deb.txt" \
     || { echo "cmake --install (-) and the package (+) install different files"; exit 1; }
+# What cmake --install records is all it installed, so removing those files takes everything away.
+(cat "$build/install_manifest.txt"; echo) | sed '/^$/d' | sort >"$lists/manifest.txt"
+diff -u "$lists/install.txt" "$lists/manifest.txt" \
+    || { echo "install_manifest.txt (+) lists other files than cmake --install put in place (-)"; exit 1; }
+while read -r path; do rm "$staged$path"; done <"$lists/manifest.txt"
+[ -z "$(find "$staged" ! -type d)" ] || { echo "left behind after removing the installed files"; exit 1; }
 
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 home="$(mktemp -d)"
