@@ -489,5 +489,23 @@ namespace {
             EXPECT_TRUE(text.contains(feature, Qt::CaseInsensitive)) << feature << ": " << text.toStdString();
     }
 
+    TEST_F(BookDoorsTest, TheAboutBoxNamesTheLicenceAndTheMissingWarranty)
+    {
+        startApp();
+        QString text;
+        whenModal<QDialog>([&text](QDialog* dialog) {
+            if (auto* label = dialog->findChild<QLabel*>("aboutText"))
+                text = label->text();
+            dialog->accept();
+        });
+        QAction* about = openMenuItem(frame(), cmd::About);
+        ASSERT_NE(about, nullptr);
+        about->trigger();
+        for (const char* notice :
+             { "Copyright ©", "GNU General Public License, version 3 or (at your option) any later",
+               "ABSOLUTELY NO WARRANTY" })
+            EXPECT_TRUE(text.contains(notice)) << notice << ": " << text.toStdString();
+    }
+
 } // namespace
 } // namespace kestrava::test
