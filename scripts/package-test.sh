@@ -31,6 +31,7 @@ version="$(dpkg-deb -f "$deb" Version)"
 
 # cmake --install puts in place exactly the files of the package.
 lists="$(mktemp -d)"
+trap 'rm -rf "$lists"' EXIT
 staged="$lists/staged"
 DESTDIR="$staged" cmake --install "$build" --prefix /usr >/dev/null
 unpacked="$lists/unpacked"
