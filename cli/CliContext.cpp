@@ -1,6 +1,7 @@
 #include "CliContext.h"
 
 #include "core/DateCalendar.h"
+#include "core/OutputFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -94,6 +95,20 @@ std::optional<double> CliContext::parseAmount(const std::string& option)
         return std::nullopt;
     }
     return Formats::roundToCents(value);
+}
+
+bool CliContext::writeFile(const std::string& path, std::string_view content)
+{
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
+        return false;
+    }
+    if (!file.write(content) || !file.commit()) {
+        m_ui.showMessage(writeErrorMessage(path, file.error()));
+        return false;
+    }
+    return true;
 }
 
 bool CliContext::applyRange()

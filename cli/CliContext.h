@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrava::cli {
 
@@ -55,6 +56,10 @@ public:
     std::optional<double> parseAmount(const std::string& option);
     /// Applies --from and --to to the date range and recalculates; false on a bad date.
     bool applyRange();
+
+    /// Writes a whole file beside the chosen one and then renames it into place; false after the
+    /// system's reason was shown (the chosen file is then as it was).
+    bool writeFile(const std::string& path, std::string_view content);
 
     /// Prints a usage line for the command on stderr and gives ExitUsage.
     int usage(const std::string& text);

@@ -160,7 +160,7 @@ namespace {
         }
         NullViewObserver views;
         Exporter exporter(c.ledger(), c.ui(), views, c.formats());
-        const std::string path = withDefaultExtension(c.args().positional()[2], qif ? ".qif" : ".txt");
+        const std::string path = outputFileName(c.args().positional()[2], qif ? ".qif" : ".txt");
         const int count = qif ? exporter.exportQif(*account, path, format, !c.args().has("all-transfers"))
                               : exporter.exportCsv(account->trns, path, format);
         printCount(c, "exported", std::max(count, 0), count >= 0);

@@ -146,7 +146,10 @@ TEST_F(ExportTest, UnwritableFileSaysSoAndLeavesTheLedger)
     const double balance = checking->balance;
     EXPECT_EQ(exporter.exportQif(*checking, dir.file("missing/folder/x.qif"), "MM/dd/yy", true), -1);
     EXPECT_EQ(exporter.exportCsv(checking->trns, dir.file("missing/folder/x.txt"), "MM/dd/yy"), -1);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Cannot open file", "Cannot open file" }));
+    EXPECT_EQ(ui.takeMessages(),
+              (std::vector<std::string> {
+                  "Cannot open file " + dir.file("missing/folder/x.qif") + " (No such file or directory)",
+                  "Cannot open file " + dir.file("missing/folder/x.txt") + " (No such file or directory)" }));
     EXPECT_EQ(checking->balance, balance);
     EXPECT_TRUE(views.hints.empty());
 }
@@ -155,8 +158,13 @@ TEST_F(ExportTest, DefaultExtension)
 {
     EXPECT_EQ(withDefaultExtension("/data/out", ".txt"), "/data/out.txt");
     EXPECT_EQ(withDefaultExtension("/data/out.csv", ".txt"), "/data/out.csv");
-    EXPECT_EQ(withDefaultExtension("a.b", ".qif"), "a.b.qif");
+    EXPECT_EQ(withDefaultExtension("a.b", ".qif"), "a.b");
     EXPECT_EQ(withDefaultExtension("abc.d", ".qif"), "abc.d");
+    EXPECT_EQ(withDefaultExtension("in.QIF", ".qif"), "in.QIF");
+    EXPECT_EQ(withDefaultExtension("ab", ".txt"), "ab.txt");
+    EXPECT_EQ(withDefaultExtension("/home/me/.local/out", ".txt"), "/home/me/.local/out.txt");
+    EXPECT_EQ(withDefaultExtension("keep/.hidden", ".qif"), "keep/.hidden.qif");
+    EXPECT_EQ(withDefaultExtension("./x", ".qif"), "./x.qif");
 }
 
 TEST_F(ExportTest, RoundTripKeepsBalancesAndSplits)
