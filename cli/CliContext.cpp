@@ -3,6 +3,10 @@
 #include "core/DateCalendar.h"
 #include "core/OutputFile.h"
 
+#ifdef KESTRAVA_QT_LOCALE
+#include "core/ui/QtLocale.h"
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -22,21 +26,16 @@ CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err, F
 {
 }
 
-std::unique_ptr<StaticLocale> CliContext::localeFromEnvironment()
+std::unique_ptr<LocaleFacilities> CliContext::localeFromEnvironment()
 {
-    std::string lang;
-    for (const char* name : { "LC_ALL", "LC_MONETARY", "LANG" })
-        if (const char* value = std::getenv(name); value && *value) {
-            lang = value;
-            break;
-        }
-    if (lang.rfind("de_", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::deDE());
-    if (lang.rfind("en_GB", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::enGB());
-    if (lang.rfind("en_US", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::enUS());
+#ifdef KESTRAVA_QT_LOCALE
+    // As the windows do: the machine's zone is noted before the process switches to GMT, and the
+    // regional formats are the system locale's.
+    const QTimeZone realZone = QtLocale::switchToGmt();
+    return std::make_unique<QtLocale>(QLocale::system(), realZone);
+#else
     return std::make_unique<StaticLocale>(StaticLocale::cLocale());
+#endif
 }
 
 std::string CliContext::databasePath() const

@@ -68,7 +68,7 @@ public:
     static std::string isoDate(DateValue value);
 
 private:
-    static std::unique_ptr<StaticLocale> localeFromEnvironment();
+    static std::unique_ptr<LocaleFacilities> localeFromEnvironment();
 
     const Args& m_args;
     std::ostream& m_out;
@@ -76,7 +76,7 @@ private:
     FileSystem& m_fileSystem;
     CliUserInterface m_ui;
     SystemClock m_clock;
-    std::unique_ptr<StaticLocale> m_locale;
+    std::unique_ptr<LocaleFacilities> m_locale;
     NullViewObserver m_views;
     std::unique_ptr<DatabaseSession> m_session;
 };

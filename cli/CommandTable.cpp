@@ -426,7 +426,7 @@ const std::vector<OptionSpec>& commonOptions()
     static const std::vector<OptionSpec> options {
         { "json", "", "print the result as JSON" },
         { "yes", "", "answer every question with OK (without it, every question is answered Cancel)" },
-        { "regional", "", "show dates and amounts in the regional format of LANG" },
+        { "regional", "", "show dates and amounts in the regional format of the system's locale" },
         { "password-stdin", "", "read the database's password from the first line of standard input" },
         { "help", "", "show the command's help" },
     };
