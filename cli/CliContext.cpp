@@ -43,15 +43,21 @@ std::string CliContext::databasePath() const
     return m_args.positional().empty() ? std::string() : m_args.positional().front();
 }
 
+void CliContext::readPresetPassword()
+{
+    if (!m_args.has("password-stdin") || m_passwordRead)
+        return;
+    m_passwordRead = true;
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    m_ui.setPresetPassword(std::move(line));
+}
+
 bool CliContext::openDatabase(bool readOnly)
 {
-    if (m_args.has("password-stdin")) {
-        std::string line;
-        std::getline(std::cin, line);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        m_ui.setPresetPassword(std::move(line));
-    }
+    readPresetPassword();
     if (!m_session->open(databasePath(), readOnly))
         return false;
     if (m_args.has("regional"))

@@ -46,6 +46,8 @@ public:
     /// Opens the database named by the first positional word; false after the reason was shown.
     /// Commands that only look at the database open it read-only, so read-only files can be viewed.
     bool openDatabase(bool readOnly = false);
+    /// With --password-stdin, reads the password's line (once) for the password question.
+    void readPresetPassword();
     /// The database path given on the command line.
     std::string databasePath() const;
 
@@ -79,6 +81,7 @@ private:
     std::unique_ptr<LocaleFacilities> m_locale;
     NullViewObserver m_views;
     std::unique_ptr<DatabaseSession> m_session;
+    bool m_passwordRead = false;
 };
 
 } // namespace kestrava::cli
