@@ -179,7 +179,7 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
     if (!written)
         return -1;
-    m_ui.showMessage(exportedMessage(count));
+    m_ui.showNotice(exportedMessage(count));
     return count;
 }
 
@@ -217,7 +217,7 @@ int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const
     }
     if (!finish(file, out.str(), path))
         return -1;
-    m_ui.showMessage(exportedMessage(count));
+    m_ui.showNotice(exportedMessage(count));
     return count;
 }
 

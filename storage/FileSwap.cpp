@@ -264,7 +264,7 @@ bool FileSwap::recover(FileSystem& fs, const DatabasePaths& paths, UserInterface
         removeAside(fs, changes);
         fs.remove(commitPath(paths));
         fs.syncFolder(paths.folder());
-        ui.showMessage(interrupted(operation) + " It has now been completed.");
+        ui.showNotice(interrupted(operation) + " It has now been completed.");
         return true;
     }
     if (fs.exists(planPath(paths))) {

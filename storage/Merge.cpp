@@ -86,8 +86,8 @@ namespace {
             if (!differ)
                 for (int year = m_firstYear; year <= m_lastYear; ++year)
                     m_locks.removeWithDatabase(m_fs, SetHistoryFileNames(m_files.paths(), year).paths);
-            m_ui.showMessage("Merge Complete. " + std::to_string(m_db.transactions.size() - sizeBefore)
-                             + " Transactions were merged into active file.");
+            m_ui.showNotice("Merge Complete. " + std::to_string(m_db.transactions.size() - sizeBefore)
+                            + " Transactions were merged into active file.");
             return true;
         }
 

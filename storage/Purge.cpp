@@ -232,8 +232,8 @@ namespace {
             m_db.transactions.restore(m_live);
             m_db.range = m_savedRange;
             m_c.ledger.recalculate(true);
-            m_ui.showMessage("Purge Complete. " + std::to_string(m_moved.size())
-                             + " Transactions purged from active file.");
+            m_ui.showNotice("Purge Complete. " + std::to_string(m_moved.size())
+                            + " Transactions purged from active file.");
             return true;
         }
 

@@ -91,6 +91,7 @@ TEST_F(ExportTest, QifMatchesTheReferenceFile)
     EXPECT_EQ(exporter.exportQif(*checking, path, "MM/dd/yy", true), 6);
     EXPECT_EQ(readFile(path), reference("checking.qif"));
     EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "6 Transactions exported" }));
+    EXPECT_EQ(ui.notices, (std::vector<std::string> { "6 Transactions exported" })) << "told, not warned";
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
     // Grouping is back as it was.
     EXPECT_TRUE(formats.useCommas());

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,6 +91,26 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
         EXPECT_EQ(proposed.toStdString(), target + ".trn");
+    }
+
+    TEST_F(MaintenanceCommandsTest, AFirstBackupIsProposedInTheDocumentsFolderWhenThereIsOne)
+    {
+        const auto proposal = [&] {
+            QString proposed;
+            whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
+                proposed = dialog->pathEdit()->text();
+                dialog->reject();
+            });
+            EXPECT_TRUE(chooseMenu(frame(), cmd::Backup));
+            return proposed.toStdString();
+        };
+        const std::string home = QDir::homePath().toStdString();
+        const std::string documents = home + "/Documents";
+        fs::remove_all(documents);
+        EXPECT_EQ(proposal(), home + "/home.trn");
+        fs::create_directory(documents);
+        EXPECT_EQ(proposal(), documents + "/home.trn");
+        fs::remove_all(documents);
     }
 
     TEST_F(MaintenanceCommandsTest, ClosingAChangedDatabaseRunsTheBackupWhenAsked)
