@@ -385,7 +385,10 @@ namespace {
               { { "default-range-months", "N", "months the date range reaches back when the database opens (0 all)" },
                 { "startup-schedule", "none|remind|execute", "what happens to due scheduled transactions on opening" },
                 { "backup-on-exit", "yes|no", "back up the database when it is closed after a change" },
-                { "ignore-overexpensed", "yes|no", "leave overspent envelopes out of the net worth figures" },
+                { "ignore-overexpensed", "yes|no",
+                  "yes: negative expense balances (overspent envelopes) are added into the expense "
+                  "allocations of the net worth and the budget setup; no: they are shown apart as "
+                  "overexpenditure and left out of the totals" },
                 { "regional", "yes|no", "show dates and amounts in the regional format" },
                 { "no-password", "", "remove the password" } },
               { "kestrava-cli options ~/money/home --backup-on-exit yes",
