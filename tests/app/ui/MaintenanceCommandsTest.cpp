@@ -24,8 +24,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kestrava::test {
 namespace {
@@ -91,6 +93,33 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
         EXPECT_EQ(proposed.toStdString(), target + ".trn");
+    }
+
+    TEST_F(MaintenanceCommandsTest, AnUpperCaseBackupNameAsksBeforeItReplacesTheOlderBackup)
+    {
+        {
+            std::ofstream older(dir.file("copy.trn"), std::ios::binary);
+            older << "an older backup";
+        }
+        QString question;
+        bool stillOpen = false;
+        whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
+            dialog->pathEdit()->setText(QString::fromStdString(dir.file("copy.TRN")));
+            whenModalShows<QMessageBox>([&, dialog](QMessageBox* box) {
+                question = box->text();
+                box->button(QMessageBox::Cancel)->click();
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    stillOpen = dialog->isVisible();
+                    dialog->reject();
+                });
+            });
+            click(dialog, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
+        EXPECT_EQ(question, "Overwrite existing file");
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(fs::file_size(dir.file("copy.trn")), std::string("an older backup").size());
+        EXPECT_FALSE(fs::exists(dir.file("copy.acc")));
     }
 
     TEST_F(MaintenanceCommandsTest, AFirstBackupIsProposedInTheDocumentsFolderWhenThereIsOne)
