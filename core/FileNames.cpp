@@ -23,7 +23,7 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
     return extensionOf(path).empty() ? path + extension : path;
 }
 
-std::string outputFileName(const std::string& typed, const std::string& extension)
+std::string typedFileName(const std::string& typed, const std::string& extension)
 {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(typed, error);

@@ -15,9 +15,9 @@ std::string extensionOf(const std::string& path);
 /// do not count.
 std::string withDefaultExtension(const std::string& path, const std::string& extension);
 
-/// The name an export writes: the typed name with the default extension, except that a device or
-/// a pipe (/dev/stdout, /dev/full) is written as it is named.
-std::string outputFileName(const std::string& typed, const std::string& extension);
+/// The file a typed name means for an import or an export: the name with the default extension,
+/// except that a device or a pipe (/dev/stdin, /dev/stdout, /dev/full) is taken as it is named.
+std::string typedFileName(const std::string& typed, const std::string& extension);
 
 /// ASCII letters folded to lower case, as names of extensions are compared.
 std::string asciiLower(std::string text);

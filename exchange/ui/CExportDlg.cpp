@@ -137,7 +137,7 @@ void CExportDlg::accept()
     if (m_account->currentIndex() < 0)
         return;
     const bool qif = isQif();
-    const std::string path = outputFileName(m_file->text().toStdString(), qif ? ".qif" : ".txt");
+    const std::string path = typedFileName(m_file->text().toStdString(), qif ? ".qif" : ".txt");
     m_file->setText(QString::fromStdString(path));
     const std::string format = m_format->currentText().toStdString();
     const QString entry = m_account->currentText();

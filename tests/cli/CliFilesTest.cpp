@@ -63,6 +63,19 @@ TEST_F(CliFiles, ShortRelativeNamesKeepTheirExtension)
     EXPECT_TRUE(exists("c.txt"));
 }
 
+TEST_F(CliFiles, DevicesAndPipesAreTakenAsTheyAreNamed)
+{
+    const CliResult imported
+        = cli.run({ "import-qif", db, "/dev/stdin", "--account", "Checking" },
+                  "!Type:Bank\nD01/15/04\nT-5.00\nPShop\nLFood\n^\nD01/16/04\nT-7.00\nPMarket\nLFood\n^\n");
+    EXPECT_EQ(imported.exitCode, 0) << imported.err;
+    EXPECT_NE(imported.err.find("1 transactions imported."), std::string::npos) << imported.err;
+    const CliResult exported = cli.run({ "export-csv", db, "Checking", "/dev/stdout" });
+    EXPECT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out.rfind("Date,\"Item\",", 0), 0u) << exported.out;
+    EXPECT_NE(exported.out.find("\"Market\""), std::string::npos) << exported.out;
+}
+
 TEST_F(CliFiles, AnUpperCaseBackupNameIsTheBackupItNames)
 {
     ASSERT_EQ(cli.run({ "backup", db, "copy" }).exitCode, 0);
