@@ -118,6 +118,7 @@ TEST_F(CliFiles, WritesToAFullDeviceFail)
         { "export-csv", db, "Checking", "/dev/full" },
         { "export-qif", db, "Checking", "/dev/full" },
         { "graph", db, "--rows", "0", "--columns", "0", "--csv", "/dev/full" },
+        { "graph", db, "--rows", "0", "--columns", "0", "--png", "/dev/full" },
         { "networth", db, "--html", "/dev/full" },
     };
     for (const auto& args : commands) {
