@@ -192,7 +192,8 @@ namespace {
               "check a database's files for damage without changing them",
               {},
               { "kestrava-cli check ~/money/home" },
-              "Exits with 1 when a problem was found." },
+              "A database with a password asks for it first. The transaction, account and schedule files "
+              "are read as an open reads them. Exits with 1 when a problem was found." },
             { "stats",
               cmdStats,
               "DB",
