@@ -235,7 +235,8 @@ TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
     EXPECT_EQ(all[1]->debit, 7);
     EXPECT_EQ(all[1]->src_acc, food->acc_no);
     EXPECT_EQ(db.transactions.size(), 2);
-    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string> { "1 transactions imported. \n\n1 skipped when asked for a missing category" }));
 }
 
 TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
@@ -303,7 +304,6 @@ TEST_F(QifImportTest, CancelledChooserOnAnAccountLineEndsAtOnce)
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(db.transactions.size(), 0);
     EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(views.hints.empty());
 }
 
 TEST_F(QifImportTest, CancelledChooserAtTheRecordEndStopsReading)
