@@ -213,8 +213,8 @@ const TransactionRecord* Ledger::findIdentical(const AccountRecord& account, con
         const TransactionRecord& other = **it;
         if (&other == &t || other.trn_no == 0 || other.acc != account.acc_no || other.isSplitMember())
             continue;
-        if (dayOf(other.date) != day || cents(other.debit) != cents(t.debit)
-            || cents(other.credit) != cents(t.credit) || fieldText(other.item) != fieldText(t.item))
+        if (dayOf(other.date) != day || cents(other.debit) != cents(t.debit) || cents(other.credit) != cents(t.credit)
+            || fieldText(other.item) != fieldText(t.item))
             continue;
         if (passOver && passOver(other))
             continue;

@@ -110,12 +110,12 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
     m_counts = QifImportCounts();
-    QifContext context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer,
-                         [this](const QifRecordOutcome& outcome) {
-                             m_counts.add(outcome);
-                             if (m_listener)
-                                 m_listener(outcome);
-                         } };
+    QifContext
+        context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer, [this](const QifRecordOutcome& outcome) {
+                     m_counts.add(outcome);
+                     if (m_listener)
+                         m_listener(outcome);
+                 } };
     QifReader reader(context, options);
     QifLineSource lines(in);
     std::string line;

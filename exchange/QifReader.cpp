@@ -446,9 +446,8 @@ void QifReader::storeRecord(int line)
 
 const TransactionRecord* QifReader::identicalEarlier(const TransactionRecord& t)
 {
-    return m_context.ledger.findIdentical(*m_account, t, [this](const TransactionRecord& other) {
-        return m_storedHere.count(&other) != 0;
-    });
+    return m_context.ledger.findIdentical(
+        *m_account, t, [this](const TransactionRecord& other) { return m_storedHere.count(&other) != 0; });
 }
 
 TransactionRecord* QifReader::pending()
