@@ -134,8 +134,9 @@ public:
     TransactionRecord* findSimilarItem(AccountRecord& account, const TransactionRecord& t);
     /// Whether a transaction of the account carries the statement id, compared as the field stores it.
     bool statementIdKnown(const AccountRecord& account, const std::string& id) const;
-    /// The transaction that carries the statement id, or none.
-    const TransactionRecord* findStatementId(const AccountRecord& account, const std::string& id) const;
+    /// The first transaction that carries the statement id and that accept takes (all when empty), or none.
+    const TransactionRecord* findStatementId(const AccountRecord& account, const std::string& id,
+                                             const std::function<bool(const TransactionRecord&)>& accept) const;
     /// The latest stored transaction of the account (not a split member, not t) of t's day with t's
     /// amounts to the cent and t's description, leaving out those passOver names; none without one.
     const TransactionRecord* findIdentical(const AccountRecord& account, const TransactionRecord& t,

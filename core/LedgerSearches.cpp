@@ -184,7 +184,8 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     return found;
 }
 
-const TransactionRecord* Ledger::findStatementId(const AccountRecord& account, const std::string& id) const
+const TransactionRecord* Ledger::findStatementId(const AccountRecord& account, const std::string& id,
+                                                 const std::function<bool(const TransactionRecord&)>& accept) const
 {
     // Compared as the field holds it: a longer FITID was stored cut to the field's width.
     char stored[sizeof TransactionRecord::fitid] = {};
@@ -193,14 +194,14 @@ const TransactionRecord* Ledger::findStatementId(const AccountRecord& account, c
     const int number = account.acc_no;
     const auto& records = m_db.transactions.records();
     const auto found = std::find_if(records.begin(), records.end(), [&](const auto& t) {
-        return (t->acc == number || t->src_acc == number) && fieldText(t->fitid) == wanted;
+        return (t->acc == number || t->src_acc == number) && fieldText(t->fitid) == wanted && (!accept || accept(*t));
     });
     return found == records.end() ? nullptr : &**found;
 }
 
 bool Ledger::statementIdKnown(const AccountRecord& account, const std::string& id) const
 {
-    return findStatementId(account, id) != nullptr;
+    return findStatementId(account, id, {}) != nullptr;
 }
 
 const TransactionRecord* Ledger::findIdentical(const AccountRecord& account, const TransactionRecord& t,
