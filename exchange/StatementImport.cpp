@@ -148,14 +148,13 @@ bool StatementImport::alreadyImported(const StatementTransaction& record, const 
     double credit = 0;
     amounts(record, debit, credit);
     const DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+    const auto cents = [](double value) { return std::llround(value * 100); };
     const auto same = [&](const TransactionRecord& found) {
-        const bool sameSide = found.acc == target.acc_no;
-        const double storedDebit = sameSide ? found.debit : found.credit;
-        const double storedCredit = sameSide ? found.credit : found.debit;
+        // Seen from its other account a transaction may hold the amounts the other way round.
+        const bool sameAmounts = (cents(found.debit) == cents(debit) && cents(found.credit) == cents(credit))
+            || (cents(found.debit) == cents(credit) && cents(found.credit) == cents(debit));
         const bool sameDay = date != 0 && found.date / 86400 == date / 86400;
-        return std::llround(storedDebit * 100) == std::llround(debit * 100)
-            && std::llround(storedCredit * 100) == std::llround(credit * 100) && (!record.fit_id.empty() || sameDay)
-            && m_storedHere.count(&found) == 0;
+        return sameAmounts && (!record.fit_id.empty() || sameDay) && m_storedHere.count(&found) == 0;
     };
     return m_ledger.findStatementId(target, record.fit_id, same) != nullptr;
 }
