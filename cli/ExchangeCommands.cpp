@@ -13,6 +13,7 @@
 #include "storage/DatabaseFiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace kestrava::cli {
@@ -149,6 +150,13 @@ namespace {
         json.endObject();
     }
 
+    /// Collects what became of each record.
+    struct OutcomeList
+    {
+        std::vector<QifRecordOutcome> outcomes;
+        void operator()(const QifRecordOutcome& outcome) { outcomes.push_back(outcome); }
+    };
+
     void printCount(CliContext& c, const char* key, int count, bool ok)
     {
         if (!c.json())
@@ -180,46 +188,46 @@ int cmdImportQif(CliContext& c)
     OptionConfirmer confirmer(c, c.args().value("uncategorized").value_or("abort"));
     NullViewObserver views;
     QifImport import(c.ledger(), c.session().files(), c.ui(), views, c.formats(), chooser, confirmer);
-    std::vector<QifRecordOutcome> outcomes;
-    import.onRecord([&](const QifRecordOutcome& outcome) { outcomes.push_back(outcome);
-});
-const bool ok = import.importFile(withDefaultExtension(c.args().positional()[1], ".qif"), options);
-printOutcomes(c, outcomes, import.imported(), ok);
-return ok ? ExitDone : ExitFailed;
-} // namespace kestrava::cli
+    OutcomeList outcomes;
+    import.onRecord(std::ref(outcomes));
+    const bool ok = import.importFile(typedFileName(c.args().positional()[1], ".qif"), options);
+    printOutcomes(c, outcomes.outcomes, import.imported(), ok);
+    return ok ? ExitDone : ExitFailed;
+}
 
 namespace {
 
-int exportCommand(CliContext& c, bool qif)
-{
-    const std::string usage = qif ? "export-qif DB ACCOUNT FILE [--date-format F] [--all-transfers] [--from DATE] "
-                                    "[--to DATE] [--json]"
-                                  : "export-csv DB ACCOUNT FILE [--date-format F] [--from DATE] [--to DATE] [--json]";
-    if (c.args().positional().size() != 3)
-        return c.usage(usage);
-    const std::string format = c.args().value("date-format").value_or(kExportDateFormats[0]);
-    if (!offered(kExportDateFormats, format))
-        return c.usage("--date-format MM/dd/yy|dd/MM/yy|dd/MM/yyyy|MM/dd/yyyy|dd-MMM-yyyy|dd-MMM-yy");
-    if (!c.openDatabase() || !c.applyRange())
-        return ExitFailed;
-    AccountRecord* account = c.db().accounts.byName(c.args().positional()[1]);
-    if (!account || account->acc_no <= 0) {
-        c.ui().showMessage("Invalid or Ambiguous Account name");
-        return ExitFailed;
+    int exportCommand(CliContext& c, bool qif)
+    {
+        const std::string usage = qif
+            ? "export-qif DB ACCOUNT FILE [--date-format F] [--all-transfers] [--from DATE] "
+              "[--to DATE] [--json]"
+            : "export-csv DB ACCOUNT FILE [--date-format F] [--from DATE] [--to DATE] [--json]";
+        if (c.args().positional().size() != 3)
+            return c.usage(usage);
+        const std::string format = c.args().value("date-format").value_or(kExportDateFormats[0]);
+        if (!offered(kExportDateFormats, format))
+            return c.usage("--date-format MM/dd/yy|dd/MM/yy|dd/MM/yyyy|MM/dd/yyyy|dd-MMM-yyyy|dd-MMM-yy");
+        if (!c.openDatabase() || !c.applyRange())
+            return ExitFailed;
+        AccountRecord* account = c.db().accounts.byName(c.args().positional()[1]);
+        if (!account || account->acc_no <= 0) {
+            c.ui().showMessage("Invalid or Ambiguous Account name");
+            return ExitFailed;
+        }
+        const bool bankLike = account->type == 'C' || account->type == 'B' || account->type == 'V';
+        if (qif && !bankLike) {
+            c.ui().showMessage("Only checking, bank and credit card accounts are exported as QIF");
+            return ExitFailed;
+        }
+        NullViewObserver views;
+        Exporter exporter(c.ledger(), c.ui(), views, c.formats());
+        const std::string path = typedFileName(c.args().positional()[2], qif ? ".qif" : ".txt");
+        const int count = qif ? exporter.exportQif(*account, path, format, !c.args().has("all-transfers"))
+                              : exporter.exportCsv(account->trns, path, format);
+        printCount(c, "exported", std::max(count, 0), count >= 0);
+        return count >= 0 ? ExitDone : ExitFailed;
     }
-    const bool bankLike = account->type == 'C' || account->type == 'B' || account->type == 'V';
-    if (qif && !bankLike) {
-        c.ui().showMessage("Only checking, bank and credit card accounts are exported as QIF");
-        return ExitFailed;
-    }
-    NullViewObserver views;
-    Exporter exporter(c.ledger(), c.ui(), views, c.formats());
-    const std::string path = withDefaultExtension(c.args().positional()[2], qif ? ".qif" : ".txt");
-    const int count = qif ? exporter.exportQif(*account, path, format, !c.args().has("all-transfers"))
-                          : exporter.exportCsv(account->trns, path, format);
-    printCount(c, "exported", std::max(count, 0), count >= 0);
-    return count >= 0 ? ExitDone : ExitFailed;
-}
 
 } // namespace
 

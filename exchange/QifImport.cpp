@@ -144,10 +144,10 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
     if (reader.endedAtOnce()) {
         if (m_imported > 0)
-            m_ui.showMessage(summary(m_imported, m_counts));
+            m_ui.showNotice(summary(m_imported, m_counts));
         return false;
     }
-    m_ui.showMessage(summary(m_imported, m_counts));
+    m_ui.showNotice(summary(m_imported, m_counts));
     return !reader.aborted();
 }
 

@@ -513,7 +513,7 @@ std::string StatementImport::Counts::reasons() const
 
 void StatementImport::end()
 {
-    m_ui.showMessage(std::to_string(m_imported) + " Transactions imported" + counts().reasons());
+    m_ui.showNotice(std::to_string(m_imported) + " Transactions imported" + counts().reasons());
     close();
 }
 
