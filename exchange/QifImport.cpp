@@ -90,14 +90,10 @@ bool QifImport::importFile(const std::string& path, const QifImportOptions& opti
 {
     m_imported = 0;
     m_counts = QifImportCounts();
-    // A device or a pipe would be read forever: only a regular file is a QIF file.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        m_ui.showMessage("Error opening file");
-        return false;
-    }
+    // A pipe is read as it comes: the command line imports from standard input.
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    if (!in || std::filesystem::is_directory(path, error)) {
         m_ui.showMessage("Error opening file");
         return false;
     }

@@ -579,10 +579,3 @@ EXPECT_EQ(messages(),
 ASSERT_TRUE(run(file));
 EXPECT_EQ(stored().size(), 7u);
 }
-
-TEST_F(WrittenQifTest, ADeviceIsNotReadAsAFile)
-{
-    EXPECT_FALSE(import.importFile("/dev/zero", {}));
-    EXPECT_EQ(messages(), (std::vector<std::string> { "Error opening file" }));
-    EXPECT_TRUE(stored().empty());
-}
