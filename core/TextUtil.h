@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf8Text.h"
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,12 @@ template <std::size_t N> std::string_view fieldText(const char (&field)[N])
     while (n < N && field[n])
         ++n;
     return { field, n };
+}
+/// The text of a fixed field as it is shown, exported and compared: UTF-8, read as Windows-1252
+/// when the stored bytes are not valid UTF-8.
+template <std::size_t N> std::string shownText(const char (&field)[N])
+{
+    return decodedText(fieldText(field));
 }
 
 } // namespace kestrava

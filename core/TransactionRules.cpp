@@ -121,9 +121,9 @@ void TransactionRules::proposeCheckNumber(const AccountRecord& current, Transact
 
 std::string TransactionRules::cleanAccountName(std::string_view name)
 {
-    name = name.substr(0, 25);
     while (!name.empty() && name.front() == ' ')
         name.remove_prefix(1);
+    name = utf8Fit(name, sizeof AccountRecord::name - 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\r' || name.back() == '\n'))
         name.remove_suffix(1);
     return std::string(name);

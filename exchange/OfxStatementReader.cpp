@@ -1,5 +1,7 @@
 #include "OfxStatementReader.h"
 
+#include "StatementText.h"
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -89,9 +91,11 @@ void OfxStatementParser::notePath(const OfxTagScanner& scanner)
     m_inTransaction = scanner.isOpen("STMTTRN");
 }
 
-void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view value)
+void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view raw)
 {
     StatementTransaction& t = m_current;
+    // Decoded once here: every text of the statement list is UTF-8 with its references read.
+    const std::string value = ofxValueText(raw);
     if (m_inBankAccount) {
         // ACCTTYPE is the name the banks write.
         if (tag == "ACCTYPE" || tag == "ACCTTYPE")

@@ -245,7 +245,7 @@ void QifReader::split(std::string_view value)
 void QifReader::splitMemo(std::string_view value)
 {
     if (m_record && m_member)
-        setField(m_member->item, value.substr(0, kItemLength));
+        setField(m_member->item, value);
 }
 
 void QifReader::splitAmount(std::string_view value)

@@ -104,7 +104,7 @@ bool StatementImport::chooseTarget(StatementTransaction& record)
         if (!chosen)
             return false;
         record.target_account = chosen;
-        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
+        m_remembered.acct_id = std::string(utf8Fit(record.acct_id, kRememberedIdChars));
     } else if (!record.target_account) {
         record.target_account = remembered;
     }
@@ -178,7 +178,7 @@ std::string StatementImport::describe(const StatementTransaction& record)
             item += " - ";
         item += record.memo;
     }
-    return statementTextUtf8(item);
+    return item;
 }
 
 void StatementImport::amounts(const StatementTransaction& record, double& debit, double& credit)
@@ -218,7 +218,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
     m_form.date = date;
     m_form.date_text = m_formats.formatDate(date);
     m_form.item = describe(record);
-    m_form.check_num = statementTextUtf8(record.check_num);
+    m_form.check_num = record.check_num;
     amounts(record, m_form.debit, m_form.credit);
 
     TransactionRecord probe;

@@ -334,10 +334,14 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
     };
     const Case cases[] = {
         { "long line",
-          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\n",
-          false,
-          1,
-          { "Line 11 is longer than 255 characters. Import aborted.", "1 transactions imported. " } },
+          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\nD01/18/04\nP" + std::string(300, 'E')
+              + "\nLFood\n^\n",
+          true,
+          3,
+          { "Line 11 is longer than 255 characters: its text was cut to fit. Longer lines after it are cut the same "
+            "way.",
+            "3 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
+            "accounts that you created during the import process." } },
         { "NUL bytes", std::string(4096, '\0'), true, 0, { "0 transactions imported. " } },
         { "NUL bytes after records",
           start + std::string(300, '\0') + "\n" + std::string(300, '\0'),
