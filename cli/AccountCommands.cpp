@@ -66,7 +66,7 @@ namespace {
     {
         const auto& rows = editor.rows();
         auto it = std::find_if(rows.begin(), rows.end(),
-                               [&](const AccountRecord* a) { return equalsNoCase(fieldText(a->name), name); });
+                               [&](const AccountRecord* a) { return equalsNoCase(shownText(a->name), name); });
         if (it == rows.end()) {
             c.ui().showMessage("Invalid or Ambiguous Account name");
             return false;

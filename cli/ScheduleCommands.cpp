@@ -135,8 +135,8 @@ namespace {
                 json.field("due", engine.isScheduledDue(r));
                 json.field("account", accounts.nameOf(r.acc));
                 json.field("source", accounts.nameOf(r.src_acc));
-                json.field("item", fieldText(r.item));
-                json.field("sub_cat", fieldText(r.sub_cat));
+                json.field("item", shownText(r.item));
+                json.field("sub_cat", shownText(r.sub_cat));
                 json.field("debit", r.debit);
                 json.field("credit", r.credit);
                 json.field("every", int(r.every));

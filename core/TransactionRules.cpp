@@ -138,7 +138,7 @@ bool TransactionRules::CheckAccountName(std::string_view name, int counted)
     }
     int count = counted;
     for (const AccountRecord* account : m_db.accounts.all())
-        if (equalsNoCase(fieldText(account->name), clean))
+        if (equalsNoCase(shownText(account->name), clean))
             ++count;
     if (count >= 2) {
         m_ui.showMessage("Duplicate account name, please change the Name");

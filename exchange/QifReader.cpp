@@ -38,7 +38,7 @@ namespace {
     {
         char field[sizeof AccountRecord::name] = {};
         setField(field, name);
-        return std::string(fieldText(field));
+        return shownText(field);
     }
 
     std::string lineMessage(const char* format, int number)
@@ -313,7 +313,7 @@ bool QifReader::confirmUncategorized()
     values.acc = m_account->acc_no;
     values.src_acc = std::int16_t(suggestedSource());
     values.check_no = std::uint16_t(t.check_no);
-    values.item = std::string(fieldText(t.item));
+    values.item = shownText(t.item);
     values.debit = t.debit;
     values.credit = t.credit;
     switch (m_context.confirmer.confirm(values)) {

@@ -47,8 +47,9 @@ namespace {
             if (amp == std::string_view::npos)
                 break;
             const std::size_t semi = text.find(';', amp + 1);
-            const std::string_view name
-                = semi == std::string_view::npos || semi - amp > 10 ? std::string_view {} : text.substr(amp + 1, semi - amp - 1);
+            const std::string_view name = semi == std::string_view::npos || semi - amp > 10
+                ? std::string_view {}
+                : text.substr(amp + 1, semi - amp - 1);
             std::string replacement;
             if (name.size() > 1 && name.front() == '#') {
                 if (const char32_t c = numericReference(name.substr(1)))

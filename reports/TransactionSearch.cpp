@@ -39,9 +39,9 @@ bool TransactionSearch::matchesAsHeld(const TransactionRecord& t, const SearchCr
         if (have != wanted)
             return false;
     }
-    if (!criteria.item.empty() && findNoCase(fieldText(t.item), criteria.item) == std::string::npos)
+    if (!criteria.item.empty() && findNoCase(shownText(t.item), criteria.item) == std::string::npos)
         return false;
-    if (!criteria.subCategory.empty() && findNoCase(fieldText(t.sub_cat), criteria.subCategory) == std::string::npos)
+    if (!criteria.subCategory.empty() && findNoCase(shownText(t.sub_cat), criteria.subCategory) == std::string::npos)
         return false;
     return true;
 }
