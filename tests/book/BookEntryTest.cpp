@@ -1,5 +1,7 @@
 #include "BookFixture.h"
 
+#include "tests/support/FieldWidthTexts.h"
+
 namespace kestrava::test {
 namespace {
 
@@ -60,6 +62,37 @@ namespace {
         EXPECT_EQ(book.rowCount(), 1);
         EXPECT_TRUE(ui.messages.empty());
         expectBalancesConsistent();
+    }
+
+    TEST_F(BookEntryTest, TypedItemsOfEveryCharacterWidthAreCutAtACharacterBoundary)
+    {
+        open(checking);
+        for (const FieldWidthText& c : fieldWidthTexts(60)) {
+            SCOPED_TRACE(c.label);
+            ASSERT_TRUE(book.add());
+            EXPECT_TRUE(type("15-Jun-05", FinishKey::Tab));
+            EXPECT_TRUE(type(c.text, FinishKey::Tab));
+            TransactionRecord* t = book.currentTransaction();
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(type("gro", FinishKey::Tab));
+            EXPECT_TRUE(type("", FinishKey::Tab));
+            EXPECT_TRUE(type("", FinishKey::Tab));
+            EXPECT_TRUE(type("1.00", FinishKey::Enter));
+            EXPECT_NE(t->file_pos, 0);
+            expectFitted(item(*t), c.text, 60);
+            book.escape();
+        }
+    }
+
+    TEST_F(BookEntryTest, StoredWindows1252TextsShowAsTheirLetters)
+    {
+        TransactionRecord& t
+            = load(checking, groceries.acc_no, bookDay(2005, 6, 1), 5, 0, "Caf\xE9 cr\xE8me", "Boissons \x96 chaudes");
+        open(checking);
+        const int row = book.rowCount() - 1;
+        EXPECT_EQ(book.cellText(row, BookColumns::Item), "Café crème");
+        EXPECT_EQ(book.cellText(row, BookColumns::SubCat), "Boissons – chaudes");
+        EXPECT_EQ(std::string(t.item), "Caf\xE9 cr\xE8me"); // shown decoded, stored as it was
     }
 
     TEST_F(BookEntryTest, EscRightAfterAddLeavesNothing)
