@@ -98,6 +98,17 @@ std::string_view decodedText(std::string_view bytes, std::string& buffer)
     return buffer;
 }
 
+std::string_view withoutCutCharacter(std::string_view text)
+{
+    std::size_t lead = text.size();
+    while (lead > 0 && text.size() - lead < 4 && isContinuation(text[lead - 1]))
+        --lead;
+    if (lead == 0 || isValidUtf8(text) || std::uint8_t(text[lead - 1]) < 0xC0)
+        return text;
+    const std::string_view kept = text.substr(0, lead - 1);
+    return isValidUtf8(kept) ? kept : text;
+}
+
 std::string_view utf8Fit(std::string_view text, std::size_t bytes)
 {
     if (text.size() <= bytes)

@@ -23,6 +23,10 @@ std::string decodedText(std::string_view bytes);
 /// view of `buffer`, which then holds the decoded text.
 std::string_view decodedText(std::string_view bytes, std::string& buffer);
 
+/// A text that a reader cut after `bytes` bytes may end inside a character: when the rest is valid
+/// UTF-8, that cut character is dropped, so that the text still reads as UTF-8.
+std::string_view withoutCutCharacter(std::string_view text);
+
 /// The longest start of `text` of at most `bytes` bytes that ends at a character boundary: the
 /// one rule by which a text is cut to fit a fixed field.
 std::string_view utf8Fit(std::string_view text, std::size_t bytes);

@@ -2,6 +2,8 @@
 
 #include "StatementText.h"
 
+#include "core/Utf8Text.h"
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -95,7 +97,8 @@ void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view raw)
 {
     StatementTransaction& t = m_current;
     // Decoded once here: every text of the statement list is UTF-8 with its references read.
-    const std::string value = ofxValueText(raw);
+    // A value the scanner had to cut may end inside a character.
+    const std::string value = ofxValueText(raw.size() >= OfxTagScanner::kValueChars ? withoutCutCharacter(raw) : raw);
     if (m_inBankAccount) {
         // ACCTTYPE is the name the banks write.
         if (tag == "ACCTYPE" || tag == "ACCTTYPE")

@@ -51,7 +51,7 @@ QifLineSource::Result QifLineSource::next(std::string& line)
         raw.remove_prefix(kByteOrderMark.size());
     // A line kept only in part may end inside a character: that character is not part of the test.
     if (raw.size() > kMaxBytes)
-        raw = isValidUtf8(utf8Fit(raw, kMaxBytes)) ? utf8Fit(raw, kMaxBytes) : raw.substr(0, kMaxBytes);
+        raw = withoutCutCharacter(raw.substr(0, kMaxBytes));
     line = decodedText(raw);
     if (utf8Length(line) <= kMaxLine)
         return Result::Line;

@@ -140,6 +140,14 @@ TEST(TextEncodingTest, QifTextsOfEveryWidthAreCutAtACharacterBoundary)
     }
 }
 
+std::string repeated(const std::string& text, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
 TEST(TextEncodingTest, LongQifLinesAreCutAtACharacterBoundaryAndSaidOnce)
 {
     ExchangeDatabase db;
@@ -149,30 +157,19 @@ TEST(TextEncodingTest, LongQifLinesAreCutAtACharacterBoundaryAndSaidOnce)
     chooser.answers = { &main };
     ScriptedConfirmer confirmer { ConfirmAnswer::Cancel };
     QifImport import(db.ledger, db.store, db.ui, db.views, db.formats, chooser, confirmer);
-    // 300 "ö" in ISO-8859-1 (decoded before the line is cut) and 300 "€" in UTF-8.
+    // 300 "ö" in ISO-8859-1 (decoded before the line is cut), 300 "€" in UTF-8, and a line longer
+    // than the reader keeps, which cuts it inside a character: still read as UTF-8.
     const std::string text = "!Type:Bank\nD01/15/04\nT0\nPfirst\nL[Main]\n^\nD01/16/04\nT-1\nP"
-        + std::string(300, '\xF6') + "\nLFood\n^\nD01/17/04\nT-2\nM" +
-        [] {
-            std::string euros;
-            for (int i = 0; i < 300; ++i)
-                euros += "€";
-            return euros;
-        }()
-        + "\nLFood\n^\n";
+        + std::string(300, '\xF6') + "\nLFood\n^\nD01/17/04\nT-2\nM" + repeated("€", 300)
+        + "\nLFood\n^\nD01/18/04\nT-3\nMö" + repeated("€", 400) + "\nLFood\n^\n";
     std::istringstream in(text);
     ASSERT_TRUE(import.importStream(in, 0, {}));
-    EXPECT_EQ(import.imported(), 2);
+    EXPECT_EQ(import.imported(), 3);
     std::vector<std::string> items;
     for (const TransactionRecord* t : db.db.transactions.records())
         if (t->trn_no != 0)
             items.emplace_back(fieldText(t->item));
-    std::string oe;
-    std::string euro;
-    for (int i = 0; i < 30; ++i)
-        oe += "ö";
-    for (int i = 0; i < 20; ++i)
-        euro += "€";
-    EXPECT_EQ(items, (std::vector<std::string> { oe, euro }));
+    EXPECT_EQ(items, (std::vector<std::string> { repeated("ö", 30), repeated("€", 20), "ö" + repeated("€", 19) }));
     const std::vector<std::string> messages = db.ui.takeMessages();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0],
@@ -238,6 +235,12 @@ TEST(TextEncodingTest, OfxValuesAreCutToTheirFieldsAtACharacterBoundary)
         expectFitted(list[0].payee_name, c.text, width);
         expectFitted(list[0].fit_id, c.text, width);
     }
+    // Longer than the scanner keeps (255 bytes), which cuts it inside a character.
+    const std::string name = "ö" + repeated("€", 100);
+    StatementList list;
+    OfxStatementReader::readBytes("<OFX><BANKMSGSRSV1><STMTTRN><NAME>" + name + "\n</STMTTRN></BANKMSGSRSV1>", list);
+    ASSERT_EQ(list.size(), 1u);
+    expectFitted(list[0].payee_name, name, 126);
 }
 
 } // namespace
