@@ -85,6 +85,34 @@ std::string windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
+std::optional<std::string> utf8ToWindows1252(std::string_view text)
+{
+    if (!isValidUtf8(text))
+        return std::nullopt;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = std::uint8_t(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length; ++k)
+            c = (c << 6) | (std::uint8_t(text[i + k]) & 0x3F);
+        i += length;
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += char(c);
+            continue;
+        }
+        const auto high = std::find(std::begin(kHighControls), std::end(kHighControls), c);
+        if (c >= 0x80 && c < 0xA0 && kHighControls[c - 0x80] == 0)
+            out += char(c); // an undefined byte, read back as its control
+        else if (high != std::end(kHighControls))
+            out += char(0x80 + (high - std::begin(kHighControls)));
+        else
+            return std::nullopt;
+    }
+    return out;
+}
+
 std::string decodedText(std::string_view bytes)
 {
     return isValidUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);

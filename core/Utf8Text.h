@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ bool isValidUtf8(std::string_view text);
 /// Every byte read as Windows-1252; the five bytes the code page leaves undefined become the C1
 /// controls of the same number, as Windows itself reads them, so that nothing is lost.
 std::string windows1252ToUtf8(std::string_view bytes);
+
+/// The Windows-1252 bytes of a UTF-8 text; none when it holds a character the code page lacks or
+/// is not valid UTF-8.
+std::optional<std::string> utf8ToWindows1252(std::string_view text);
 
 /// UTF-8 as it is, anything else as Windows-1252.
 std::string decodedText(std::string_view bytes);

@@ -97,3 +97,21 @@ TEST_F(CliStoredText, TypedAndImportedNamesFindTheOlderAccounts)
 }
 
 } // namespace
+
+TEST_F(CliStoredText, AStatementFindsTheOlderAccountByNumberAndItsSourceBySimilarItem)
+{
+    // The account number and the earlier item are stored in Windows-1252; the statement is UTF-8.
+    const std::string statement = cli.dir.file("statement.ofx");
+    std::ofstream(statement, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKACCTFROM>"
+           "<ACCTID>N° 123–456</ACCTID><ACCTTYPE>SAVINGS</ACCTTYPE></BANKACCTFROM><BANKTRANLIST>\n"
+           "<STMTTRN><TRNTYPE>DEBIT</TRNTYPE><DTPOSTED>20240115</DTPOSTED><TRNAMT>-8.00</TRNAMT><FITID>Z9</FITID>"
+           "<NAME><![CDATA[Crêperie – Noël]]></NAME></STMTTRN>\n"
+           "</BANKTRANLIST></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\n";
+    const std::string out = cli.ok({ "import-ofx", db, statement });
+    EXPECT_EQ(out,
+              "#1 15-Jan-24 -8.00 \"Crêperie – Noël\": imported as transaction 11 (proposed source Dépenses café)\n");
+    const std::string book = cli.ok({ "book", db, "Compte chèques", "--from", "2024-01-01", "--json" });
+    EXPECT_NE(book.find("\"item\": \"Crêperie – Noël\""), std::string::npos) << book;
+    EXPECT_NE(book.find("\"fitid\": \"Z9\""), std::string::npos) << book;
+}

@@ -2,6 +2,7 @@
 #include "tests/support/FieldWidthTexts.h"
 
 #include <cstring>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,20 @@ TEST(TextUtil, AnUnchangedShownTextKeepsTheStoredBytes)
     EXPECT_EQ(std::string(field), "Caf\xE9 du coin");
     storeShownText(field, "Café du port");
     EXPECT_EQ(std::string(field), "Café du port");
+}
+
+TEST(TextUtil, Utf8TextsInTheWindowsCodePage)
+{
+    const std::string every = [] {
+        std::string bytes;
+        for (int c = 1; c < 256; ++c)
+            bytes += char(c);
+        return bytes;
+    }();
+    // Every byte decodes and comes back as itself.
+    EXPECT_EQ(utf8ToWindows1252(windows1252ToUtf8(every)), every);
+    EXPECT_EQ(utf8ToWindows1252("Crêperie – Noël"), std::optional<std::string>("Cr\xEAperie \x96 No\xEBl"));
+    EXPECT_EQ(utf8ToWindows1252("電話"), std::nullopt);
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x80"), std::nullopt); // U+0080 is no letter of the code page
+    EXPECT_EQ(utf8ToWindows1252("Caf\xE9"), std::nullopt); // not UTF-8
 }
