@@ -1,5 +1,7 @@
 #include "BookFixture.h"
 
+#include "book/CompletionRules.h"
+#include "book/EntryLists.h"
 #include "tests/support/FieldWidthTexts.h"
 
 namespace kestrava::test {
@@ -93,6 +95,26 @@ namespace {
         EXPECT_EQ(book.cellText(row, BookColumns::Item), "Café crème");
         EXPECT_EQ(book.cellText(row, BookColumns::SubCat), "Boissons – chaudes");
         EXPECT_EQ(std::string(t.item), "Caf\xE9 cr\xE8me"); // shown decoded, stored as it was
+    }
+
+    TEST_F(BookEntryTest, OlderWindows1252NamesAndSubCategoriesCompleteAndMatchAsTheirLetters)
+    {
+        AccountRecord& spending = addAccount("D\xE9penses caf\xE9", 'E');
+        load(checking, spending.acc_no, bookDay(2005, 6, 1), 5, 0, "Caf\xE9", "Boissons \x96 chaudes");
+        open(checking);
+        const std::vector<std::string> accounts = EntryLists::accountList(db.accounts, checking);
+        const int entry = CompletionRules::firstMatch(accounts, "Dép");
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(accounts[std::size_t(entry)], "Dépenses café");
+        const std::vector<std::string> subCategories = EntryLists::subCategoryList(checking);
+        EXPECT_EQ(subCategories, std::vector<std::string> { "Boissons – chaudes" });
+        EXPECT_EQ(CompletionRules::firstMatch(subCategories, "Boissons –"), 0);
+        // Typed into the book, the beginning of the name finds the account.
+        ASSERT_TRUE(book.add());
+        EXPECT_TRUE(type("15-Jun-05", FinishKey::Tab));
+        EXPECT_TRUE(type("Crêpes", FinishKey::Tab));
+        EXPECT_TRUE(type("Dép", FinishKey::Tab));
+        EXPECT_EQ(book.currentTransaction()->src_acc, spending.acc_no);
     }
 
     TEST_F(BookEntryTest, EscRightAfterAddLeavesNothing)
