@@ -58,7 +58,7 @@ int cmdBook(CliContext& c)
         return c.usage("book DB ACCOUNT [--from DATE] [--to DATE] [--sort KEY] [--desc] [--json]");
     if (!c.openDatabase(true) || !c.applyRange())
         return ExitFailed;
-    AccountRecord* account = c.db().accounts.byName(words[1]);
+    AccountRecord* account = c.db().accounts.byName(c.args().positionalText(1));
     if (!account || account->acc_no < 0) {
         c.ui().showMessage("Invalid or Ambiguous Account name");
         return ExitFailed;

@@ -249,7 +249,7 @@ int cmdMove(CliContext& c)
     if (!c.openDatabase())
         return ExitFailed;
     TransactionRecord* t = transactionArg(c, a.positional()[1]);
-    AccountRecord* target = t ? realAccount(c, a.positional()[2]) : nullptr;
+    AccountRecord* target = t ? realAccount(c, a.positionalText(2)) : nullptr;
     if (!target)
         return ExitFailed;
     if (t->isSplitMember()) {

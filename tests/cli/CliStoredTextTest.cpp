@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -114,4 +115,15 @@ TEST_F(CliStoredText, AStatementFindsTheOlderAccountByNumberAndItsSourceBySimila
     const std::string book = cli.ok({ "book", db, "Compte chèques", "--from", "2024-01-01", "--json" });
     EXPECT_NE(book.find("\"item\": \"Crêperie – Noël\""), std::string::npos) << book;
     EXPECT_NE(book.find("\"fitid\": \"Z9\""), std::string::npos) << book;
+}
+
+TEST_F(CliStoredText, WordsFromAnEightBitTerminalAreReadAsWindows1252)
+{
+    cli.ok({ "account-add", db, "--name", "Caf\xE9 du coin", "--type", "E", "--open", "2005-01-01" });
+    const std::vector<std::string> names = jsonTexts(accountsJson(), "name");
+    EXPECT_NE(std::find(names.begin(), names.end(), "Café du coin"), names.end());
+    cli.ok({ "add", db, "--account", "Compte ch\xE8ques", "--source", "Caf\xE9", "--item", "Cr\xEApes \x96 2",
+             "--debit", "4", "--date", "2024-01-20", "--check", "0" });
+    const std::string book = cli.ok({ "book", db, "Compte ch\xE8ques", "--from", "2024-01-20", "--json" });
+    EXPECT_EQ(jsonTexts(book, "item"), std::vector<std::string> { "Crêpes – 2" });
 }
