@@ -92,6 +92,14 @@ void OfxTagScanner::finish()
 {
     if ((m_state == State::InValue || m_state == State::MarkupStart) && !m_valueHasText)
         m_valueLength = 0;
+    if (m_state == State::MarkupStart) {
+        // The "<" (and what followed it) began a tag that the end cut off.
+        completeElement();
+        if (m_state == State::Stopped)
+            return;
+        beginTag();
+        appendCut(m_tag, m_tagLength, kCdataStart.data(), kCdataStart.data() + m_markupMatched);
+    }
     // A tag cut off by the end keeps the value of the element before it.
     if (m_state != State::BetweenTags && m_state != State::Stopped)
         completeElement();
