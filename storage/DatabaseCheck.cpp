@@ -139,7 +139,7 @@ namespace {
 
     std::string describe(const ScheduledRecord& s, int index)
     {
-        return "scheduled transaction " + std::to_string(index + 1) + " (" + std::string(fieldText(s.item)) + ")";
+        return "scheduled transaction " + std::to_string(index + 1) + " (" + shownText(s.item) + ")";
     }
 
     /// The schedule file as the open reads it: what the open would ignore or lose is a problem.
