@@ -53,7 +53,8 @@ QifLineSource::Result QifLineSource::next(std::string& line)
     if (raw.size() > kMaxBytes)
         raw = withoutCutCharacter(raw.substr(0, kMaxBytes));
     line = decodedText(raw);
-    if (utf8Length(line) <= kMaxLine)
+    // A line of at most kMaxLine bytes has at most as many characters: most lines are not counted.
+    if (line.size() <= kMaxLine || utf8Length(line) <= kMaxLine)
         return Result::Line;
     line = utf8Left(line, kMaxLine);
     return Result::TooLong;
