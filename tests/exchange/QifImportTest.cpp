@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 using namespace kestrava;
@@ -257,6 +258,19 @@ TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
     chooser.answers = { checking, bank };
     EXPECT_TRUE(run(file, keepBoth));
     EXPECT_EQ(stored().size(), 3u);
+}
+
+TEST_F(QifImportTest, ATransferStoredInWindows1252ByAnOlderVersionIsNotImportedAgain)
+{
+    chooser.answers = { checking };
+    EXPECT_TRUE(
+        run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-50\nP\u00c9pargne\nL[Savings]\n^\n"));
+    TransactionRecord& t = only();
+    std::memset(t.item, 0, sizeof t.item);
+    std::memcpy(t.item, "\xC9pargne", 7);
+    chooser.answers = { bank };
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\nD01/16/04\nT50\nP\u00c9pargne\nL[House Checking]\n^\n"));
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 TEST_F(QifImportTest, DateFormats)
