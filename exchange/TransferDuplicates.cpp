@@ -4,7 +4,7 @@
 #include "core/TextUtil.h"
 #include "core/TransactionList.h"
 
-#include <cstring>
+#include <string>
 #include <functional>
 #include <string_view>
 
