@@ -4,8 +4,8 @@
 #include "core/TextUtil.h"
 #include "core/TransactionList.h"
 
-#include <string>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kestrava {
