@@ -164,6 +164,8 @@ private:
     void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
     /// Files t under its new item in the indexes of the lists that hold it.
     void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous);
+    /// The similar-item search on the item's bytes as they stand (findSimilarItem adds their Windows-1252 form).
+    TransactionRecord* findSimilarBytes(AccountRecord& account, const TransactionRecord& t);
     /// The similar-item search as a walk over every row of the account, from the end.
     TransactionRecord* similarItemByWalk(AccountRecord& account, const TransactionRecord& t);
     AccountRecord* checkingAccountOf(AccountRecord& account, const TransactionRecord& t);

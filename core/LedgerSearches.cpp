@@ -112,6 +112,22 @@ TransactionRecord* Ledger::similarItemByWalk(AccountRecord& account, const Trans
 
 TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const TransactionRecord& t)
 {
+    if (TransactionRecord* found = findSimilarBytes(account, t))
+        return found;
+    // Rows of an older file hold their letters in Windows-1252: a typed or imported item finds
+    // them in that form, compared character for character as the older program did.
+    const std::string_view item = fieldText(t.item);
+    const std::optional<std::string> older = utf8ToWindows1252(item);
+    if (!older || *older == item)
+        return nullptr;
+    TransactionRecord probe = t;
+    std::memset(probe.item, 0, sizeof probe.item);
+    std::memcpy(probe.item, older->data(), std::min(older->size(), sizeof probe.item - 1));
+    return findSimilarBytes(account, probe);
+}
+
+TransactionRecord* Ledger::findSimilarBytes(AccountRecord& account, const TransactionRecord& t)
+{
     const std::string_view item = fieldText(t.item);
     if (item.empty())
         return nullptr;

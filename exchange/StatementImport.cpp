@@ -24,7 +24,7 @@ namespace {
 
     std::string name(const AccountRecord& account)
     {
-        return std::string(fieldText(account.name));
+        return shownText(account.name);
     }
 
     void sortNoCase(std::vector<std::string>& names)
@@ -113,7 +113,7 @@ bool StatementImport::chooseTarget(StatementTransaction& record)
         if (!chosen)
             return false;
         record.target_account = chosen;
-        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
+        m_remembered.acct_id = std::string(utf8Fit(record.acct_id, kRememberedIdChars));
         offer(*chosen);
     } else {
         record.target_account = remembered;
@@ -241,7 +241,7 @@ std::string StatementImport::describe(const StatementTransaction& record)
             item += " - ";
         item += record.memo;
     }
-    return statementTextUtf8(item);
+    return item;
 }
 
 void StatementImport::amounts(const StatementTransaction& record, double& debit, double& credit)
@@ -281,7 +281,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
     m_form.date = date;
     m_form.date_text = m_formats.formatDate(date);
     m_form.item = describe(record);
-    m_form.check_num = statementTextUtf8(record.check_num);
+    m_form.check_num = record.check_num;
     amounts(record, m_form.debit, m_form.credit);
 
     TransactionRecord probe;
@@ -291,7 +291,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
         if (equalsNoCase(source, name(target)))
             source = accounts.nameOf(earlier->acc);
         m_form.source_name = source;
-        m_form.sub_cat = std::string(fieldText(earlier->sub_cat));
+        m_form.sub_cat = shownText(earlier->sub_cat);
     }
 }
 
@@ -303,12 +303,12 @@ void StatementImport::fillFromImported(StatementTransaction& record, AccountReco
     m_form = StatementForm();
     m_form.date = t.date;
     m_form.date_text = m_formats.formatDate(t.date);
-    m_form.item = std::string(fieldText(t.item));
+    m_form.item = shownText(t.item);
     m_form.check_num = std::to_string(t.check_no);
     m_form.debit = t.debit;
     m_form.credit = t.credit;
-    m_form.fitid = std::string(fieldText(t.fitid));
-    m_form.sub_cat = std::string(fieldText(t.sub_cat));
+    m_form.fitid = shownText(t.fitid);
+    m_form.sub_cat = shownText(t.sub_cat);
     m_form.account_name = accounts.nameOf(t.acc);
     m_form.source_name = accounts.nameOf(t.src_acc);
 }
@@ -333,7 +333,7 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
         m_form.similar_date = similar->date;
         m_form.message = "A Similar Transaction (same credit/debit values) already exists in this account within a "
                          "week of this transaction: ["
-            + std::string(fieldText(similar->item)) + "]\nPress SKIP if you wish to not import this transaction.";
+            + shownText(similar->item) + "]\nPress SKIP if you wish to not import this transaction.";
         m_form.message_bold = true;
     } else if (!record.imported_trn) {
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
@@ -346,7 +346,7 @@ void StatementImport::fillSubCategories(const AccountRecord& target)
 {
     m_subCategories.clear();
     for (const TransactionRecord* t : target.trns) {
-        const std::string_view text = fieldText(t->sub_cat);
+        const std::string text = shownText(t->sub_cat);
         if (text.empty())
             continue;
         const bool covered = std::any_of(m_subCategories.begin(), m_subCategories.end(),
