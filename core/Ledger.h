@@ -128,10 +128,10 @@ public:
     // Searches.
     TransactionRecord* findCounterpartTransfer(const TransactionRecord& t, const AccountRecord& a,
                                                const AccountRecord& b);
-    TransactionRecord* findLikelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
-                                           int excludedNo);
     TransactionRecord* findSimilarItem(AccountRecord& account, const TransactionRecord& t);
-    bool statementIdKnown(const AccountRecord& account, const std::string& id) const;
+    /// Before many searches of one account (an import): files its rows again when a sort or a row
+    /// placed amid the list left the index behind the list's order, so each search reads a few rows.
+    void fileItemsInOrder(AccountRecord& account);
 
     // Sorts.
     /// Sorts the list by the key; false for an unknown key. Sets the shared direction.
@@ -154,7 +154,7 @@ private:
     void repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b);
     void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
     /// Files t under its new item in the indexes of the lists that hold it.
-    void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous);
+    void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous, bool isNew);
     /// The similar-item search as a walk over every row of the account, from the end.
     TransactionRecord* similarItemByWalk(AccountRecord& account, const TransactionRecord& t);
     AccountRecord* checkingAccountOf(AccountRecord& account, const TransactionRecord& t);

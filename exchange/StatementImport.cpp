@@ -56,6 +56,7 @@ StatementImport::StatementImport(Ledger& ledger, const Formats& formats, UserInt
     , m_chooser(chooser)
     , m_remembered(remembered)
     , m_list(list)
+    , m_lookups(ledger)
 {
 }
 
@@ -127,7 +128,7 @@ void StatementImport::showForwards()
         AccountRecord& target = *record.target_account;
         if (record.imported_trn) {
             fillFromImported(record, target);
-        } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
+        } else if (!record.fit_id.empty() && m_lookups.idKnown(target, record.fit_id)) {
             if (m_passedListener)
                 m_passedListener({ m_index, record.fit_id });
             ++m_index;
@@ -151,7 +152,7 @@ void StatementImport::showBack()
     m_remembered.account_no = target.acc_no;
     if (record.imported_trn) {
         fillFromImported(record, target);
-    } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
+    } else if (!record.fit_id.empty() && m_lookups.idKnown(target, record.fit_id)) {
         if (m_passedListener)
             m_passedListener({ m_index, record.fit_id });
         ++m_index;
@@ -223,6 +224,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
 
     TransactionRecord probe;
     copyToField(probe.item, 60, m_form.item);
+    m_ledger.fileItemsInOrder(target);
     if (TransactionRecord* earlier = m_ledger.findSimilarItem(target, probe)) {
         std::string source = accounts.nameOf(earlier->src_acc);
         if (equalsNoCase(source, name(target)))
@@ -263,7 +265,7 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
     const int own = record.imported_trn ? record.imported_trn->trn_no : 0;
     AccountRecord* shown = m_ledger.database().accounts.byExactName(m_form.account_name);
     const TransactionRecord* similar
-        = shown ? m_ledger.findLikelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
+        = shown ? m_lookups.likelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
     if (similar) {
         m_form.warning = true;
         m_form.similar_no = similar->trn_no;
@@ -276,21 +278,7 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
     }
     m_form.position_text = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
-    fillSubCategories(target);
-}
-
-void StatementImport::fillSubCategories(const AccountRecord& target)
-{
-    m_subCategories.clear();
-    for (const TransactionRecord* t : target.trns) {
-        const std::string_view text = fieldText(t->sub_cat);
-        if (text.empty())
-            continue;
-        const bool covered = std::any_of(m_subCategories.begin(), m_subCategories.end(),
-                                         [&](const std::string& entry) { return startsWithNoCase(entry, text); });
-        if (!covered)
-            m_subCategories.emplace_back(text);
-    }
+    m_subCategories = m_lookups.subCategories(target);
 }
 
 void StatementImport::discard(StatementTransaction& record)
@@ -303,6 +291,7 @@ void StatementImport::discard(StatementTransaction& record)
         --m_imported;
     if (record.target_account)
         m_ledger.rehome(*record.target_account, *t);
+    m_lookups.forget(*t);
     m_ledger.deleteTransaction(nullptr, *t);
 }
 
@@ -345,6 +334,8 @@ void StatementImport::ok(const StatementForm& values)
             return;
         record.imported_trn = t;
     }
+    if (!isNew)
+        m_lookups.forget(*t);
     const TransactionRecord previous = *t;
     t->acc = account->acc_no;
     t->credit = values.credit;
@@ -356,16 +347,22 @@ void StatementImport::ok(const StatementForm& values)
     copyToField(t->fitid, sizeof t->fitid, values.fitid);
 
     if (!m_rules.chooseSourceAccount(values.source_name, *account, *t, nullptr)) {
-        if (!isNew)
+        if (!isNew) {
             *t = previous;
+            m_lookups.stored(*t, false);
+        }
         discard(record);
         return;
     }
     const bool counted = t->trn_no == 0;
     const bool stored = isNew ? m_ledger.rebalance(*account, *t, previous, FlagNew | FlagActiveBook)
                               : m_ledger.rebalance(*account, *t, previous, FlagModified);
-    if (!stored)
+    if (!stored) {
+        if (!isNew)
+            m_lookups.stored(*t, false);
         return;
+    }
+    m_lookups.stored(*t, isNew);
     if (counted)
         ++m_imported;
     ++m_index;

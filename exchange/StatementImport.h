@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportAccountChooser.h"
+#include "StatementLookups.h"
 #include "StatementTransaction.h"
 
 #include "core/AccountRecord.h"
@@ -108,7 +109,6 @@ private:
     void propose(StatementTransaction& record, AccountRecord& target);
     void fillFromImported(StatementTransaction& record, AccountRecord& target);
     void finishShowing(StatementTransaction& record, AccountRecord& target);
-    void fillSubCategories(const AccountRecord& target);
     void end();
     void close() { m_closed = true; }
     AccountRecord* rememberedAccount();
@@ -123,6 +123,7 @@ private:
     RememberedStatementAccount& m_remembered;
     StatementList& m_list;
     std::function<void(const Passed&)> m_passedListener;
+    StatementLookups m_lookups;
 
     std::size_t m_index = 0;
     int m_imported = 0;

@@ -1,0 +1,174 @@
+#include "StatementLookups.h"
+
+#include "core/AccountTable.h"
+#include "core/Database.h"
+#include "core/Ledger.h"
+#include "core/ReadAhead.h"
+#include "core/TextUtil.h"
+#include "core/TransactionRecord.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace kestrava {
+
+namespace {
+
+    constexpr std::int64_t kDay = 86400;
+    constexpr std::int64_t kWindow = 5 * kDay;
+
+    std::int64_t dayOf(std::int64_t date)
+    {
+        return date >= 0 ? date / kDay : (date - kDay + 1) / kDay;
+    }
+
+} // namespace
+
+StatementLookups::StatementLookups(Ledger& ledger)
+    : m_ledger(ledger)
+{
+}
+
+std::string StatementLookups::idKey(int accountNo, std::string_view storedId)
+{
+    std::string key(reinterpret_cast<const char*>(&accountNo), sizeof accountNo);
+    key += storedId;
+    return key;
+}
+
+void StatementLookups::countId(const TransactionRecord& t, int step)
+{
+    const std::string_view id = fieldText(t.fitid);
+    if (id.empty())
+        return;
+    // Both accounts of a transfer hold it; rehoming swaps the two, never changes the pair.
+    for (const int accountNo : { int(t.acc), int(t.src_acc) }) {
+        const auto found = m_ids.find(idKey(accountNo, id));
+        if (step > 0) {
+            if (found == m_ids.end())
+                m_ids.emplace(idKey(accountNo, id), 1);
+            else
+                ++found->second;
+        } else if (found != m_ids.end() && --found->second <= 0) {
+            m_ids.erase(found);
+        }
+        if (t.acc == t.src_acc)
+            break; // counted once
+    }
+}
+
+bool StatementLookups::idKnown(const AccountRecord& account, std::string_view id)
+{
+    if (!m_idsGathered) {
+        m_idsGathered = true;
+        const auto& records = m_ledger.database().transactions.records();
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            readAhead(records, i, offsetof(TransactionRecord, fitid));
+            countId(*records[i], +1);
+        }
+    }
+    // Compared on what the field would store of the statement's id: a longer id is held cut.
+    TransactionRecord probe;
+    copyToField(probe.fitid, sizeof probe.fitid, id);
+    return m_ids.contains(idKey(account.acc_no, fieldText(probe.fitid)));
+}
+
+StatementLookups::Days& StatementLookups::daysOf(AccountRecord& account)
+{
+    const auto found = m_days.find(account.acc_no);
+    if (found != m_days.end())
+        return found->second;
+    Days& days = m_days[account.acc_no];
+    for (std::size_t i = 0; i < account.trns.size(); ++i) {
+        readAhead(account.trns, i, offsetof(TransactionRecord, date));
+        TransactionRecord* row = account.trns[i];
+        days.rows[dayOf(row->date)].emplace_back(days.next++, row);
+    }
+    return days;
+}
+
+TransactionRecord* StatementLookups::likelyDuplicate(AccountRecord& account, double credit, double debit,
+                                                     DateValue date, int excludedNo)
+{
+    Days& days = daysOf(account);
+    TransactionRecord* latest = nullptr;
+    std::uint64_t latestPlace = 0;
+    for (std::int64_t day = dayOf(std::int64_t(date) - kWindow); day <= dayOf(std::int64_t(date) + kWindow); ++day) {
+        const auto found = days.rows.find(day);
+        if (found == days.rows.end())
+            continue;
+        for (const auto& [place, row] : found->second) {
+            if ((latest && place < latestPlace) || (excludedNo != 0 && row->trn_no == excludedNo))
+                continue;
+            const std::int64_t distance = std::int64_t(row->date) - std::int64_t(date);
+            if (distance >= kWindow || distance <= -kWindow)
+                continue;
+            m_ledger.rehome(account, *row);
+            if (row->debit == debit && row->credit == credit) {
+                latest = row;
+                latestPlace = place;
+            }
+        }
+    }
+    return latest;
+}
+
+void StatementLookups::addSubCategory(std::vector<std::string>& names, std::string_view text)
+{
+    if (text.empty())
+        return;
+    const bool covered = std::any_of(names.begin(), names.end(),
+                                     [&](const std::string& entry) { return startsWithNoCase(entry, text); });
+    if (!covered)
+        names.emplace_back(text);
+}
+
+const std::vector<std::string>& StatementLookups::subCategories(const AccountRecord& account)
+{
+    const auto found = m_subCategories.find(account.acc_no);
+    if (found != m_subCategories.end())
+        return found->second;
+    std::vector<std::string>& names = m_subCategories[account.acc_no];
+    for (std::size_t i = 0; i < account.trns.size(); ++i) {
+        readAhead(account.trns, i, offsetof(TransactionRecord, sub_cat));
+        addSubCategory(names, fieldText(account.trns[i]->sub_cat));
+    }
+    return names;
+}
+
+void StatementLookups::forgetAccount(int accountNo)
+{
+    m_days.erase(accountNo);
+    m_subCategories.erase(accountNo);
+}
+
+void StatementLookups::stored(TransactionRecord& t, bool isNew)
+{
+    if (m_idsGathered)
+        countId(t, +1);
+    for (const int accountNo : { int(t.acc), int(t.src_acc) }) {
+        AccountRecord* account = m_ledger.database().accounts.byNumberStrict(accountNo);
+        // A new row joins the end of its accounts' lists; anything else is gathered again.
+        const bool appended = isNew && account && !account->trns.empty() && account->trns.back() == &t;
+        if (!appended) {
+            forgetAccount(accountNo);
+            continue;
+        }
+        if (const auto days = m_days.find(accountNo); days != m_days.end())
+            days->second.rows[dayOf(t.date)].emplace_back(days->second.next++, &t);
+        if (const auto names = m_subCategories.find(accountNo); names != m_subCategories.end())
+            addSubCategory(names->second, fieldText(t.sub_cat));
+    }
+}
+
+void StatementLookups::forget(const TransactionRecord& t)
+{
+    // A transaction never stored was never counted.
+    if (m_idsGathered && t.trn_no != 0)
+        countId(t, -1);
+    forgetAccount(t.acc);
+    forgetAccount(t.src_acc);
+}
+
+} // namespace kestrava

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/DateValue.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrava {
+
+class Ledger;
+struct AccountRecord;
+struct TransactionRecord;
+
+/// What a statement import asks of the database for every record, gathered once per import and
+/// kept in step with what the import itself stores and deletes, so that each record costs a few
+/// lookups instead of a pass over the database or the account: the statement ids already held
+/// by each account, the transactions of an account by day (for the similar-transaction warning)
+/// and an account's sub-categories. While an import runs nothing else changes the database, so
+/// the import's own changes are all these lookups need to follow.
+class StatementLookups
+{
+public:
+    explicit StatementLookups(Ledger& ledger);
+
+    /// A transaction of the account (either side) holds the id, as its field stores it.
+    bool idKnown(const AccountRecord& account, std::string_view id);
+    /// The latest row of the account's list with the same debit and credit (seen from the account)
+    /// dated less than five days from the date, other than the excluded transaction number.
+    TransactionRecord* likelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
+                                       int excludedNo);
+    /// The account's sub-categories in the order of its list, one for each that no earlier entry
+    /// begins with (letter case ignored).
+    const std::vector<std::string>& subCategories(const AccountRecord& account);
+
+    /// The import stored a new transaction (appended to its accounts' lists) or stored a change.
+    void stored(TransactionRecord& t, bool isNew);
+    /// The import is about to change or delete a transaction it stored.
+    void forget(const TransactionRecord& t);
+
+private:
+    /// An account's rows by day, each with its place in the list (later rows, higher places).
+    struct Days
+    {
+        std::unordered_map<std::int64_t, std::vector<std::pair<std::uint64_t, TransactionRecord*>>> rows;
+        std::uint64_t next = 0;
+    };
+
+    static std::string idKey(int accountNo, std::string_view storedId);
+    void countId(const TransactionRecord& t, int step);
+    Days& daysOf(AccountRecord& account);
+    void addSubCategory(std::vector<std::string>& names, std::string_view text);
+    void forgetAccount(int accountNo);
+
+    Ledger& m_ledger;
+    bool m_idsGathered = false;
+    std::unordered_map<std::string, int> m_ids;
+    std::unordered_map<int, Days> m_days;
+    std::unordered_map<int, std::vector<std::string>> m_subCategories;
+};
+
+} // namespace kestrava
