@@ -278,7 +278,12 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
     }
     m_form.position_text = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
-    m_subCategories = m_lookups.subCategories(target);
+}
+
+const std::vector<std::string>& StatementImport::subCategories()
+{
+    const AccountRecord* target = m_index < m_list.size() ? m_list[m_index].target_account : nullptr;
+    return target ? m_lookups.subCategories(*target) : m_noSubCategories;
 }
 
 void StatementImport::discard(StatementTransaction& record)

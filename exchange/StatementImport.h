@@ -89,8 +89,9 @@ public:
     const std::vector<std::string>& accountChoices() const { return m_accountChoices; }
     /// The Source box: "ASSET", every account in range and "BUDGET", sorted.
     const std::vector<std::string>& sourceChoices() const { return m_sourceChoices; }
-    /// The sub-category list of the target account.
-    const std::vector<std::string>& subCategories() const { return m_subCategories; }
+    /// The sub-category list of the current record's target account, gathered when first asked
+    /// for (the dialog asks; the command line never needs it).
+    const std::vector<std::string>& subCategories();
 
     /// Told about each record passed over as already imported.
     void onAlreadyImported(std::function<void(const Passed&)> listener) { m_passedListener = std::move(listener); }
@@ -131,7 +132,7 @@ private:
     StatementForm m_form;
     std::vector<std::string> m_accountChoices;
     std::vector<std::string> m_sourceChoices;
-    std::vector<std::string> m_subCategories;
+    std::vector<std::string> m_noSubCategories;
 };
 
 } // namespace kestrava

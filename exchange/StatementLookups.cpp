@@ -80,11 +80,17 @@ StatementLookups::Days& StatementLookups::daysOf(AccountRecord& account)
     if (found != m_days.end())
         return found->second;
     Days& days = m_days[account.acc_no];
-    for (std::size_t i = 0; i < account.trns.size(); ++i) {
-        readAhead(account.trns, i, offsetof(TransactionRecord, date));
-        TransactionRecord* row = account.trns[i];
-        days.rows[dayOf(row->date)].emplace_back(days.next++, row);
+    days.account = &account;
+    const std::vector<TransactionRecord*>& list = account.trns;
+    std::size_t i = 0;
+    while (i < list.size() && (i == 0 || list[i - 1]->date <= list[i]->date)) {
+        readAhead(list, i, offsetof(TransactionRecord, date));
+        ++i;
     }
+    days.sorted = i;
+    days.next = i;
+    for (; i < list.size(); ++i)
+        days.rows[dayOf(list[i]->date)].emplace_back(days.next++, list[i]);
     return days;
 }
 
@@ -94,22 +100,30 @@ TransactionRecord* StatementLookups::likelyDuplicate(AccountRecord& account, dou
     Days& days = daysOf(account);
     TransactionRecord* latest = nullptr;
     std::uint64_t latestPlace = 0;
-    for (std::int64_t day = dayOf(std::int64_t(date) - kWindow); day <= dayOf(std::int64_t(date) + kWindow); ++day) {
-        const auto found = days.rows.find(day);
-        if (found == days.rows.end())
-            continue;
-        for (const auto& [place, row] : found->second) {
-            if ((latest && place < latestPlace) || (excludedNo != 0 && row->trn_no == excludedNo))
-                continue;
-            const std::int64_t distance = std::int64_t(row->date) - std::int64_t(date);
-            if (distance >= kWindow || distance <= -kWindow)
-                continue;
-            m_ledger.rehome(account, *row);
-            if (row->debit == debit && row->credit == credit) {
-                latest = row;
-                latestPlace = place;
-            }
+    const auto consider = [&](std::uint64_t place, TransactionRecord* row) {
+        if ((latest && place < latestPlace) || (excludedNo != 0 && row->trn_no == excludedNo))
+            return;
+        const std::int64_t distance = std::int64_t(row->date) - std::int64_t(date);
+        if (distance >= kWindow || distance <= -kWindow)
+            return;
+        m_ledger.rehome(account, *row);
+        if (row->debit == debit && row->credit == credit) {
+            latest = row;
+            latestPlace = place;
         }
+    };
+    // The rows in date order: those within the window lie together.
+    const auto sortedEnd = account.trns.begin() + std::ptrdiff_t(days.sorted);
+    auto it = std::partition_point(account.trns.begin(), sortedEnd, [&](const TransactionRecord* row) {
+        return std::int64_t(row->date) - std::int64_t(date) <= -kWindow;
+    });
+    for (; it != sortedEnd && std::int64_t((*it)->date) - std::int64_t(date) < kWindow; ++it)
+        consider(std::uint64_t(it - account.trns.begin()), *it);
+    for (std::int64_t day = dayOf(std::int64_t(date) - kWindow); day <= dayOf(std::int64_t(date) + kWindow); ++day) {
+        const auto filed = days.rows.find(day);
+        if (filed != days.rows.end())
+            for (const auto& [place, row] : filed->second)
+                consider(place, row);
     }
     return latest;
 }

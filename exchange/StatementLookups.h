@@ -41,9 +41,13 @@ public:
     void forget(const TransactionRecord& t);
 
 private:
-    /// An account's rows by day, each with its place in the list (later rows, higher places).
+    /// An account's rows by date: the first `sorted` rows of its list are in date order (as a
+    /// Recalculate leaves them) and are searched in the list itself; the rows after them and those
+    /// the import adds are filed by day, each with its place in the list (later rows, higher places).
     struct Days
     {
+        const AccountRecord* account = nullptr;
+        std::size_t sorted = 0;
         std::unordered_map<std::int64_t, std::vector<std::pair<std::uint64_t, TransactionRecord*>>> rows;
         std::uint64_t next = 0;
     };
