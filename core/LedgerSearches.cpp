@@ -7,10 +7,22 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
 namespace kestrava {
+
+namespace {
+
+    /// The day a date falls on, counted from 1 January 1970 (also for dates before it).
+    long long dayOf(DateValue date)
+    {
+        constexpr long long kSecondsPerDay = 86400;
+        return date >= 0 ? date / kSecondsPerDay : (date - kSecondsPerDay + 1) / kSecondsPerDay;
+    }
+
+} // namespace
 
 TransactionRecord* Ledger::findCounterpartTransfer(const TransactionRecord& t, const AccountRecord& a,
                                                    const AccountRecord& b)
@@ -152,6 +164,22 @@ void Ledger::fileItemsInOrder(AccountRecord& account)
 
 TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const TransactionRecord& t)
 {
+    if (TransactionRecord* found = findSimilarBytes(account, t))
+        return found;
+    // Rows of an older file hold their letters in Windows-1252: a typed or imported item finds
+    // them in that form, compared character for character as the older program did.
+    const std::string_view item = fieldText(t.item);
+    const std::optional<std::string> older = utf8ToWindows1252(item);
+    if (!older || *older == item)
+        return nullptr;
+    TransactionRecord probe = t;
+    std::memset(probe.item, 0, sizeof probe.item);
+    std::memcpy(probe.item, older->data(), std::min(older->size(), sizeof probe.item - 1));
+    return findSimilarBytes(account, probe);
+}
+
+TransactionRecord* Ledger::findSimilarBytes(AccountRecord& account, const TransactionRecord& t)
+{
     const std::string_view item = fieldText(t.item);
     if (item.empty())
         return nullptr;
@@ -228,6 +256,26 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     if (found)
         rehome(account, *found);
     return found;
+}
+
+const TransactionRecord* Ledger::findIdentical(const AccountRecord& account, const TransactionRecord& t,
+                                               const std::function<bool(const TransactionRecord&)>& passOver) const
+{
+    const auto& records = m_db.transactions.records();
+    const auto cents = [](double value) { return std::llround(value * 100); };
+    const long long day = dayOf(t.date);
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const TransactionRecord& other = **it;
+        if (&other == &t || other.trn_no == 0 || other.acc != account.acc_no || other.isSplitMember())
+            continue;
+        if (dayOf(other.date) != day || cents(other.debit) != cents(t.debit) || cents(other.credit) != cents(t.credit)
+            || fieldText(other.item) != fieldText(t.item))
+            continue;
+        if (passOver && passOver(other))
+            continue;
+        return &other;
+    }
+    return nullptr;
 }
 
 } // namespace kestrava

@@ -37,41 +37,84 @@ std::string StatementLookups::idKey(int accountNo, std::string_view storedId)
     return key;
 }
 
-void StatementLookups::countId(const TransactionRecord& t, int step)
+std::uint64_t StatementLookups::dayKey(int accountNo, DateValue date)
+{
+    return (std::uint64_t(std::uint32_t(accountNo)) << 32) | std::uint32_t(dayOf(date));
+}
+
+void StatementLookups::fileId(TransactionRecord& t)
 {
     const std::string_view id = fieldText(t.fitid);
-    if (id.empty())
+    if (id.empty() ? !m_untaggedGathered : !m_idsGathered)
         return;
     // Both accounts of a transfer hold it; rehoming swaps the two, never changes the pair.
     for (const int accountNo : { int(t.acc), int(t.src_acc) }) {
-        const auto found = m_ids.find(idKey(accountNo, id));
-        if (step > 0) {
-            if (found == m_ids.end())
-                m_ids.emplace(idKey(accountNo, id), 1);
-            else
-                ++found->second;
-        } else if (found != m_ids.end() && --found->second <= 0) {
-            m_ids.erase(found);
-        }
+        if (id.empty())
+            m_untagged[dayKey(accountNo, t.date)].push_back(&t);
+        else
+            m_ids[idKey(accountNo, id)].push_back(&t);
         if (t.acc == t.src_acc)
-            break; // counted once
+            break;
     }
 }
 
-bool StatementLookups::idKnown(const AccountRecord& account, std::string_view id)
+void StatementLookups::unfileId(const TransactionRecord& t)
 {
-    if (!m_idsGathered) {
-        m_idsGathered = true;
-        const auto& records = m_ledger.database().transactions.records();
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            readAhead(records, i, offsetof(TransactionRecord, fitid));
-            countId(*records[i], +1);
-        }
+    const std::string_view id = fieldText(t.fitid);
+    const auto drop = [&](auto& lists, const auto& key) {
+        const auto found = lists.find(key);
+        if (found == lists.end())
+            return;
+        Filed& filed = found->second;
+        filed.erase(std::remove(filed.begin(), filed.end(), &t), filed.end());
+        if (filed.empty())
+            lists.erase(found);
+    };
+    for (const int accountNo : { int(t.acc), int(t.src_acc) }) {
+        if (id.empty())
+            drop(m_untagged, dayKey(accountNo, t.date));
+        else
+            drop(m_ids, idKey(accountNo, id));
     }
+}
+
+void StatementLookups::gather(bool untagged)
+{
+    bool& gathered = untagged ? m_untaggedGathered : m_idsGathered;
+    if (gathered)
+        return;
+    gathered = true;
+    const auto& records = m_ledger.database().transactions.records();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        readAhead(records, i, offsetof(TransactionRecord, fitid));
+        if ((records[i]->fitid[0] == 0) == untagged)
+            fileId(*records[i]);
+    }
+}
+
+const TransactionRecord* StatementLookups::findStatementId(const AccountRecord& account, std::string_view id,
+                                                           DateValue day,
+                                                           const std::function<bool(const TransactionRecord&)>& accept)
+{
     // Compared on what the field would store of the statement's id: a longer id is held cut.
     TransactionRecord probe;
     copyToField(probe.fitid, sizeof probe.fitid, id);
-    return m_ids.contains(idKey(account.acc_no, fieldText(probe.fitid)));
+    const std::string_view stored = fieldText(probe.fitid);
+    gather(stored.empty());
+    const Filed* filed = nullptr;
+    if (stored.empty()) {
+        const auto found = m_untagged.find(dayKey(account.acc_no, day));
+        filed = found == m_untagged.end() ? nullptr : &found->second;
+    } else {
+        const auto found = m_ids.find(idKey(account.acc_no, stored));
+        filed = found == m_ids.end() ? nullptr : &found->second;
+    }
+    if (!filed)
+        return nullptr;
+    for (const TransactionRecord* t : *filed)
+        if (!accept || accept(*t))
+            return t;
+    return nullptr;
 }
 
 StatementLookups::Days& StatementLookups::daysOf(AccountRecord& account)
@@ -146,7 +189,7 @@ const std::vector<std::string>& StatementLookups::subCategories(const AccountRec
     std::vector<std::string>& names = m_subCategories[account.acc_no];
     for (std::size_t i = 0; i < account.trns.size(); ++i) {
         readAhead(account.trns, i, offsetof(TransactionRecord, sub_cat));
-        addSubCategory(names, fieldText(account.trns[i]->sub_cat));
+        addSubCategory(names, shownText(account.trns[i]->sub_cat));
     }
     return names;
 }
@@ -159,8 +202,7 @@ void StatementLookups::forgetAccount(int accountNo)
 
 void StatementLookups::stored(TransactionRecord& t, bool isNew)
 {
-    if (m_idsGathered)
-        countId(t, +1);
+    fileId(t);
     for (const int accountNo : { int(t.acc), int(t.src_acc) }) {
         AccountRecord* account = m_ledger.database().accounts.byNumberStrict(accountNo);
         // A new row joins the end of its accounts' lists; anything else is gathered again.
@@ -172,15 +214,13 @@ void StatementLookups::stored(TransactionRecord& t, bool isNew)
         if (const auto days = m_days.find(accountNo); days != m_days.end())
             days->second.rows[dayOf(t.date)].emplace_back(days->second.next++, &t);
         if (const auto names = m_subCategories.find(accountNo); names != m_subCategories.end())
-            addSubCategory(names->second, fieldText(t.sub_cat));
+            addSubCategory(names->second, shownText(t.sub_cat));
     }
 }
 
 void StatementLookups::forget(const TransactionRecord& t)
 {
-    // A transaction never stored was never counted.
-    if (m_idsGathered && t.trn_no != 0)
-        countId(t, -1);
+    unfileId(t);
     forgetAccount(t.acc);
     forgetAccount(t.src_acc);
 }

@@ -3,6 +3,7 @@
 #include "core/DateValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,8 +26,11 @@ class StatementLookups
 public:
     explicit StatementLookups(Ledger& ledger);
 
-    /// A transaction of the account (either side) holds the id, as its field stores it.
-    bool idKnown(const AccountRecord& account, std::string_view id);
+    /// A transaction of the account (either side) that holds the statement id as its field stores it
+    /// (a longer id is held cut) and that accept takes, or none. For an empty id, only transactions
+    /// without one dated on the day are offered: accept must ask for that day.
+    const TransactionRecord* findStatementId(const AccountRecord& account, std::string_view id, DateValue day,
+                                             const std::function<bool(const TransactionRecord&)>& accept);
     /// The latest row of the account's list with the same debit and credit (seen from the account)
     /// dated less than five days from the date, other than the excluded transaction number.
     TransactionRecord* likelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
@@ -52,15 +56,24 @@ private:
         std::uint64_t next = 0;
     };
 
+    using Filed = std::vector<TransactionRecord*>;
     static std::string idKey(int accountNo, std::string_view storedId);
-    void countId(const TransactionRecord& t, int step);
+    static std::uint64_t dayKey(int accountNo, DateValue date);
+    /// Files every transaction with a statement id, or every one without.
+    void gather(bool untagged);
+    void fileId(TransactionRecord& t);
+    void unfileId(const TransactionRecord& t);
     Days& daysOf(AccountRecord& account);
     void addSubCategory(std::vector<std::string>& names, std::string_view text);
     void forgetAccount(int accountNo);
 
     Ledger& m_ledger;
     bool m_idsGathered = false;
-    std::unordered_map<std::string, int> m_ids;
+    bool m_untaggedGathered = false;
+    /// Transactions with a statement id, by account (both sides) and id.
+    std::unordered_map<std::string, Filed> m_ids;
+    /// Transactions without one, by account and day.
+    std::unordered_map<std::uint64_t, Filed> m_untagged;
     std::unordered_map<int, Days> m_days;
     std::unordered_map<int, std::vector<std::string>> m_subCategories;
 };

@@ -57,13 +57,26 @@ protected:
         return nullptr;
     }
 
-    bool idRule(const AccountRecord& account, const std::string& id)
+    /// A transaction of the account holds the record's id as its field stores it, with the same
+    /// amounts (either way round) and, without an id, the same day; none stored by this import.
+    bool alreadyImportedRule(const AccountRecord& account, const StatementTransaction& record,
+                             const StatementList& list)
     {
         TransactionRecord probe;
-        setField(probe.fitid, id);
+        setField(probe.fitid, record.fit_id);
+        double debit = 0;
+        double credit = 0;
+        StatementImport::amounts(record, debit, credit);
+        const DateValue date = formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+        const auto cents = [](double value) { return std::llround(value * 100); };
         return std::any_of(db.transactions.records().begin(), db.transactions.records().end(), [&](const auto& t) {
+            const bool here = std::any_of(list.begin(), list.end(),
+                                          [&](const StatementTransaction& r) { return r.imported_trn == t; });
+            const bool sameAmounts = (cents(t->debit) == cents(debit) && cents(t->credit) == cents(credit))
+                || (cents(t->debit) == cents(credit) && cents(t->credit) == cents(debit));
             return (t->acc == account.acc_no || t->src_acc == account.acc_no)
-                && fieldText(t->fitid) == fieldText(probe.fitid);
+                && fieldText(t->fitid) == fieldText(probe.fitid) && sameAmounts && !here
+                && (!record.fit_id.empty() || t->date / 86400 == date / 86400);
         });
     }
 
@@ -114,16 +127,27 @@ TEST_F(StatementLookupsTest, DuplicateLiesStrictlyWithinFiveDays)
 
 TEST_F(StatementLookupsTest, StatementIdsOfEitherSideComparedOnWhatTheFieldHolds)
 {
-    store(*checking, *food, exchangeDay(2005, 3, 1), 1, "20050301-7");
+    const DateValue day = exchangeDay(2005, 3, 1);
+    store(*checking, *food, day, 1, "20050301-7");
     const std::string longId = std::string(50, '9');
-    store(*savings, *food, exchangeDay(2005, 3, 1), 1, longId); // held cut to its field
+    store(*savings, *food, day, 1, longId); // held cut to its field
+    store(*savings, *food, day + 3600, 2); // no id
     StatementLookups lookups(ledger);
-    EXPECT_TRUE(lookups.idKnown(*checking, "20050301-7"));
-    EXPECT_TRUE(lookups.idKnown(*food, "20050301-7"));
-    EXPECT_FALSE(lookups.idKnown(*savings, "20050301-7"));
-    EXPECT_FALSE(lookups.idKnown(*checking, std::string(41, '7')));
+    const auto known = [&](const AccountRecord& account, const std::string& id, DateValue on = 0) {
+        return lookups.findStatementId(account, id, on, {}) != nullptr;
+    };
+    EXPECT_TRUE(known(*checking, "20050301-7"));
+    EXPECT_TRUE(known(*food, "20050301-7"));
+    EXPECT_FALSE(known(*savings, "20050301-7"));
+    EXPECT_FALSE(known(*checking, std::string(41, '7')));
     // A statement's id longer than the field is the same id when imported again.
-    EXPECT_TRUE(lookups.idKnown(*savings, longId));
+    EXPECT_TRUE(known(*savings, longId));
+    // Without an id, the transactions without one of that day.
+    EXPECT_TRUE(known(*savings, "", day));
+    EXPECT_FALSE(known(*savings, "", day + 86400));
+    EXPECT_FALSE(known(*checking, "", day));
+    const auto debitOf = [](double debit) { return [debit](const TransactionRecord& t) { return t.debit == debit; }; };
+    EXPECT_FALSE(lookups.findStatementId(*checking, "20050301-7", 0, debitOf(5)));
 }
 
 // A statement with repeated ids, amounts and dates imported into an account that holds rows like
@@ -160,7 +184,7 @@ TEST_F(StatementLookupsTest, EveryAnswerOfARandomImportIsWhatTheWalksGive)
     int passed = 0;
     const auto onPassed = [&](const StatementImport::Passed& p) {
         ++passed;
-        EXPECT_TRUE(idRule(*checking, p.fitid)) << p.fitid;
+        EXPECT_TRUE(alreadyImportedRule(*checking, list[p.record], list)) << p.fitid;
     };
     import.onAlreadyImported(onPassed);
     import.open();
@@ -168,8 +192,8 @@ TEST_F(StatementLookupsTest, EveryAnswerOfARandomImportIsWhatTheWalksGive)
         SCOPED_TRACE(step);
         const StatementTransaction& shown = list[import.current()];
         const StatementForm& form = import.form();
-        if (!shown.imported_trn && !shown.fit_id.empty()) {
-            EXPECT_FALSE(idRule(*checking, shown.fit_id)) << shown.fit_id;
+        if (!shown.imported_trn) {
+            EXPECT_FALSE(alreadyImportedRule(*checking, shown, list)) << shown.fit_id;
         }
         const int own = shown.imported_trn ? shown.imported_trn->trn_no : 0;
         const TransactionRecord* expected = duplicateRule(*checking, form.credit, form.debit, form.date, own);
