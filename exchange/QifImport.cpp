@@ -45,6 +45,8 @@ QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, View
 bool QifImport::importFile(const std::string& path, const QifImportOptions& options)
 {
     m_imported = 0;
+    m_cancel = false;
+    m_cancelled = false;
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
     if (!in || std::filesystem::is_directory(path, error)) {
@@ -57,6 +59,7 @@ bool QifImport::importFile(const std::string& path, const QifImportOptions& opti
 
 bool QifImport::importStream(std::istream& in, long long size, const QifImportOptions& options)
 {
+    m_cancelled = false;
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
     QifContext context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer };
@@ -64,6 +67,12 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     QifLineSource lines(in);
     std::string line;
     while (!reader.aborted()) {
+        if (m_cancel || m_ui.cancelRequested()) {
+            // Cancel stops the reading as a failing line does, on the same path.
+            m_cancelled = true;
+            reader.abort();
+            break;
+        }
         const QifLineSource::Result result = lines.next(line);
         if (result == QifLineSource::Result::End)
             break;
@@ -87,7 +96,7 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
         return false;
     m_ledger.recalculate(true);
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showMessage(summary(m_imported));
+    m_ui.showMessage(m_cancelled ? "The QIF import was cancelled.\n\n" + summary(m_imported) : summary(m_imported));
     return !reader.aborted();
 }
 

@@ -44,6 +44,11 @@ public:
     /// Records stored by the last import (split members not counted).
     int imported() const { return m_imported; }
 
+    /// Asks the import under way to stop at its next line, the way a failing line stops it.
+    void cancel() { m_cancel = true; }
+    /// Whether the last import stopped because it was cancelled (here or through the UserInterface).
+    bool cancelled() const { return m_cancelled; }
+
 private:
     Ledger& m_ledger;
     RecordStore& m_store;
@@ -53,6 +58,8 @@ private:
     ImportAccountChooser& m_chooser;
     TransactionConfirmer& m_confirmer;
     int m_imported = 0;
+    bool m_cancel = false;
+    bool m_cancelled = false;
 };
 
 } // namespace kestrava
