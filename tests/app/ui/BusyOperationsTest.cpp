@@ -18,6 +18,7 @@
 #include "storage/DatabaseCheck.h"
 #include "storage/DatabaseFiles.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
@@ -294,6 +295,72 @@ namespace {
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
         EXPECT_EQ(importedWithFitid("HANDED2"), 1);
         expectConsistent();
+    }
+
+    TEST_F(BusyOperationsTest, TheStatusBarCancelUndoesAPurgeAMergeAnOptimizeAndABackupAndAHandOffWaitsForEach)
+    {
+        DatabaseFiles& files = app->doc().session().files();
+        for (TransactionRecord* t : app->doc().database().transactions.records())
+            if (t->date < gmtDate(2005, 1, 1) && !t->reconciled) {
+                t->reconciled = 1;
+                ASSERT_TRUE(files.writeTransaction(*t));
+            }
+        app->doc().ledger().recalculate(true);
+        const std::string backup = dir.file("backup.trn");
+        struct Operation
+        {
+            int command;
+            std::function<void()> start; ///< fills in and presses the dialog's button
+            QString said;
+        };
+        const auto press = [](const char* name) {
+            QTest::mouseClick(QApplication::activeModalWidget()->findChild<QPushButton*>(name), Qt::LeftButton);
+        };
+        const Operation operations[] = {
+            { cmd::Purge,
+              [&] {
+                  QApplication::activeModalWidget()->findChild<QDateEdit*>("purgeDate")->setDate(QDate(2005, 1, 1));
+                  press("purgeButton");
+              },
+              "Purge cancelled.\nNothing was changed: the database and its history files are as they were." },
+            { cmd::Optimize, [&] { press("optimizeButton"); },
+              "Optimize cancelled. The database files are as they were." },
+            { cmd::Backup,
+              [&] {
+                  QApplication::activeModalWidget()
+                      ->findChild<QLineEdit*>("backupPath")
+                      ->setText(QString::fromStdString(backup));
+                  press("okButton");
+              },
+              QString::fromStdString("Backup cancelled. The files at " + backup + " are as they were before.") },
+        };
+        for (const Operation& operation : operations) {
+            SCOPED_TRACE(operation.command);
+            const int before = transactionCount();
+            std::map<int, double> balances;
+            for (const AccountRecord* account : app->doc().database().accounts.all())
+                balances[account->acc_no] = Formats::roundToCents(account->balance);
+            DialogDriver driver([this](QWidget& dialog) { return answerStatement(dialog); });
+            const std::function<void()> start = operation.start;
+            QTimer::singleShot(0, [start] { start(); });
+            whenBusy([this] {
+                handOverFromSecondProgram();
+                QTimer::singleShot(0, [this] { QTest::mouseClick(frame().cancelButton(), Qt::LeftButton); });
+            });
+            ASSERT_TRUE(chooseMenu(frame(), operation.command));
+            QTRY_VERIFY_WITH_TIMEOUT(driver.messages.filter("Transactions imported").size() == 1, 10000);
+            EXPECT_TRUE(driver.messages.contains(operation.said)) << driver.messages.join('|').toStdString();
+            EXPECT_TRUE(driver.messages.filter("Backup Failed").isEmpty());
+            EXPECT_EQ(importedWithFitid("HANDED1"), 1);
+            const int statementRecords = operation.command == cmd::Purge ? 2 : 0;
+            EXPECT_EQ(transactionCount(), before + statementRecords);
+            if (statementRecords == 0) {
+                for (const AccountRecord* account : app->doc().database().accounts.all())
+                    EXPECT_EQ(balances[account->acc_no], Formats::roundToCents(account->balance));
+            }
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(backup)));
+            expectConsistent();
+        }
     }
 
     class BusyStartTest : public AppUiFixture
