@@ -2,6 +2,7 @@
 
 #include "CMainFrame.h"
 #include "CPersistentFrame.h"
+#include "PlainTextLabels.h"
 #include "QtUserInterface.h"
 #include "StatementHandoff.h"
 #include "core/Clock.h"
@@ -30,6 +31,7 @@ CKvApp::CKvApp(SettingsStore& settings, QtUserInterface& ui, const LocaleFacilit
     , m_ui(ui)
     , m_doc(ui, settings, locale, clock)
 {
+    m_plainLabels = std::make_unique<PlainTextLabels>();
     m_recent.load(settings);
     m_viewFont = loadFontSetting(settings, "Font");
     m_doc.setViewFont(m_viewFont);

@@ -18,6 +18,7 @@ class Clock;
 class LocaleFacilities;
 class QtUserInterface;
 class SettingsStore;
+class PlainTextLabels;
 class StatementHandoff;
 class StatementFileAssociation;
 
@@ -119,6 +120,7 @@ private:
     RememberedStatementAccount m_statementAccount;
     std::unique_ptr<StatementFileAssociation> m_association;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PlainTextLabels> m_plainLabels;
     bool showWindows(const QString& path);
     /// After a database opened: reminds about the scheduled transactions due, or creates them.
     void handleDueScheduled();

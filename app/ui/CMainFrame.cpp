@@ -131,6 +131,8 @@ void CMainFrame::buildStatusBar()
     bar->setObjectName("statusBar");
     m_message = new QLabel(kReady, bar);
     m_message->setObjectName("statusMessage");
+    // Status texts name files and accounts.
+    m_message->setTextFormat(Qt::PlainText);
     bar->addWidget(m_message, 1);
     m_progress = new ProgressPane(bar);
     bar->addPermanentWidget(m_progress);

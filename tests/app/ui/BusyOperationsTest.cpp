@@ -363,6 +363,56 @@ namespace {
         }
     }
 
+    TEST_F(BusyOperationsTest, AnAccountNamedAsALinkShowsAsTextInMessagesAndLabels)
+    {
+        const char* const link = "<a href=//e.il>CLICK</a>";
+        AccountRecord* checking = nullptr;
+        for (AccountRecord* account : app->doc().database().accounts.all())
+            if (account->type == 'C' && !checking)
+                checking = account;
+        ASSERT_NE(checking, nullptr);
+        setField(checking->name, link);
+        DatabaseFiles& files = app->doc().session().files();
+        ASSERT_TRUE(files.writeAccount(*checking));
+        // Only that account has unreconciled transactions before the purge date.
+        for (TransactionRecord* t : app->doc().database().transactions.records())
+            if (t->date < gmtDate(2005, 1, 1)) {
+                t->reconciled = t->acc != checking->acc_no;
+                ASSERT_TRUE(files.writeTransaction(*t));
+            }
+        app->doc().ledger().recalculate(true);
+        QStringList shown;
+        bool allPlain = true;
+        DialogDriver driver([&](QWidget& dialog) {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                allPlain = allPlain && box->textFormat() == Qt::PlainText;
+            if (auto* confirm = qobject_cast<CStatementImportDlg*>(&dialog)) {
+                auto* target = confirm->findChild<QLabel*>("target");
+                shown << target->text();
+                allPlain = allPlain && target->textFormat() == Qt::PlainText;
+            }
+            if (auto* chooser = qobject_cast<CImportAccountDlg*>(&dialog)) {
+                const auto items = chooser->list()->findItems(link, Qt::MatchExactly);
+                if (!items.isEmpty())
+                    chooser->list()->setCurrentItem(items.front(), QItemSelectionModel::ClearAndSelect);
+            }
+            return answerStatement(dialog);
+        });
+        // A purge over unreconciled transactions of that account names it.
+        whenModalShows<CPurgeDlg>([&](CPurgeDlg* dialog) {
+            dialog->dateEdit()->setDate(QDate(2005, 1, 1));
+            dialog->findChild<QPushButton*>("purgeButton")->click();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Purge));
+        app->queueStatement(QString::fromStdString(statement));
+        QTRY_VERIFY_WITH_TIMEOUT(driver.messages.filter("Transactions imported").size() == 1, 10000);
+        EXPECT_TRUE(driver.messages.filter(QString("Account '%1' has").arg(link)).size() == 1)
+            << driver.messages.join('|').toStdString();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.front(), link);
+        EXPECT_TRUE(allPlain);
+    }
+
     class BusyStartTest : public AppUiFixture
     {
     };
