@@ -363,6 +363,36 @@ namespace {
         }
     }
 
+    TEST_F(BusyOperationsTest, ACancelledStatementImportKeepsTheConfirmedRecordsAndThenTakesTheStatementWaiting)
+    {
+        bool cancelledOnce = false;
+        DialogDriver driver([&](QWidget& dialog) {
+            auto* confirm = qobject_cast<CStatementImportDlg*>(&dialog);
+            if (!confirm || cancelledOnce)
+                return answerStatement(dialog);
+            cancelledOnce = true;
+            handOverFromSecondProgram();
+            auto* source = confirm->findChild<QComboBox*>("source");
+            source->setCurrentIndex(source->findText(expenseName()));
+            QTest::mouseClick(confirm->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+            // Cancel, answered OK by the driver: the first record stays, the second is not imported.
+            QTimer::singleShot(0, confirm, [confirm] {
+                QTest::mouseClick(confirm->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+            });
+            return true;
+        });
+        app->queueStatement(QString::fromStdString(statement));
+        QTRY_VERIFY_WITH_TIMEOUT(driver.messages.filter("Transactions imported").size() == 1, 10000);
+        EXPECT_EQ(driver.messages.front(),
+                  "Are you sure you want to cancel importing the remaining transactions.\n\n"
+                  "1 Transactions have been imported.");
+        // The same statement handed over meanwhile: its first record is known, the second comes now.
+        EXPECT_EQ(driver.messages.back(), "1 Transactions imported");
+        EXPECT_EQ(importedWithFitid("HANDED1"), 1);
+        EXPECT_EQ(importedWithFitid("HANDED2"), 1);
+        expectConsistent();
+    }
+
     TEST_F(BusyOperationsTest, AnAccountNamedAsALinkShowsAsTextInMessagesAndLabels)
     {
         const char* const link = "<a href=//e.il>CLICK</a>";

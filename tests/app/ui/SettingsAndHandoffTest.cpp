@@ -192,8 +192,13 @@ namespace {
             box->button(QMessageBox::Cancel)->click();
             return true;
         });
-        EXPECT_TRUE(sendFromSecondInstance(statement));
-        QTRY_COMPARE(driver.messages.size(), 1);
+        // A second program hands it over and ends: it does not become an instance of its own.
+        QProcess second;
+        second.start(KESTRAVA_EXE, { "-X", statement });
+        ASSERT_TRUE(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        EXPECT_EQ(second.exitCode(), 0);
         EXPECT_EQ(imports.count(), 1);
         ASSERT_EQ(questions.size(), 1);
         EXPECT_EQ(questions.front(),
