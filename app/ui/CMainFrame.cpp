@@ -707,6 +707,11 @@ void CMainFrame::importPendingStatement()
     }
     if (!m_app.doc().isOpen() && !openDatabaseForStatement(path))
         return;
+    // The account book's entry comes first; a statement it holds back is not dropped without a word.
+    if (!m_app.doc().canChange()) {
+        m_app.ui().showMessage(CKvApp::notImportedMessage(path, "the entry in the account book is not finished"));
+        return;
+    }
     importStatement(path);
 }
 
@@ -789,10 +794,11 @@ void CMainFrame::busyChanged()
     const bool busy = m_app.ui().busy();
     if (!busy)
         m_progress->setPercent(0);
+    // An operation that asks as it goes has its own Cancel in its questions.
+    m_cancel->setVisible(m_app.ui().waiting());
     if (busy == m_wasBusy)
         return;
     m_wasBusy = busy;
-    m_cancel->setVisible(busy);
     if (busy) {
         m_guard->arm();
     } else {

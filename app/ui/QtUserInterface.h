@@ -35,6 +35,8 @@ public:
 
     /// Long operations under way.
     int busyCount() const { return m_busy; }
+    /// Whether one of them shows the wait cursor (the others ask as they go, with their own Cancel).
+    bool waiting() const { return m_cursors > 0; }
     /// The Cancel of the long operation under way (nothing when none runs).
     void requestCancel();
 

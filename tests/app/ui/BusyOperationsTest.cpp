@@ -4,6 +4,7 @@
 #include "DialogDriver.h"
 #include "MenuDoor.h"
 
+#include "app/ui/CMergeDlg.h"
 #include "app/ui/CPurgeDlg.h"
 #include "app/ui/StatementHandoff.h"
 #include "budget/ui/CConfirmTrnDlg.h"
@@ -28,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <fstream>
@@ -390,6 +392,43 @@ namespace {
         EXPECT_EQ(driver.messages.back(), "1 Transactions imported");
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
         EXPECT_EQ(importedWithFitid("HANDED2"), 1);
+        expectConsistent();
+    }
+
+    TEST_F(BusyOperationsTest, TheStatusBarCancelUndoesAMerge)
+    {
+        DatabaseFiles& files = app->doc().session().files();
+        for (TransactionRecord* t : app->doc().database().transactions.records())
+            if (t->date < gmtDate(2005, 1, 1) && !t->reconciled) {
+                t->reconciled = 1;
+                ASSERT_TRUE(files.writeTransaction(*t));
+            }
+        app->doc().ledger().recalculate(true);
+        {
+            DialogDriver driver;
+            whenModalShows<CPurgeDlg>([&](CPurgeDlg* dialog) {
+                dialog->dateEdit()->setDate(QDate(2005, 1, 1));
+                dialog->findChild<QPushButton*>("purgeButton")->click();
+            });
+            ASSERT_TRUE(chooseMenu(frame(), cmd::Purge));
+            ASSERT_EQ(driver.messages.filter("Purge Complete.").size(), 1);
+        }
+        const int before = transactionCount();
+        const DateValue purgedBefore = app->doc().database().purged_before;
+        DialogDriver driver;
+        whenModalShows<CMergeDlg>([&](CMergeDlg* dialog) {
+            dialog->yearEdit()->setValue(2004);
+            whenBusy([this] {
+                QTimer::singleShot(0, [this] { QTest::mouseClick(frame().cancelButton(), Qt::LeftButton); });
+            });
+            dialog->findChild<QPushButton*>("mergeButton")->click();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Merge));
+        EXPECT_TRUE(driver.messages.contains(
+            "Merge cancelled. Nothing was changed: the database and its history files are as they were."))
+            << driver.messages.join('|').toStdString();
+        EXPECT_EQ(transactionCount(), before);
+        EXPECT_EQ(app->doc().database().purged_before, purgedBefore);
         expectConsistent();
     }
 
