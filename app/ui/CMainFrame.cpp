@@ -721,9 +721,12 @@ bool CMainFrame::openDatabaseForStatement(const QString& path)
     const std::string file = QDir::toNativeSeparators(path).toStdString();
     if (ui.askOkCancel("No database is open to import the statement file " + file
                        + " into.\nPress OK to choose the database, or Cancel to leave the statement unimported.")) {
-        const QString database = QFileDialog::getOpenFileName(this, "Open database for the statement", QString(),
-                                                              "KV Budget Files (*.trn);;All Files (*)");
-        if (!database.isEmpty() && m_app.openDatabase(database) && m_app.doc().isOpen())
+        QFileDialog dialog(this, "Open database for the statement", QString(),
+                           "KV Budget Files (*.trn);;All Files (*)");
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+            && m_app.openDatabase(dialog.selectedFiles().front()) && m_app.doc().isOpen())
             return true;
     }
     ui.showMessage(CKvApp::notImportedMessage(path, "no database was opened"));

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,7 +207,7 @@ namespace {
                 && !menuAction(frame(), cmd::ImportQif)->isEnabled();
             handOverFromSecondProgram();
         });
-        QTRY_COMPARE_WITH_TIMEOUT(importedWithFitid("HANDED2"), 1, 10000);
+        ASSERT_TRUE(eventually([&] { return importedWithFitid("HANDED2") == 1; }));
         EXPECT_TRUE(refusedWhileBusy);
         EXPECT_FALSE(qifDialogOpen); // the import succeeded and closed it
         const QStringList summaries = driver.messages.filter("transactions imported.");
@@ -240,7 +241,7 @@ namespace {
                 EXPECT_TRUE(frame().cancelButton()->isVisible());
                 QTimer::singleShot(0, &dialog, [&dialog, &stop] { stop(dialog); });
             });
-            QTRY_COMPARE(driver.messages.size(), 1);
+            ASSERT_TRUE(eventually([&] { return driver.messages.size() == 1; }));
             EXPECT_TRUE(driver.messages.front().startsWith("The QIF import was cancelled.\n\n"))
                 << driver.messages.front().toStdString();
             EXPECT_FALSE(qifDialogOpen);
@@ -270,7 +271,7 @@ namespace {
             dialog->findChild<QPushButton*>("purgeButton")->click();
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Purge));
-        QTRY_COMPARE_WITH_TIMEOUT(importedWithFitid("HANDED2"), 1, 10000);
+        ASSERT_TRUE(eventually([&] { return importedWithFitid("HANDED2") == 1; }));
         EXPECT_EQ(inPurge, 0);
         ASSERT_EQ(handedOver, 1);
         EXPECT_TRUE(driver.messages.filter("Purge Complete.").size() == 1) << driver.messages.join('|').toStdString();
@@ -290,7 +291,7 @@ namespace {
         };
         DialogDriver driver([this](QWidget& dialog) { return answerStatement(dialog); });
         app->queueStatement(QString::fromStdString(statement));
-        QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 2, 10000);
+        ASSERT_TRUE(eventually([&] { return driver.messages.size() == 2; }));
         EXPECT_EQ(confirmationsBefore, 1); // nothing nested inside the first import
         EXPECT_EQ(driver.messages, (QStringList { "2 Transactions imported", "0 Transactions imported" }));
         EXPECT_EQ(choosers, 1);
@@ -350,7 +351,8 @@ namespace {
                 QTimer::singleShot(0, [this] { QTest::mouseClick(frame().cancelButton(), Qt::LeftButton); });
             });
             ASSERT_TRUE(chooseMenu(frame(), operation.command));
-            QTRY_VERIFY_WITH_TIMEOUT(driver.messages.filter("Transactions imported").size() == 1, 10000);
+            ASSERT_TRUE(eventually([&] { return driver.messages.filter("Transactions imported").size() == 1; }))
+                << driver.messages.join("|").toStdString();
             EXPECT_TRUE(driver.messages.contains(operation.said)) << driver.messages.join('|').toStdString();
             EXPECT_TRUE(driver.messages.filter("Backup Failed").isEmpty());
             EXPECT_EQ(importedWithFitid("HANDED1"), 1);
@@ -384,7 +386,8 @@ namespace {
             return true;
         });
         app->queueStatement(QString::fromStdString(statement));
-        QTRY_VERIFY_WITH_TIMEOUT(driver.messages.filter("Transactions imported").size() == 1, 10000);
+        ASSERT_TRUE(eventually([&] { return driver.messages.filter("Transactions imported").size() == 1; }))
+            << driver.messages.join("|").toStdString();
         EXPECT_EQ(driver.messages.front(),
                   "Are you sure you want to cancel importing the remaining transactions.\n\n"
                   "1 Transactions have been imported.");
@@ -474,7 +477,8 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Purge));
         app->queueStatement(QString::fromStdString(statement));
-        QTRY_VERIFY_WITH_TIMEOUT(driver.messages.filter("Transactions imported").size() == 1, 10000);
+        ASSERT_TRUE(eventually([&] { return driver.messages.filter("Transactions imported").size() == 1; }))
+            << driver.messages.join("|").toStdString();
         EXPECT_TRUE(driver.messages.filter(QString("Account '%1' has").arg(link)).size() == 1)
             << driver.messages.join('|').toStdString();
         ASSERT_FALSE(shown.isEmpty());
@@ -485,6 +489,31 @@ namespace {
     class BusyStartTest : public AppUiFixture
     {
     };
+
+    TEST_F(BusyOperationsTest, AStatementHandedOverWithNoDatabaseOpenGoesIntoTheDatabaseChosen)
+    {
+        ASSERT_TRUE(app->closeDatabase());
+        QString asked;
+        DialogDriver driver([&](QWidget& dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+                asked = files->windowTitle();
+                // Typed into the file name field and confirmed, as the user does.
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(path));
+                QMetaObject::invokeMethod(files, "accept");
+                return true;
+            }
+            return answerStatement(dialog);
+        });
+        handOverFromSecondProgram();
+        ASSERT_TRUE(eventually([&] { return driver.messages.filter("Transactions imported").size() == 1; }))
+            << driver.messages.join("|").toStdString();
+        EXPECT_EQ(asked, "Open database for the statement");
+        EXPECT_EQ(app->doc().path(), path);
+        EXPECT_EQ(driver.messages.back(), "2 Transactions imported");
+        EXPECT_EQ(importedWithFitid("HANDED1"), 1);
+        EXPECT_EQ(importedWithFitid("HANDED2"), 1);
+        expectConsistent();
+    }
 
     TEST_F(BusyStartTest, AStatementGivenAtAFreshStartAsksForADatabaseInsteadOfUsingTheDemo)
     {
@@ -502,7 +531,7 @@ namespace {
         app = std::make_unique<CKvApp>(*settings, ui, locale, clock);
         app->setDemoWhenEmpty(true);
         ASSERT_TRUE(app->start({ {}, QString::fromStdString(statement) }));
-        QTRY_COMPARE(driver.messages.size(), 1);
+        ASSERT_TRUE(eventually([&] { return driver.messages.size() == 1; }));
         EXPECT_EQ(questions.size(), 1);
         EXPECT_EQ(driver.messages.front(),
                   "The statement file " + QString::fromStdString(statement)

@@ -173,7 +173,7 @@ namespace {
         ASSERT_TRUE(silent.waitForConnected(1000));
         silent.write("/tmp/no newline");
         silent.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 3000);
+        ASSERT_TRUE(eventually([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 3000));
     }
 
     TEST_F(HandoffTest, AnInstanceWithoutADatabaseTakesThePathAndAsksForOne)
@@ -196,8 +196,8 @@ namespace {
         QProcess second;
         second.start(KESTRAVA_EXE, { "-X", statement });
         ASSERT_TRUE(second.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        ASSERT_TRUE(eventually([&] { return driver.messages.size() == 1; }, 10000));
+        ASSERT_TRUE(eventually([&] { return second.state() == QProcess::NotRunning; }, 10000));
         EXPECT_EQ(second.exitCode(), 0);
         EXPECT_EQ(imports.count(), 1);
         ASSERT_EQ(questions.size(), 1);
