@@ -5,12 +5,13 @@
 #include "core/Formats.h"
 #include "core/Hint.h"
 #include "core/Ledger.h"
+#include "core/OutputFile.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 #include "core/UserInterface.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace kestrava {
 
@@ -45,7 +46,7 @@ namespace {
     /// "L[name]" with at most 15 characters of a bank, checking or credit card account's name, else "Lname".
     void writeCategory(std::ostream& out, char code, const AccountRecord& account)
     {
-        const std::string_view name = fieldText(account.name);
+        const std::string name = shownText(account.name);
         if (isRealFunds(account))
             out << code << '[' << utf8Left(name, 15) << ']' << kEnd;
         else
@@ -74,14 +75,6 @@ namespace {
 
 } // namespace
 
-std::string withDefaultExtension(const std::string& path, const std::string& extension)
-{
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < 3)
-        return path + extension;
-    return path;
-}
-
 std::vector<const TransactionRecord*> searchRowsForExport(const std::vector<TransactionRecord>& rows)
 {
     std::vector<const TransactionRecord*> out;
@@ -99,6 +92,14 @@ Exporter::Exporter(Ledger& ledger, UserInterface& ui, ViewObserver& views, Forma
 {
 }
 
+bool Exporter::finish(OutputFile& file, const std::string& text, const std::string& path)
+{
+    if (file.write(text) && file.commit())
+        return true;
+    m_ui.showMessage(writeErrorMessage(path, file.error()));
+    return false;
+}
+
 std::string Exporter::amountText(double value) const
 {
     return m_formats.formatAmount(value, true, false, false);
@@ -106,11 +107,12 @@ std::string Exporter::amountText(double value) const
 
 int Exporter::exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat, bool onlyOnce)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        m_ui.showMessage("Cannot open file");
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
         return -1;
     }
+    std::ostringstream out;
     NoGrouping noGrouping(m_formats);
     WaitCursor wait(m_ui);
     m_ledger.sortAccountLists(int(TransactionSortKey::Date), false);
@@ -140,10 +142,10 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
         if (membersPending > 0) {
             if (t->split_acc == account.acc_no && t->isSplitMember()) {
                 if (firstMember)
-                    out << 'L' << fieldText(other.name) << kEnd;
+                    out << 'L' << shownText(other.name) << kEnd;
                 firstMember = false;
                 writeCategory(out, 'S', other);
-                out << 'E' << fieldText(t->item) << kEnd << '$' << amountText(amount) << kEnd;
+                out << 'E' << shownText(t->item) << kEnd << '$' << amountText(amount) << kEnd;
                 ++count;
                 if (--membersPending == 0)
                     out << '^' << kEnd;
@@ -158,7 +160,7 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
         out << 'D' << date(t->date) << kEnd << 'T' << amountText(amount) << kEnd;
         if (t->reconciled)
             out << "CX" << kEnd;
-        out << 'P' << fieldText(t->item) << kEnd;
+        out << 'P' << shownText(t->item) << kEnd;
         ++count;
         if (t->is_split && t->split_count > 0) {
             membersPending = t->split_count;
@@ -171,11 +173,13 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     // The last split's members are missing: close it so that the file still reads back.
     if (membersPending > 0)
         closeSplit();
-    out.close();
+    const bool written = finish(file, out.str(), path);
 
     m_ledger.recalculate();
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showMessage(exportedMessage(count));
+    if (!written)
+        return -1;
+    m_ui.showNotice(exportedMessage(count));
     return count;
 }
 
@@ -189,18 +193,19 @@ int Exporter::exportAccountCsv(AccountRecord& account, const std::string& path, 
 int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const std::string& path,
                         const std::string& dateFormat)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        m_ui.showMessage("Cannot open file");
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
         return -1;
     }
+    std::ostringstream out;
     NoGrouping noGrouping(m_formats);
     AccountTable& accounts = m_ledger.database().accounts;
     out << "Date,\"Item\",\"Account From\",\"Account To\",\"Sub Category\",Flag,Num,Debit,Credit,Reconciled" << kEnd;
     int count = 0;
     for (const TransactionRecord* t : list) {
-        out << m_formats.formatDateWithPattern(t->date, dateFormat) << quoted(fieldText(t->item))
-            << quoted(accounts.nameOf(t->acc)) << quoted(accounts.nameOf(t->src_acc)) << quoted(fieldText(t->sub_cat))
+        out << m_formats.formatDateWithPattern(t->date, dateFormat) << quoted(shownText(t->item))
+            << quoted(accounts.nameOf(t->acc)) << quoted(accounts.nameOf(t->src_acc)) << quoted(shownText(t->sub_cat))
             << quoted(t->flag ? std::string(1, t->flag) : std::string());
         if (t->check_no != 0)
             out << ',' << t->check_no;
@@ -210,8 +215,9 @@ int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const
             << kEnd;
         ++count;
     }
-    out.close();
-    m_ui.showMessage(exportedMessage(count));
+    if (!finish(file, out.str(), path))
+        return -1;
+    m_ui.showNotice(exportedMessage(count));
     return count;
 }
 

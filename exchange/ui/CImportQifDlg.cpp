@@ -98,7 +98,7 @@ void CImportQifDlg::runImport()
     // A second press (or Enter) while the file is read would import it again inside the first import.
     if (m_running || m_file->text().isEmpty())
         return;
-    const std::string path = withDefaultExtension(m_file->text().toStdString(), ".qif");
+    const std::string path = typedFileName(m_file->text().toStdString(), ".qif");
     m_file->setText(QString::fromStdString(path));
     QifImportOptions options;
     options.dateFormat = m_format->currentText().toStdString();
