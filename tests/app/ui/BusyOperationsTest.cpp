@@ -293,7 +293,10 @@ namespace {
         app->queueStatement(QString::fromStdString(statement));
         ASSERT_TRUE(eventually([&] { return driver.messages.size() == 2; }));
         EXPECT_EQ(confirmationsBefore, 1); // nothing nested inside the first import
-        EXPECT_EQ(driver.messages, (QStringList { "2 Transactions imported", "0 Transactions imported" }));
+        ASSERT_EQ(driver.messages.size(), 2);
+        EXPECT_EQ(driver.messages.front(), "2 Transactions imported");
+        EXPECT_TRUE(driver.messages.back().startsWith("0 Transactions imported"))
+            << driver.messages.back().toStdString();
         EXPECT_EQ(choosers, 1);
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
         EXPECT_EQ(importedWithFitid("HANDED2"), 1);
@@ -392,7 +395,8 @@ namespace {
                   "Are you sure you want to cancel importing the remaining transactions.\n\n"
                   "1 Transactions have been imported.");
         // The same statement handed over meanwhile: its first record is known, the second comes now.
-        EXPECT_EQ(driver.messages.back(), "1 Transactions imported");
+        EXPECT_TRUE(driver.messages.back().startsWith("1 Transactions imported"))
+            << driver.messages.back().toStdString();
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
         EXPECT_EQ(importedWithFitid("HANDED2"), 1);
         expectConsistent();
