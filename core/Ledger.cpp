@@ -83,6 +83,13 @@ TransactionRecord* Ledger::newTransaction()
     return m_db.transactions.newTransaction(m_ui, DateValue(m_clock.now()));
 }
 
+void Ledger::dropNewSince(int count)
+{
+    while (m_db.transactions.size() > count)
+        m_db.transactions.removeLast();
+    recalculate(true);
+}
+
 TransactionRecord* Ledger::newTransactionAt(AccountRecord& account, int row)
 {
     TransactionRecord* t = newTransaction();

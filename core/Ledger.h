@@ -114,6 +114,9 @@ public:
     void recordCheckNumber(AccountRecord& account, const TransactionRecord& t);
     /// A new transaction dated now, appended to the transaction list and not yet written.
     TransactionRecord* newTransaction();
+    /// Forgets the transactions added after the list held `count` (a change the files undid) and
+    /// computes the balances and lists again.
+    void dropNewSince(int count);
     /// A new transaction of the account, placed in its book at the row (clamped to the rows).
     TransactionRecord* newTransactionAt(AccountRecord& account, int row);
 

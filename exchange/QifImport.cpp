@@ -3,8 +3,12 @@
 #include "QifLineSource.h"
 #include "QifReader.h"
 
+#include "core/AccountRecord.h"
+#include "core/AccountTable.h"
+#include "core/Database.h"
 #include "core/Hint.h"
 #include "core/Ledger.h"
+#include "core/RecordStore.h"
 #include "core/UserInterface.h"
 
 #include <cstdio>
@@ -55,7 +59,48 @@ bool QifImport::importFile(const std::string& path, const QifImportOptions& opti
     return importStream(in, error ? 0 : static_cast<long long>(size), options);
 }
 
+QifImport::Before QifImport::remember() const
+{
+    Before before;
+    before.accounts = m_ledger.database().accounts.all();
+    for (const AccountRecord* account : before.accounts)
+        before.fields.push_back({ account->start_bal, account->reconcile, account->last_check_no });
+    before.transactions = m_ledger.database().transactions.size();
+    return before;
+}
+
+void QifImport::undo(const Before& before)
+{
+    m_ledger.database().accounts.restore(before.accounts);
+    for (std::size_t i = 0; i < before.accounts.size(); ++i) {
+        AccountRecord& account = *before.accounts[i];
+        account.start_bal = before.fields[i].start_bal;
+        account.reconcile = before.fields[i].reconcile;
+        account.last_check_no = before.fields[i].last_check_no;
+    }
+    m_ledger.dropNewSince(before.transactions);
+    m_imported = 0;
+}
+
 bool QifImport::importStream(std::istream& in, long long size, const QifImportOptions& options)
+{
+    m_imported = 0;
+    const Before before = remember();
+    if (!m_store.beginBatch())
+        return false;
+    const bool stored = readAll(in, size, options);
+    if (!m_store.endBatch(stored)) {
+        const bool shown = m_ledger.database().transactions.size() != before.transactions
+            || m_ledger.database().accounts.all().size() != before.accounts.size();
+        undo(before);
+        if (shown)
+            m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
+        return false;
+    }
+    return true;
+}
+
+bool QifImport::readAll(std::istream& in, long long size, const QifImportOptions& options)
 {
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
@@ -64,6 +109,10 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     QifLineSource lines(in);
     std::string line;
     while (!reader.aborted()) {
+        if (m_cancelled) {
+            reader.abort();
+            break;
+        }
         const QifLineSource::Result result = lines.next(line);
         if (result == QifLineSource::Result::End)
             break;
@@ -85,10 +134,15 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     m_ui.resetStatus();
     if (reader.endedAtOnce())
         return false;
+    if (reader.aborted()) {
+        // Nothing of an aborted import is kept.
+        m_ui.showMessage(summary(0));
+        return false;
+    }
     m_ledger.recalculate(true);
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
     m_ui.showMessage(summary(m_imported));
-    return !reader.aborted();
+    return true;
 }
 
 } // namespace kestrava

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace kestrava {
 
+struct AccountRecord;
 class Formats;
 class ImportAccountChooser;
 class Ledger;
@@ -26,8 +29,9 @@ struct QifImportOptions
 inline constexpr const char* kQifImportDateFormats[]
     = { "MM/dd/yy", "MM/dd/yyyy", "dd/MM/yy", "dd/MM/yyyy", "dd/MMM/yyy" };
 
-/// Reads a QIF file into the open database in one pass: every finished record is stored at once,
-/// so a later failure never undoes earlier records. Accounts are found or created by the names in
+/// Reads a QIF file into the open database in one pass, as one change of the files: an import that
+/// fails, is aborted or cancelled, or is cut by a crash leaves the database as it was, so that
+/// importing the file again never doubles a record. Accounts are found or created by the names in
 /// the file; the chooser picks a section's account when the file does not name it, and the
 /// confirmer is asked about records without a category.
 class QifImport
@@ -41,10 +45,32 @@ public:
     /// The same for QIF text from a stream.
     bool importStream(std::istream& in, long long size, const QifImportOptions& options);
 
-    /// Records stored by the last import (split members not counted).
+    /// Records stored by the last import (split members not counted); 0 after a failure.
     int imported() const { return m_imported; }
+    /// Asks the running import to stop at its next line and undo everything it stored (Cancel).
+    void cancel() { m_cancelled = true; }
+    bool cancelled() const { return m_cancelled; }
 
 private:
+    /// What an import may change of the accounts already there, to be put back when it is undone.
+    struct AccountFields
+    {
+        double start_bal;
+        char reconcile;
+        std::int16_t last_check_no;
+    };
+    struct Before
+    {
+        std::vector<AccountRecord*> accounts;
+        std::vector<AccountFields> fields;
+        int transactions = 0;
+    };
+    Before remember() const;
+    /// The lines of the file, each record stored as it ends; false when the import stopped.
+    bool readAll(std::istream& in, long long size, const QifImportOptions& options);
+    /// The tables as they were before the import, after the files were put back.
+    void undo(const Before& before);
+
     Ledger& m_ledger;
     RecordStore& m_store;
     UserInterface& m_ui;
@@ -53,6 +79,7 @@ private:
     ImportAccountChooser& m_chooser;
     TransactionConfirmer& m_confirmer;
     int m_imported = 0;
+    bool m_cancelled = false;
 };
 
 } // namespace kestrava

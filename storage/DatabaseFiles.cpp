@@ -9,7 +9,9 @@ namespace kestrava {
 
 namespace {
     const char* const kLockedMessage = "This database is already open in another program. It was not opened.";
-}
+    const char* const kBatchUndone
+        = "A change of the database that was interrupted has been undone: the database is as it was before it.";
+} // namespace
 
 DatabaseFiles::DatabaseFiles(UserInterface& ui)
     : DatabaseFiles(ui, systemFileSystem())
@@ -18,10 +20,11 @@ DatabaseFiles::DatabaseFiles(UserInterface& ui)
 
 DatabaseFiles::DatabaseFiles(UserInterface& ui, FileSystem& fileSystem)
     : m_ui(ui)
-    , m_fs(fileSystem)
-    , m_transactions(std::make_unique<TransactionFile>(fileSystem, ui))
-    , m_accounts(std::make_unique<AccountFile>(fileSystem, ui))
-    , m_schedule(fileSystem, ui)
+    , m_journal(fileSystem)
+    , m_fs(m_journal)
+    , m_transactions(std::make_unique<TransactionFile>(m_fs, ui))
+    , m_accounts(std::make_unique<AccountFile>(m_fs, ui))
+    , m_schedule(m_fs, ui)
 {
 }
 
@@ -36,6 +39,7 @@ void DatabaseFiles::setNames(const std::string& path)
     m_transactions->setPath(m_paths.transaction);
     m_accounts->setPath(m_paths.account);
     m_schedule.setPath(m_paths.schedule);
+    m_journal.setFiles(m_paths);
 }
 
 bool DatabaseFiles::lock(bool readOnly)
@@ -58,8 +62,8 @@ bool DatabaseFiles::openAndLock(bool readOnly)
     close();
     if (!lock(readOnly))
         return false;
-    // Where the lock could be taken the folder can be written, and an interrupted Optimize be put right.
-    if (m_lock.held() && !recoverInterruptedRewrite(*this)) {
+    // Where the lock could be taken the folder can be written, and an interrupted change be put right.
+    if (m_lock.held() && (!recoverBatch() || !recoverInterruptedRewrite(*this))) {
         m_lock.release();
         return false;
     }
@@ -78,6 +82,47 @@ bool DatabaseFiles::openAndLock(bool readOnly)
     m_modified = false;
     m_writeFailures = 0;
     return true;
+}
+
+bool DatabaseFiles::recoverBatch()
+{
+    switch (BatchJournal::recover(m_fs, m_paths)) {
+    case BatchJournal::Recovery::Nothing:
+        return true;
+    case BatchJournal::Recovery::Undone:
+        m_ui.showMessage(kBatchUndone);
+        return true;
+    case BatchJournal::Recovery::Failed:
+        break;
+    }
+    m_ui.showMessage("Error undoing an interrupted change of the database: " + BatchJournal::journalPath(m_paths) + " ("
+                     + m_fs.lastError() + ")");
+    return false;
+}
+
+bool DatabaseFiles::beginBatch()
+{
+    if (m_journal.begin())
+        return true;
+    ++m_writeFailures;
+    m_ui.showMessage("Error writing file " + BatchJournal::journalPath(m_paths) + " (" + m_journal.lastError()
+                     + "). Nothing was changed.");
+    return false;
+}
+
+bool DatabaseFiles::endBatch(bool keep)
+{
+    const bool failedInside = m_journal.failed();
+    const bool kept = m_journal.end(keep);
+    if (!kept)
+        m_transactions->acceptSize();
+    if (keep && !kept) {
+        ++m_writeFailures;
+        if (!failedInside)
+            m_ui.showMessage("Error writing the database files to the disk: " + m_paths.base + " ("
+                             + m_journal.lastError() + "). The change was undone.");
+    }
+    return kept;
 }
 
 bool DatabaseFiles::createDatabase(const std::string& path)
@@ -166,6 +211,9 @@ bool DatabaseFiles::sync()
 
 void DatabaseFiles::close()
 {
+    // A change still unfinished when the files close is undone, as a crash would have it.
+    while (m_journal.active())
+        m_journal.end(false);
     if (m_open && !m_readOnly && !counted(sync()))
         m_ui.showMessage("Error writing the database files to the disk: " + m_paths.base + " (" + m_fs.lastError()
                          + ")");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountFile.h"
+#include "BatchJournal.h"
 #include "DatabaseLock.h"
 #include "DatabasePaths.h"
 #include "ScheduleFile.h"
@@ -54,6 +55,9 @@ public:
 
     bool writeAccount(AccountRecord& account) override;
     bool writeTransaction(TransactionRecord& transaction) override;
+    bool beginBatch() override;
+    bool endBatch(bool keep) override;
+    bool inBatch() const { return m_journal.active(); }
     bool writeScheduled(ScheduledRecord& record);
     bool deleteScheduled(ScheduleTable& table, int index);
 
@@ -79,6 +83,8 @@ public:
 
 private:
     UserInterface& m_ui;
+    /// Every file access goes through the journal, which passes it on outside a batch.
+    BatchJournal m_journal;
     FileSystem& m_fs;
     DatabasePaths m_paths;
     std::unique_ptr<TransactionFile> m_transactions;
@@ -91,6 +97,8 @@ private:
     int m_writeFailures = 0;
 
     bool lock(bool readOnly);
+    /// Undoes a batch a crash left unfinished (and says so).
+    bool recoverBatch();
     bool counted(bool written)
     {
         m_writeFailures += written ? 0 : 1;

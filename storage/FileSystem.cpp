@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -146,6 +147,12 @@ namespace {
             bool ok = ::fsync(fd) == 0 || failed();
             ::close(fd);
             return ok;
+        }
+
+        std::string resolveLinks(const std::string& path) override
+        {
+            std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+            return real ? std::string(real.get()) : path;
         }
 
         std::string lastError() const override { return lastFailure; }
