@@ -151,7 +151,9 @@ int BudgetSetup::undoBudget(DateValue day)
             if (!t)
                 continue;
             m_ledger.rehome(budget, *t);
-            m_ledger.deleteTransaction(&budget, *t);
+            // Each deletion is stored as it is made: Undo Budget stopped part way finishes when run again.
+            if (!m_ledger.deleteTransaction(&budget, *t))
+                break;
             ++removed;
         }
     }

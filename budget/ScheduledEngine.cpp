@@ -190,8 +190,9 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
     int created = 0;
     bool anyDue = false;
     bool cancelled = false;
+    bool stopped = false;
     m_failures = 0;
-    for (int i = 0; i < table.count() && !cancelled; ++i) {
+    for (int i = 0; i < table.count() && !cancelled && !stopped; ++i) {
         ScheduledRecord& record = table.at(i);
         while (isScheduledDue(record)) {
             anyDue = true;
@@ -200,8 +201,11 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
             if ((confirmAll || record.confirm == 1) && !confirmOccurrence(record, confirmer, cancelled))
                 break;
             const DateValue stepped = record.next_date;
+            const int writeFailures = m_session.files().writeFailures();
             if (!executeScheduled(record)) {
                 ++m_failures;
+                // Where the files could not take an occurrence (a full disk) the others would fail too.
+                stopped = m_session.files().writeFailures() != writeFailures;
                 break;
             }
             ++created;

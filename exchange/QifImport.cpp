@@ -88,19 +88,25 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     const Before before = remember();
     if (!m_store.beginBatch())
         return false;
-    const bool stored = readAll(in, size, options);
-    if (!m_store.endBatch(stored)) {
+    const Ending ending = readAll(in, size, options);
+    if (!m_store.endBatch(ending == Ending::Whole)) {
         const bool shown = m_ledger.database().transactions.size() != before.transactions
             || m_ledger.database().accounts.all().size() != before.accounts.size();
         undo(before);
         if (shown)
             m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
+        // Nothing of an import that stopped is kept.
+        if (ending != Ending::AtOnce)
+            m_ui.showMessage(summary(0));
         return false;
     }
+    m_ledger.recalculate(true);
+    m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
+    m_ui.showMessage(summary(m_imported));
     return true;
 }
 
-bool QifImport::readAll(std::istream& in, long long size, const QifImportOptions& options)
+QifImport::Ending QifImport::readAll(std::istream& in, long long size, const QifImportOptions& options)
 {
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
@@ -133,16 +139,8 @@ bool QifImport::readAll(std::istream& in, long long size, const QifImportOptions
     m_ui.setProgress(0, 0);
     m_ui.resetStatus();
     if (reader.endedAtOnce())
-        return false;
-    if (reader.aborted()) {
-        // Nothing of an aborted import is kept.
-        m_ui.showMessage(summary(0));
-        return false;
-    }
-    m_ledger.recalculate(true);
-    m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showMessage(summary(m_imported));
-    return true;
+        return Ending::AtOnce;
+    return reader.aborted() ? Ending::Aborted : Ending::Whole;
 }
 
 } // namespace kestrava

@@ -66,8 +66,14 @@ private:
         int transactions = 0;
     };
     Before remember() const;
-    /// The lines of the file, each record stored as it ends; false when the import stopped.
-    bool readAll(std::istream& in, long long size, const QifImportOptions& options);
+    enum class Ending
+    {
+        Whole, ///< every line read
+        Aborted, ///< stopped at a line (told the user)
+        AtOnce, ///< stopped without a word (the account choice was cancelled)
+    };
+    /// The lines of the file, each record stored as it ends.
+    Ending readAll(std::istream& in, long long size, const QifImportOptions& options);
     /// The tables as they were before the import, after the files were put back.
     void undo(const Before& before);
 

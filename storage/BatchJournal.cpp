@@ -290,9 +290,12 @@ bool BatchJournal::commit()
             return fail(m_files.lastError());
     }
     m_journal.reset();
-    // Removing the journal is the moment the change becomes whole.
-    if (!m_files.remove(journalPath(m_paths)) || !m_files.syncFolder(m_paths.folder()))
+    // Removing the journal is the moment the change becomes whole; a failing folder sync after it
+    // is reported with the change kept.
+    if (!m_files.remove(journalPath(m_paths)))
         return fail(m_files.lastError());
+    if (!m_files.syncFolder(m_paths.folder()))
+        fail(m_files.lastError());
     return true;
 }
 

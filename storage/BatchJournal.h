@@ -41,6 +41,8 @@ public:
     bool active() const { return m_depth > 0; }
     /// A write inside the batch failed: the batch can only be undone.
     bool failed() const { return m_failed; }
+    /// Why the last batch's step failed ("" when none did; a batch kept may have one: its last sync).
+    const std::string& error() const { return m_error; }
     void markFailed() { m_failed = m_depth > 0 || m_failed; }
 
     enum class Recovery

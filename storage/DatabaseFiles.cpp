@@ -102,6 +102,8 @@ bool DatabaseFiles::recoverBatch()
 
 bool DatabaseFiles::beginBatch()
 {
+    if (!m_journal.active())
+        m_failuresBeforeBatch = m_writeFailures;
     if (m_journal.begin())
         return true;
     ++m_writeFailures;
@@ -112,8 +114,9 @@ bool DatabaseFiles::beginBatch()
 
 bool DatabaseFiles::endBatch(bool keep)
 {
-    const bool failedInside = m_journal.failed();
-    const bool kept = m_journal.end(keep);
+    // A record the batch could not write leaves it incomplete: it is undone.
+    const bool failedInside = m_journal.failed() || m_writeFailures != m_failuresBeforeBatch;
+    const bool kept = m_journal.end(keep && !failedInside);
     if (!kept)
         m_transactions->acceptSize();
     if (keep && !kept) {
@@ -121,6 +124,10 @@ bool DatabaseFiles::endBatch(bool keep)
         if (!failedInside)
             m_ui.showMessage("Error writing the database files to the disk: " + m_paths.base + " ("
                              + m_journal.lastError() + "). The change was undone.");
+    } else if (kept && !m_journal.error().empty()) {
+        ++m_writeFailures;
+        m_ui.showMessage("Error writing the database files to the disk: " + m_paths.base + " (" + m_journal.error()
+                         + ")");
     }
     return kept;
 }

@@ -95,6 +95,7 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     int m_writeFailures = 0;
+    int m_failuresBeforeBatch = 0;
 
     bool lock(bool readOnly);
     /// Undoes a batch a crash left unfinished (and says so).

@@ -21,6 +21,10 @@ struct WritingOperation
     /// Another database the operation writes (a backup, a history database), held to the same
     /// before-or-after rule; one that does not exist before or after counts as such.
     std::string alsoWrites;
+    /// Stores its work piece by piece (each occurrence, each statement record, each deletion) and
+    /// finishes exactly where it stopped: a failure may leave a state between before and after,
+    /// from which running the command again gives exactly the state after.
+    bool resumable = false;
 };
 
 /// Every writing operation. A new one is one more entry here.
