@@ -18,7 +18,25 @@ namespace {
         std::int32_t file;
         std::int32_t length;
         std::int64_t offset;
+        /// Of the fields above and the bytes: what a failed or torn append left is no entry.
+        std::uint64_t check;
     };
+
+    std::uint64_t checkOf(const EntryHead& head, const char* bytes, std::size_t size)
+    {
+        std::uint64_t hash = 14695981039346656037ULL;
+        const auto mix = [&hash](const void* data, std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                hash ^= static_cast<const unsigned char*>(data)[i];
+                hash *= 1099511628211ULL;
+            }
+        };
+        mix(&head.file, sizeof head.file);
+        mix(&head.length, sizeof head.length);
+        mix(&head.offset, sizeof head.offset);
+        mix(bytes, size);
+        return hash;
+    }
 
     struct Entry
     {
@@ -55,7 +73,8 @@ namespace {
             entry.bytes.resize(std::size_t(entry.head.length));
             const long long at = offset + static_cast<long long>(sizeof entry.head);
             // A piece cut short by a crash was never followed by its write.
-            if (file.read(at, entry.bytes.data(), entry.bytes.size()) != entry.head.length)
+            if (file.read(at, entry.bytes.data(), entry.bytes.size()) != entry.head.length
+                || checkOf(entry.head, entry.bytes.data(), entry.bytes.size()) != entry.head.check)
                 break;
             offset = at + entry.head.length;
             content.entries.push_back(std::move(entry));
@@ -270,9 +289,13 @@ bool BatchJournal::keep(const std::string& path, FileHandle& file, long long off
         m_failed = true;
         return fail(m_files.lastError());
     }
-    const EntryHead head { index, std::int32_t(length), offset };
+    EntryHead head { index, std::int32_t(length), offset, 0 };
+    head.check = checkOf(head, old.data(), old.size());
+    std::vector<char> entry(sizeof head + old.size());
+    std::memcpy(entry.data(), &head, sizeof head);
+    std::memcpy(entry.data() + sizeof head, old.data(), old.size());
     // The old bytes reach the disk before the new ones can.
-    if (!append(&head, sizeof head) || !append(old.data(), old.size()) || !m_journal->sync()) {
+    if (!append(entry.data(), entry.size()) || !m_journal->sync()) {
         m_failed = true;
         return false;
     }

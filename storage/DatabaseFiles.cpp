@@ -114,6 +114,8 @@ bool DatabaseFiles::beginBatch()
 
 bool DatabaseFiles::endBatch(bool keep)
 {
+    if (!m_journal.active())
+        return keep;
     // A record the batch could not write leaves it incomplete: it is undone.
     const bool failedInside = m_journal.failed() || m_writeFailures != m_failuresBeforeBatch;
     const bool kept = m_journal.end(keep && !failedInside);

@@ -109,12 +109,13 @@ std::vector<WritingOperation> writingOperations()
     };
 }
 
-std::vector<std::string> expand(const std::vector<std::string>& words)
+std::vector<std::string> expand(const std::vector<std::string>& words, const std::string& database,
+                                const std::string& folder)
 {
     std::vector<std::string> expanded;
     for (std::string word : words) {
-        for (const auto& [key, value] : { std::pair<std::string, std::string> { "{db}", kCampaignDatabase },
-                                          { "{dir}", kCampaignFolder },
+        for (const auto& [key, value] : { std::pair<std::string, std::string> { "{db}", database },
+                                          { "{dir}", folder },
                                           { "{inputs}", inputs().path().string() } }) {
             const std::size_t at = word.find(key);
             if (at != std::string::npos)
@@ -125,7 +126,7 @@ std::vector<std::string> expand(const std::vector<std::string>& words)
     return expanded;
 }
 
-void startingDatabase(FileSystem& fs)
+void startingDatabase(FileSystem& fs, const std::string& database)
 {
     const std::vector<std::vector<std::string>> steps = {
         { "new", "{db}" },
@@ -140,7 +141,7 @@ void startingDatabase(FileSystem& fs)
           "--split", "Rent=5" },
     };
     for (const auto& step : steps) {
-        const CommandResult result = runCommand(fs, expand(step));
+        const CommandResult result = runCommand(fs, expand(step, database));
         ASSERT_EQ(result.exitCode, 0) << step.front() << ": " << result.err;
     }
 }

@@ -34,10 +34,11 @@ std::vector<WritingOperation> writingOperations();
 constexpr const char* kCampaignFolder = "/db";
 constexpr const char* kCampaignDatabase = "/db/home";
 
-/// Replaces "{db}" and "{dir}" in the words.
-std::vector<std::string> expand(const std::vector<std::string>& words);
+/// Replaces "{db}" and "{dir}" in the words (by the campaign's database and folder unless named).
+std::vector<std::string> expand(const std::vector<std::string>& words, const std::string& database = kCampaignDatabase,
+                                const std::string& folder = kCampaignFolder);
 
 /// Builds the starting database: four accounts, a few transactions, a split.
-void startingDatabase(FileSystem& fileSystem);
+void startingDatabase(FileSystem& fileSystem, const std::string& database = kCampaignDatabase);
 
 } // namespace kestrava::test
