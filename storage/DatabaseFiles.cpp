@@ -57,10 +57,48 @@ bool DatabaseFiles::lock(bool readOnly)
     return readOnly;
 }
 
+bool DatabaseFiles::followLinks()
+{
+    // Files linked from elsewhere (a synced folder) are worked on where they really are: the lock,
+    // the rewrite's new files, backups and history files all go there, and the links stay links.
+    std::string realBase;
+    std::string places;
+    bool differ = false;
+    for (const auto& [path, extension] :
+         { std::pair { m_paths.transaction, ".trn" }, std::pair { m_paths.account, ".acc" },
+           std::pair { m_paths.schedule, ".atp" } }) {
+        if (!m_fs.exists(path))
+            continue;
+        const std::string real = m_fs.resolveLinks(path);
+        const std::string ext = extension;
+        const bool named = real.size() > ext.size() && real.compare(real.size() - ext.size(), ext.size(), ext) == 0;
+        const std::string base = named ? real.substr(0, real.size() - ext.size()) : real;
+        differ = differ || !named || (!realBase.empty() && base != realBase);
+        if (realBase.empty())
+            realBase = base;
+        places += "\n" + real;
+    }
+    if (differ) {
+        m_ui.showMessage("The files of this database are links to files of different names or places:" + places
+                         + "\nOpen the database where its files are.");
+        return false;
+    }
+    if (realBase.empty() && !m_paths.folder().empty()) {
+        // A new database in a linked folder is made where the folder really is.
+        const std::string folder = m_paths.folder();
+        const std::string real = m_fs.resolveLinks(folder.substr(0, folder.size() - 1));
+        if (real + "/" != folder)
+            realBase = real + "/" + m_paths.name();
+    }
+    if (!realBase.empty() && realBase != m_paths.base)
+        setNames(realBase + ".trn");
+    return true;
+}
+
 bool DatabaseFiles::openAndLock(bool readOnly)
 {
     close();
-    if (!lock(readOnly))
+    if (!followLinks() || !lock(readOnly))
         return false;
     // Where the lock could be taken the folder can be written, and an interrupted change be put right.
     if (m_lock.held() && (!recoverBatch() || !recoverInterruptedRewrite(*this))) {
@@ -138,6 +176,8 @@ bool DatabaseFiles::createDatabase(const std::string& path)
 {
     close();
     setNames(path);
+    if (!followLinks())
+        return false;
     // The lock comes first: creating truncates, and the files may belong to a database open elsewhere.
     if (m_lock.acquire(m_fs, m_paths.lockFile()) == DatabaseLock::Result::InUse) {
         m_ui.showMessage(kLockedMessage);

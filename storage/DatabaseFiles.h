@@ -33,7 +33,8 @@ public:
     void setNames(const std::string& path);
     const DatabasePaths& paths() const { return m_paths; }
 
-    /// Takes the database's lock, completes or undoes an interrupted Optimize, and opens the
+    /// Follows links to the database's files, takes the database's lock, undoes an interrupted
+    /// change, completes or undoes an interrupted Optimize, and opens the
     /// transaction file; refuses a database open in another program. Read-only opens nothing for
     /// writing and works without a lock where no lock file can be made (a read-only folder).
     bool openAndLock(bool readOnly = false);
@@ -98,6 +99,8 @@ private:
     int m_failuresBeforeBatch = 0;
 
     bool lock(bool readOnly);
+    /// Names the files where symbolic links among them lead (refusing links that disagree).
+    bool followLinks();
     /// Undoes a batch a crash left unfinished (and says so).
     bool recoverBatch();
     bool counted(bool written)

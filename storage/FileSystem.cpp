@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,7 +153,12 @@ namespace {
         std::string resolveLinks(const std::string& path) override
         {
             std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
-            return real ? std::string(real.get()) : path;
+            if (!real)
+                return path;
+            // A path without links stays as it was given (relative, say).
+            std::error_code error;
+            const std::filesystem::path plain = std::filesystem::absolute(path, error).lexically_normal();
+            return !error && plain == std::filesystem::path(real.get()) ? path : std::string(real.get());
         }
 
         std::string lastError() const override { return lastFailure; }
