@@ -143,6 +143,15 @@ namespace {
                 ++finished;
             }
             if (!also(run).empty()) {
+                // A backup or history database cut short is finished by `check`, leaving its files
+                // under their own names for a restore by hand.
+                runCommand(real, { "check", also(run) });
+                for (const auto& entry : fs::directory_iterator(run)) {
+                    const std::string name = entry.path().filename().string();
+                    const bool temporary = !name.empty() && (name.back() == '~' || name.back() == '-');
+                    EXPECT_FALSE(temporary && name.rfind(fs::path(also(run)).filename().string() + ".", 0) == 0)
+                        << name << " left after check: " << where;
+                }
                 const DatabaseState copy = readDatabase(real, also(run));
                 EXPECT_TRUE(sameState(copy, alsoBefore) || sameState(copy, alsoAfter))
                     << "the other database is neither the old one nor the new one: " << where;
