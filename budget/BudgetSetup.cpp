@@ -123,7 +123,7 @@ int BudgetSetup::doBudget(DateValue date, const std::vector<AccountRecord*>& row
             m_ledger.dropNewSince(listed);
         created = 0;
     }
-    m_ui.showMessage(std::to_string(created) + " Budget Transactions Created");
+    m_ui.showNotice(std::to_string(created) + " Budget Transactions Created");
     return created;
 }
 

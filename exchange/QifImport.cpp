@@ -97,12 +97,12 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
             m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
         // Nothing of an import that stopped is kept.
         if (ending != Ending::AtOnce)
-            m_ui.showMessage(summary(0));
+            m_ui.showNotice(summary(0));
         return false;
     }
     m_ledger.recalculate(true);
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showMessage(summary(m_imported));
+    m_ui.showNotice(summary(m_imported));
     return true;
 }
 
