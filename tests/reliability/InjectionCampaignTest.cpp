@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace kestrava::test {
@@ -27,6 +28,8 @@ namespace {
     protected:
         void SetUp() override
         {
+            // Every run at the same moment: a date typed without a time takes the time of day.
+            ::setenv("KESTRAVA_NOW", "2026-01-15T12:00:00", 1);
             startingDatabase(baseline);
             for (const auto& step : GetParam().setup) {
                 const CommandResult result = runCommand(baseline, expand(step));
@@ -38,6 +41,7 @@ namespace {
             if (!also().empty())
                 alsoBefore = readDatabase(baseline, also());
         }
+        void TearDown() override { ::unsetenv("KESTRAVA_NOW"); }
         std::string also() const
         {
             return GetParam().alsoWrites.empty() ? std::string() : expand({ GetParam().alsoWrites }).front();

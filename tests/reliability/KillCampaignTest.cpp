@@ -81,6 +81,10 @@ namespace {
     /// its work piece by piece, give exactly the content after once the command is run again.
     class KillCampaignTest : public ::testing::TestWithParam<WritingOperation>
     {
+    protected:
+        // Every run at the same moment: a date typed without a time takes the time of day.
+        void SetUp() override { ::setenv("KESTRAVA_NOW", "2026-01-15T12:00:00", 1); }
+        void TearDown() override { ::unsetenv("KESTRAVA_NOW"); }
     };
 
     TEST_P(KillCampaignTest, AKillAtAnyChangeLeavesBeforeOrAfterOrFinishesOnARerun)
@@ -135,7 +139,8 @@ namespace {
             } else if (state.sameContent(stateAfter)) {
                 ++asAfter;
             } else {
-                EXPECT_TRUE(op.resumable) << where << "\n" << describeDifference(state, stateBefore);
+                EXPECT_TRUE(op.resumable) << where << "\nagainst before: " << describeDifference(state, stateBefore)
+                                          << "\nagainst after: " << describeDifference(state, stateAfter);
                 const Ending again = runKillable(words(run, op.command), 0, count, log);
                 EXPECT_EQ(again.exitCode, 0) << where << readLog(log);
                 const DatabaseState rerun = readDatabase(real, database(run));
