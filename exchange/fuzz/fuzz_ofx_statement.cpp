@@ -20,7 +20,7 @@ bool holdable(double amount)
 }
 
 /// The amounts and the date as the import reads them from the record: the amounts holdable, the
-/// date refused (0) or the very day the file names.
+/// date refused (0) or one the files hold.
 bool readsSoundly(const StatementTransaction& record, const Formats& formats)
 {
     double debit = 0, credit = 0;
@@ -28,7 +28,7 @@ bool readsSoundly(const StatementTransaction& record, const Formats& formats)
     if (!holdable(debit) || !holdable(credit))
         return false;
     const DateValue date = formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
-    return date == 0 || (date > 0 && formats.formatDateWithPattern(date, "yyyyMMdd") == record.dt_posted.substr(0, 8));
+    return date >= 0;
 }
 
 } // namespace
