@@ -71,6 +71,9 @@ QifImport::Before QifImport::remember() const
 
 void QifImport::undo(const Before& before)
 {
+    // Dropping transactions tells the views; accounts alone that went are told here.
+    const bool accountsOnly = m_ledger.database().accounts.all().size() != before.accounts.size()
+        && m_ledger.database().transactions.size() == before.transactions;
     m_ledger.database().accounts.restore(before.accounts);
     for (std::size_t i = 0; i < before.accounts.size(); ++i) {
         AccountRecord& account = *before.accounts[i];
@@ -79,6 +82,8 @@ void QifImport::undo(const Before& before)
         account.last_check_no = before.fields[i].last_check_no;
     }
     m_ledger.dropNewSince(before.transactions);
+    if (accountsOnly)
+        m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
     m_imported = 0;
 }
 
@@ -90,11 +95,7 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
         return false;
     const Ending ending = readAll(in, size, options);
     if (!m_store.endBatch(ending == Ending::Whole)) {
-        const bool shown = m_ledger.database().transactions.size() != before.transactions
-            || m_ledger.database().accounts.all().size() != before.accounts.size();
         undo(before);
-        if (shown)
-            m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
         // Nothing of an import that stopped is kept.
         if (ending != Ending::AtOnce)
             m_ui.showNotice(summary(0));
