@@ -2,6 +2,7 @@
 
 #include "DateValue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,7 +136,15 @@ public:
     TransactionRecord* findLikelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
                                            int excludedNo);
     TransactionRecord* findSimilarItem(AccountRecord& account, const TransactionRecord& t);
+    /// Whether a transaction of the account carries the statement id, compared as the field stores it.
     bool statementIdKnown(const AccountRecord& account, const std::string& id) const;
+    /// The first transaction that carries the statement id and that accept takes (all when empty), or none.
+    const TransactionRecord* findStatementId(const AccountRecord& account, const std::string& id,
+                                             const std::function<bool(const TransactionRecord&)>& accept) const;
+    /// The latest stored transaction of the account (not a split member, not t) of t's day with t's
+    /// amounts to the cent and t's description, leaving out those passOver names; none without one.
+    const TransactionRecord* findIdentical(const AccountRecord& account, const TransactionRecord& t,
+                                           const std::function<bool(const TransactionRecord&)>& passOver) const;
 
     // Sorts.
     /// Sorts the list by the key; false for an unknown key. Sets the shared direction.

@@ -45,6 +45,19 @@ int ImportAccountChoice::preselect(const std::vector<std::string>& names, std::s
     return it == names.end() ? -1 : int(it - names.begin());
 }
 
+int ImportAccountChoice::preselect(const std::vector<std::string>& names, std::string_view name, AccountType type) const
+{
+    if (!name.empty() || type == 0)
+        return preselect(names, name);
+    const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& entry) {
+        const AccountRecord* account = m_accounts.byExactName(entry);
+        // Bank and checking accounts take the same statements.
+        const bool bankLike = (type == 'B' || type == 'C') && account && (account->type == 'B' || account->type == 'C');
+        return account && (account->type == type || bankLike);
+    });
+    return it == names.end() ? -1 : int(it - names.begin());
+}
+
 std::string ImportAccountChoice::accountNumberText(const std::optional<std::string>& accountNumber)
 {
     return accountNumber ? "Account Number: " + *accountNumber : std::string();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace kestrava {
@@ -122,7 +123,11 @@ void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view value)
 
 StatementSource::Result OfxStatementReader::read(const std::string& path, StatementList& list)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    // A device or a pipe would be read forever: only a regular file is a statement.
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return Result::CannotOpen;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Result::CannotOpen;
     OfxStatementParser parser(list);

@@ -116,10 +116,11 @@ const char* OfxTagScanner::scanValue(const char* p, const char* end)
             beginTag();
         return stop + 1;
     }
-    // Some banks put a leaf's value on the line after its tag; an opening tag that ends its line
-    // waits to see whether text or the next tag follows.
+    // Some banks put a leaf's value on the line after its tag, or carry a value on over several
+    // lines: the value runs on to its tag's end or the next tag, its lines joined without their
+    // line breaks and indentation.
     const bool closing = m_tagLength > 0 && m_tag[0] == '/';
-    if (m_valueLength == 0 && !closing) {
+    if (!closing) {
         m_state = State::AwaitingValue;
         return stop;
     }

@@ -11,7 +11,8 @@ namespace kestrava {
 /// open aggregates ("/OFX/BANKMSGSRSV1/.../STMTTRN/"). Its buffers have fixed widths: a longer tag or
 /// value is cut to its width and the rest of it is passed over; an aggregate that does not fit into
 /// the path any more is not entered. Nothing is ever written past a buffer. A value of blanks alone
-/// counts as no value, and a value that stands alone on the line after its tag is read.
+/// counts as no value; a value that stands alone on the line after its tag is read, and a value
+/// continued on the next lines is joined up to the next tag.
 class OfxTagScanner
 {
 public:
@@ -66,7 +67,7 @@ private:
         BetweenTags, ///< skipping text up to the next "<"
         InTag, ///< collecting the tag up to ">"
         InValue, ///< collecting the value up to a line end or "<"
-        AwaitingValue, ///< an opening tag ended its line: a value may stand alone on a later line
+        AwaitingValue, ///< a line ended after an opening tag or its value: more of the value may follow
         Stopped,
     };
 

@@ -21,7 +21,7 @@ namespace {
 
     constexpr int kProgressLines = 1024;
 
-    std::string summary(int imported)
+    std::string summary(int imported, const QifImportCounts& counts)
     {
         char text[64];
         std::snprintf(text, sizeof text, "%d transactions imported. ", imported);
@@ -29,10 +29,54 @@ namespace {
         if (imported > 1)
             message += "\n\nNote: You may want to create budget transactions for any expense accounts that you created "
                        "during the import process.";
-        return message;
+        return message + counts.reasons();
+    }
+
+    void countLine(std::string& text, int count, const char* what)
+    {
+        if (count > 0)
+            text += "\n" + std::to_string(count) + " " + what;
     }
 
 } // namespace
+
+void QifImportCounts::add(const QifRecordOutcome& outcome)
+{
+    using Kind = QifRecordOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Imported:
+        ++imported;
+        break;
+    case Kind::OpeningBalance:
+        ++openingBalances;
+        break;
+    case Kind::DuplicateTransfer:
+        ++duplicateTransfers;
+        break;
+    case Kind::Identical:
+        ++identical;
+        break;
+    case Kind::Skipped:
+        ++skipped;
+        break;
+    case Kind::NamesItsAccount:
+        ++namesItsAccount;
+        break;
+    }
+    cut += outcome.cut ? 1 : 0;
+}
+
+std::string QifImportCounts::reasons() const
+{
+    std::string text;
+    // Opening balances and records that only name their account are what such records are for:
+    // no reason to mention them.
+    countLine(text, duplicateTransfers, "transfer(s) left out: the other copy was already imported");
+    countLine(text, identical, "left out: identical to a transaction already in the account");
+    countLine(text, skipped, "skipped when asked for a missing category");
+    countLine(text, cut, "imported with a description or sub-category cut to its field's width");
+    return text.empty() ? text : "\n" + text;
+}
 
 QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, ViewObserver& views, const Formats& formats,
                      ImportAccountChooser& chooser, TransactionConfirmer& confirmer)
@@ -49,6 +93,8 @@ QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, View
 bool QifImport::importFile(const std::string& path, const QifImportOptions& options)
 {
     m_imported = 0;
+    m_counts = QifImportCounts();
+    // A pipe is read as it comes: the command line imports from standard input.
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
     if (!in || std::filesystem::is_directory(path, error)) {
@@ -98,12 +144,12 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
         undo(before);
         // Nothing of an import that stopped is kept.
         if (ending != Ending::AtOnce)
-            m_ui.showNotice(summary(0));
+            m_ui.showNotice(summary(0, m_counts));
         return false;
     }
     m_ledger.recalculate(true);
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showNotice(summary(m_imported));
+    m_ui.showNotice(summary(m_imported, m_counts));
     return true;
 }
 
@@ -111,7 +157,13 @@ QifImport::Ending QifImport::readAll(std::istream& in, long long size, const Qif
 {
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
-    QifContext context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer };
+    m_counts = QifImportCounts();
+    QifContext
+        context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer, [this](const QifRecordOutcome& outcome) {
+                     m_counts.add(outcome);
+                     if (m_listener)
+                         m_listener(outcome);
+                 } };
     QifReader reader(context, options);
     QifLineSource lines(in);
     std::string line;
