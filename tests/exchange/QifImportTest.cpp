@@ -253,8 +253,9 @@ TEST_F(QifImportTest, CancelUndoesTheWholeImport)
     EXPECT_EQ(db.transactions.size(), 0);
     EXPECT_EQ(db.accounts.all().size(), accountsBefore);
     EXPECT_EQ(import.imported(), 0);
-    ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages().front().rfind("0 transactions imported. ", 0), 0u);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().rfind("0 transactions imported. ", 0), 0u);
     for (const auto& [number, image] : store.transactions)
         EXPECT_TRUE(image.deleted) << number;
 
@@ -542,17 +543,18 @@ EXPECT_EQ(messages(),
                                       "process.\n\n1 skipped when asked for a missing category" }));
 }
 
-TEST_F(WrittenQifTest, AnImportEndedAtOnceStillShowsWhatItStored)
+// An import is one change: ended at once part way, it keeps nothing of what it had stored, and the
+// balances and views show the database as before.
+TEST_F(WrittenQifTest, AnImportEndedAtOnceKeepsNothingAndTheViewsShowIt)
 {
     chooser.answers = { checking, nullptr };
     EXPECT_FALSE(runFile("chooser_cancelled_midway.qif"));
-    EXPECT_EQ(items(), (std::vector<std::string> { "Shop" }));
-    // The balances were recalculated and the views reloaded.
-    EXPECT_EQ(checking->balance, -10);
-    EXPECT_EQ(food->balance, -10);
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(checking->balance, 0);
+    EXPECT_EQ(food->balance, 0);
     ASSERT_FALSE(views.hints.empty());
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
-    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(WrittenQifTest, ACardSectionAsksForACreditCardAccount)
