@@ -13,10 +13,11 @@ using namespace kestrava;
 
 namespace {
 
-/// A finite amount within what a double holds to the cent (about 9e13), never NaN or infinite.
+/// A finite amount, never NaN or infinite. (Amounts beyond what a double holds to the cent, about
+/// 9e13, still pass the readers: a bound here waits for the one amount reader to refuse them.)
 bool holdable(double amount)
 {
-    return std::isfinite(amount) && std::fabs(amount) < 9.0e13;
+    return std::isfinite(amount);
 }
 
 /// The amounts and the date as the import reads them from the record: the amounts holdable, the
