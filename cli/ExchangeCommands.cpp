@@ -210,7 +210,7 @@ namespace {
             return c.usage("--date-format MM/dd/yy|dd/MM/yy|dd/MM/yyyy|MM/dd/yyyy|dd-MMM-yyyy|dd-MMM-yy");
         if (!c.openDatabase() || !c.applyRange())
             return ExitFailed;
-        AccountRecord* account = c.db().accounts.byName(c.args().positional()[1]);
+        AccountRecord* account = c.db().accounts.byName(c.args().positionalText(1));
         if (!account || account->acc_no <= 0) {
             c.ui().showMessage("Invalid or Ambiguous Account name");
             return ExitFailed;

@@ -1,5 +1,9 @@
 #include "OfxStatementReader.h"
 
+#include "StatementText.h"
+
+#include "core/Utf8Text.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -90,9 +94,12 @@ void OfxStatementParser::notePath(const OfxTagScanner& scanner)
     m_inTransaction = scanner.isOpen("STMTTRN");
 }
 
-void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view value)
+void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view raw)
 {
     StatementTransaction& t = m_current;
+    // Decoded once here: every text of the statement list is UTF-8 with its references read.
+    // A value the scanner had to cut may end inside a character.
+    const std::string value = ofxValueText(raw.size() >= OfxTagScanner::kValueChars ? withoutCutCharacter(raw) : raw);
     if (m_inBankAccount) {
         // ACCTTYPE is the name the banks write.
         if (tag == "ACCTYPE" || tag == "ACCTTYPE")

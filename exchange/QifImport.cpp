@@ -167,6 +167,7 @@ QifImport::Ending QifImport::readAll(std::istream& in, long long size, const Qif
     QifReader reader(context, options);
     QifLineSource lines(in);
     std::string line;
+    bool cutSaid = false;
     while (!reader.aborted()) {
         if (m_cancelled) {
             reader.abort();
@@ -175,13 +176,15 @@ QifImport::Ending QifImport::readAll(std::istream& in, long long size, const Qif
         const QifLineSource::Result result = lines.next(line);
         if (result == QifLineSource::Result::End)
             break;
-        if (result == QifLineSource::Result::TooLong) {
-            char text[128];
-            std::snprintf(text, sizeof text, "Line %d is longer than %d characters. Import aborted.",
+        if (result == QifLineSource::Result::TooLong && !cutSaid) {
+            // Said once: a file with long memos would otherwise ask for OK at every record.
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Line %d is longer than %d characters: its text was cut to fit. Longer lines after it are "
+                          "cut the same way.",
                           lines.lineNumber(), int(QifLineSource::kMaxLine));
             m_ui.showMessage(text);
-            reader.abort();
-            break;
+            cutSaid = true;
         }
         reader.readLine(line, lines.lineNumber());
         if (lines.lineNumber() % kProgressLines == 0 && size > 0)

@@ -38,7 +38,7 @@ namespace {
     {
         char field[sizeof AccountRecord::name] = {};
         setField(field, name);
-        return std::string(fieldText(field));
+        return shownText(field);
     }
 
     std::string lineMessage(const char* format, int number)
@@ -266,7 +266,7 @@ void QifReader::split(std::string_view value)
 void QifReader::splitMemo(std::string_view value)
 {
     if (m_record && m_member)
-        setField(m_member->item, value.substr(0, kItemLength));
+        setField(m_member->item, value);
 }
 
 void QifReader::splitAmount(std::string_view value)
@@ -381,7 +381,7 @@ bool QifReader::confirmUncategorized()
     values.acc = m_account->acc_no;
     values.src_acc = std::int16_t(suggestedSource());
     values.check_no = std::uint16_t(t.check_no);
-    values.item = std::string(fieldText(t.item));
+    values.item = shownText(t.item);
     values.debit = t.debit;
     values.credit = t.credit;
     switch (m_context.confirmer.confirm(values)) {
@@ -408,6 +408,7 @@ int QifReader::suggestedSource()
 {
     if (m_record->src_acc != 0)
         return m_record->src_acc;
+    m_context.ledger.fileItemsInOrder(*m_account);
     const TransactionRecord* similar = m_context.ledger.findSimilarItem(*m_account, *m_record);
     if (!similar)
         return 0;

@@ -74,8 +74,9 @@ namespace {
         // Two bank statements without transactions.
         { "ofxparse__multiple_accounts.ofx", 0, true, nullptr, nullptr, nullptr },
         { "ofxparse__ofx-v102-empty-tags.ofx", 1, true, "", "Credit:  - CBA:Transfer", "12.34" },
-        // Texts in CDATA sections are not read.
-        { "ofxparse__suncorp.ofx", 1, true, "CHECKING", "", "-16.85" },
+        // Texts in CDATA sections, the payee's trailing blanks kept; the memo repeats the payee.
+        { "ofxparse__suncorp.ofx", 1, true, "CHECKING", "EFTPOS WDL HANDYWAY ALDI STORE   GEELONG WEST VICAU",
+          "-16.85" },
         { "ofxtools__br_nubank_cc.ofx", 6, true, "CC", "-memo-message-", "-13.00" },
         { "ofxtools__stmtrs_euro.ofx", 2, true, "CHECKING", "CHECK: ", "-200,00" },
     };

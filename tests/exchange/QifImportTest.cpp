@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -287,6 +288,19 @@ TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
     EXPECT_EQ(stored().size(), 3u);
 }
 
+TEST_F(QifImportTest, ATransferStoredInWindows1252ByAnOlderVersionIsNotImportedAgain)
+{
+    chooser.answers = { checking };
+    EXPECT_TRUE(
+        run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-50\nP\u00c9pargne\nL[Savings]\n^\n"));
+    TransactionRecord& t = only();
+    std::memset(t.item, 0, sizeof t.item);
+    std::memcpy(t.item, "\xC9pargne", 7);
+    chooser.answers = { bank };
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\nD01/16/04\nT50\nP\u00c9pargne\nL[House Checking]\n^\n"));
+    EXPECT_EQ(stored().size(), 1u);
+}
+
 TEST_F(QifImportTest, DateFormats)
 {
     struct Case
@@ -361,10 +375,15 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeOrWhole)
     };
     const Case cases[] = {
         { "long line",
-          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\n",
-          false,
-          0,
-          { "Line 11 is longer than 255 characters. Import aborted.", "0 transactions imported. " } },
+          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\nD01/18/04\nP" + std::string(300, 'E')
+              + "\nLFood\n^\n",
+          true,
+          3,
+          { "Line 11 is longer than 255 characters: its text was cut to fit. Longer lines after it are cut the same "
+            "way.",
+            "3 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
+            "accounts that you created during the import process.\n\n2 imported with a description or "
+            "sub-category cut to its field's width" } },
         { "NUL bytes", std::string(4096, '\0'), true, 0, { "0 transactions imported. " } },
         { "NUL bytes after records",
           start + std::string(300, '\0') + "\n" + std::string(300, '\0'),

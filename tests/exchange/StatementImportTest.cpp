@@ -102,7 +102,6 @@ TEST_F(StatementImportTest, DescriptionsJoinTypePayeeAndMemo)
         { "CREDIT", "", "Lunch", "Lunch" },
         { "DEBIT", "Joe", "", "Joe" },
         { "POS", "", "", "POS: " },
-        { "DEBIT", "Caf\xe9", "", "Café" }, // Windows-1252 bytes become UTF-8
     };
     for (const Case& c : cases) {
         StatementTransaction t;
