@@ -85,18 +85,6 @@ namespace {
                                      + problems.front() + "\nCorrect them in the account book.");
     }
 
-    void setDefaultRange(OpenContext& c)
-    {
-        Database& db = c.ledger.database();
-        const AccountFileHeader& header = c.files.header();
-        if (header.archived != 0) {
-            db.range = { header.purged_before, header.archive_to };
-            return;
-        }
-        db.range.to = 0;
-        db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
-    }
-
 } // namespace
 
 bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
@@ -147,6 +135,18 @@ void closeDatabase(OpenContext& c)
     c.files.close();
     c.ledger.database().clear();
     c.schedule.clear();
+}
+
+void setDefaultRange(OpenContext& c)
+{
+    Database& db = c.ledger.database();
+    const AccountFileHeader& header = c.files.header();
+    if (header.archived != 0) {
+        db.range = { header.purged_before, header.archive_to };
+        return;
+    }
+    db.range.to = 0;
+    db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
 }
 
 } // namespace kestrava
