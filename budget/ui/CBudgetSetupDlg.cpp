@@ -172,6 +172,8 @@ void CBudgetSetupDlg::doBudget()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const DateValue date = dialog.date();
+    if (!m_setup.confirmBudgetDate(date))
+        return;
     m_lastBudgetDate = m_doc.formats.formatDate(date);
     m_setup.doBudget(date, m_list->accounts());
     computeBudgetTotals();

@@ -212,6 +212,40 @@ namespace {
         EXPECT_EQ(fieldText("remaining"), "$755.00");
     }
 
+    TEST_F(BudgetSetupDlgTest, DoBudgetTwiceOnADateAsksBeforeASecondSet)
+    {
+        CBudgetSetupDlg& d = open();
+        const auto doBudgetOn = [this, &d](QDate on) {
+            whenModal<CBudgetDateDlg>([on, this](CBudgetDateDlg& date) {
+                date.picker()->setDate(on);
+                click(date, "createButton");
+            });
+            click(d, "doBudgetButton");
+        };
+        const auto budgetCount = [this] {
+            int n = 0;
+            for (const TransactionRecord* t : doc.database().transactions.records())
+                n += t->src_acc == kBudgetAccount;
+            return n;
+        };
+        doBudgetOn(QDate(2005, 6, 1));
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "2 Budget Transactions Created" });
+        const char* question = "Budget transactions for 01-Jun-05 already exist. Create them again?";
+        ui.expectOkCancel(question, false);
+        doBudgetOn(QDate(2005, 6, 1));
+        EXPECT_TRUE(ui.takeMessages().empty());
+        EXPECT_EQ(budgetCount(), 2);
+        EXPECT_DOUBLE_EQ(rent->balance, 800);
+        ui.expectOkCancel(question, true);
+        doBudgetOn(QDate(2005, 6, 1));
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "2 Budget Transactions Created" });
+        EXPECT_EQ(budgetCount(), 4);
+        // Another day asks nothing.
+        doBudgetOn(QDate(2005, 6, 2));
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(budgetCount(), 6);
+    }
+
     TEST_F(BudgetSetupDlgTest, CancelledDateCreatesNothing)
     {
         CBudgetSetupDlg& d = open();
