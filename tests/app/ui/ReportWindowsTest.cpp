@@ -23,6 +23,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -185,10 +186,13 @@ namespace {
                           QPoint(20, view->rowTop(expense) + view->rowHeight() / 2));
         AccountRecord* account = view->currentAccount();
         ASSERT_EQ(account, rows[std::size_t(expense)]);
-        whenModal([](QWidget* modal) {
+        QString named;
+        whenModal([&named](QWidget* modal) {
             auto* dialog = qobject_cast<BudgetAmountDialog*>(modal);
             if (!dialog)
                 return;
+            if (auto* label = dialog->findChild<QLabel*>("accountName"))
+                named = label->text();
             dialog->field()->setText("not a number");
             dialog->accept(); // refused: the dialog stays
             dialog->field()->setText("321.50");
@@ -196,6 +200,9 @@ namespace {
         });
         ASSERT_TRUE(choose(cmd::ModifyAccountBudget));
         EXPECT_DOUBLE_EQ(account->budget_amt, 321.5);
+        EXPECT_EQ(named,
+                  QString("Enter new Budget Amount for %1:")
+                      .arg(QString::fromStdString(std::string(fieldText(account->name)))));
     }
 
     TEST_F(ReportWindowsTest, ATypedChangeRedrawsTheRowsWithoutRebuildingTheSummaries)
