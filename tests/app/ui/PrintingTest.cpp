@@ -1,4 +1,5 @@
 #include "AppUiFixture.h"
+#include "MenuDoor.h"
 #include "MenuDoors.h"
 
 #include "app/ui/MainToolBar.h"
@@ -122,6 +123,53 @@ namespace {
         EXPECT_TRUE(text.contains(QString::fromStdString(currentAccountName(*book)))) << text.toStdString();
         EXPECT_TRUE(text.contains("End Bal:")) << text.toStdString();
         EXPECT_FALSE(text.contains("Page 1")) << text.toStdString();
+    }
+
+    /// The printed height of a word of the PDF, in points (0 when the word is not printed).
+    double printedHeight(const std::vector<PdfWord>& words, const QString& text)
+    {
+        return pdfWord(words, text).height();
+    }
+
+    TEST_F(PrintingTest, NetWorthPrintsAtTheSizeItHasOnScreen)
+    {
+        ASSERT_NE(openBook(), nullptr);
+        frame().activateChild(ChildKind::NetWorth);
+        ASSERT_EQ(frame().activeChild(), frame().child(ChildKind::NetWorth));
+        app->printer().setResolution(1200);
+        const QString pdf = printToPdf("worth.pdf");
+        acceptPrintDialog();
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FilePrint));
+        EXPECT_TRUE(printDialogShown);
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        ASSERT_FALSE(words.empty());
+        // 12 pixels on a 96 dpi screen are 9 points, and the heading keeps its size beside them.
+        const double cell = printedHeight(words, "Checking");
+        const double heading = printedHeight(words, "Summary");
+        EXPECT_GT(cell, 6.0);
+        EXPECT_LT(cell, 16.0);
+        EXPECT_GT(heading, cell * 0.9);
+        EXPECT_LT(heading, cell * 3.0);
+    }
+
+    TEST_F(PrintingTest, TheSummaryPanePrintsAtTheSizeItHasOnScreen)
+    {
+        CTrnFrame* book = openBook();
+        ASSERT_NE(book, nullptr);
+        app->printer().setResolution(1200);
+        const QString pdf = printToPdf("pane-size.pdf");
+        QAction* print = nullptr;
+        for (QAction* action : book->pane()->contextMenu()->actions()) {
+            if (action->data().toInt() == cmd::FilePrint)
+                print = action;
+        }
+        ASSERT_NE(print, nullptr);
+        acceptPrintDialog();
+        print->trigger();
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        const double label = printedHeight(words, "Bal:");
+        EXPECT_GT(label, 6.0);
+        EXPECT_LT(label, 20.0);
     }
 
     TEST_F(PrintingTest, PrintPreviewShowsTheBooksPages)
