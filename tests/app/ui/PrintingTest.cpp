@@ -3,11 +3,14 @@
 #include "MenuDoors.h"
 
 #include "app/ui/MainToolBar.h"
+#include "book/BookColumns.h"
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
 #include "core/AccountRecord.h"
+#include "core/Ledger.h"
 #include "core/TextUtil.h"
+#include "core/TransactionRecord.h"
 #include "resources/CommandIds.h"
 
 #include <QPrintDialog>
@@ -170,6 +173,39 @@ namespace {
         const double label = printedHeight(words, "Bal:");
         EXPECT_GT(label, 6.0);
         EXPECT_LT(label, 20.0);
+    }
+
+    TEST_F(PrintingTest, TheBooksPrintedItemsStayInTheirColumn)
+    {
+        CTrnFrame* book = openBook();
+        ASSERT_NE(book, nullptr);
+        // The first row gets an item far wider than its printed column.
+        AccountRecord* account = book->view()->book().currentAccount();
+        TransactionRecord* t = const_cast<TransactionRecord*>(book->view()->book().rowAt(0));
+        ASSERT_TRUE(account && t);
+        const TransactionRecord before = *t;
+        setField(t->item, "Household allocation for the whole month of June, every envelope");
+        ASSERT_TRUE(app->doc().ledger().rebalance(*account, *t, before, FlagModified));
+        const QString accountText = QString::fromStdString(book->view()->book().cellText(0, BookColumns::Account));
+        ASSERT_FALSE(accountText.isEmpty());
+
+        const QString pdf = printToPdf("columns.pdf");
+        acceptPrintDialog();
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FilePrint));
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        const PdfWord first = pdfWord(words, "Household");
+        ASSERT_GT(first.right, 0.0);
+        PdfWord accountWord;
+        for (const PdfWord& w : words) {
+            if (w.page == first.page && w.top == first.top && accountText.startsWith(w.text) && w.left > first.left)
+                accountWord = w;
+        }
+        ASSERT_GT(accountWord.left, 0.0) << accountText.toStdString();
+        for (const PdfWord& w : words) {
+            if (w.page == first.page && w.top == first.top && w.left >= first.left && w.left < accountWord.left) {
+                EXPECT_LT(w.right, accountWord.left) << w.text.toStdString() << " runs into the Account column";
+            }
+        }
     }
 
     TEST_F(PrintingTest, PrintPreviewShowsTheBooksPages)
