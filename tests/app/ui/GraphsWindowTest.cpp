@@ -2,6 +2,7 @@
 // summary pane's chart links and the View menu's "Graph &Font...".
 #include "AppUiFixture.h"
 #include "MenuDoor.h"
+#include "MenuDoors.h"
 
 #include "app/CKvDoc.h"
 #include "book/ui/CTrnFrame.h"
@@ -24,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -429,6 +431,18 @@ namespace {
         printer.setOutputFileName(path);
         EXPECT_TRUE(charts->view()->printTo(printer));
         EXPECT_TRUE(QFileInfo(path).size() > 0);
+
+        // File > Print on a fine printer: the labels have a readable size on the page.
+        app->printer().setOutputFormat(QPrinter::PdfFormat);
+        app->printer().setResolution(1200);
+        const QString fine = QString::fromStdString(dir.file("chart-fine.pdf"));
+        app->printer().setOutputFileName(fine);
+        whenModalShows<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FilePrint));
+        const std::vector<PdfWord> words = pdfWords(fine);
+        const PdfWord label = pdfWord(words, "Actual");
+        EXPECT_GT(label.height(), 5.0);
+        EXPECT_LT(label.height(), 30.0);
     }
 
     // Not part of the normal run: the graphs window for looking at by eye.
