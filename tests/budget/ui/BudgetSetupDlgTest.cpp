@@ -130,12 +130,17 @@ namespace {
         QString fieldText(const char* name) { return find<QLineEdit>(*dialog, name)->text(); }
 
         /// Prints through the dialog's Print button, answering the print dialog with a PDF file.
-        QString printToPdf(const QString& name)
+        /// Prints through the Print button into a PDF; `pages` (from, to) is a range chosen in the dialog.
+        QString printToPdf(const QString& name, std::pair<int, int> pages = { 0, 0 })
         {
             const QString path = QString::fromStdString(dir.file(name.toStdString()));
             bool seen = false;
             whenModal<QPrintDialog>(
-                [path](QPrintDialog& print) {
+                [path, pages](QPrintDialog& print) {
+                    if (pages.first > 0) {
+                        print.printer()->setPrintRange(QPrinter::PageRange);
+                        print.printer()->setFromTo(pages.first, pages.second);
+                    }
                     print.printer()->setOutputFormat(QPrinter::PdfFormat);
                     print.printer()->setOutputFileName(path);
                     print.printer()->setPageSize(QPageSize(QPageSize::Letter));
@@ -341,6 +346,15 @@ namespace {
         EXPECT_EQ(text.count("Expense Budget"), 2);
         EXPECT_EQ(text.count("Totals:"), 1);
         EXPECT_TRUE(text.contains("Envelope 59"));
+
+        // A page range chosen in the print dialog prints only those pages.
+        const QString second = printToPdf("second.pdf", { 2, 2 });
+        EXPECT_EQ(second.count(QChar('\f')), 1);
+        EXPECT_TRUE(second.contains("Totals:"));
+        EXPECT_FALSE(second.contains("Envelope 0\n")) << second.toStdString();
+        const QString first = printToPdf("first.pdf", { 1, 1 });
+        EXPECT_EQ(first.count(QChar('\f')), 1);
+        EXPECT_FALSE(first.contains("Totals:"));
     }
 
     TEST_F(BudgetSetupDlgTest, ASingleRowPrintsNoTotals)
