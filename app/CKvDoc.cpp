@@ -93,6 +93,13 @@ void CKvDoc::setDateRange(const DateRange& range)
     updateViews(nullptr, 0, -1, CKvHint::hintReload);
 }
 
+void CKvDoc::formatsChanged()
+{
+    if (m_host)
+        m_host->dateRangeChanged();
+    updateViews(nullptr, 0, -1, CKvHint::hintReload);
+}
+
 bool CKvDoc::canChange()
 {
     if (!m_bookHook || m_bookHook->completePendingEntry())

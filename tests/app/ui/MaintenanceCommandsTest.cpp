@@ -14,6 +14,7 @@
 #include "storage/PasswordVerifier.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -160,6 +161,51 @@ namespace {
         EXPECT_FALSE(remindEnabledAfterExecute);
         EXPECT_EQ(header().startup_schedule, 2);
         EXPECT_TRUE(PasswordVerifier().matches("abc", header().password));
+    }
+
+    TEST_F(MaintenanceCommandsTest, OptionsSheetF1AsksForEachPagesHelp)
+    {
+        std::vector<int> topics;
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            QObject::disconnect(sheet, &ProgramOptionsSheet::helpRequested, nullptr, nullptr);
+            QObject::connect(sheet, &ProgramOptionsSheet::helpRequested, sheet,
+                             [&topics](int topic) { topics.push_back(topic); });
+            sheet->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }));
+            for (int page = 0; page < sheet->pages()->count(); ++page) {
+                sheet->pages()->setCurrentIndex(page);
+                QWidget* inside = sheet->pages()->currentWidget()->findChild<QAbstractButton*>();
+                ASSERT_NE(inside, nullptr);
+                inside->setFocus();
+                QTest::keyClick(inside, Qt::Key_F1);
+            }
+            click(sheet, "cancelButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        EXPECT_EQ(topics, (std::vector<int> { 400, 401, 402 }));
+    }
+
+    TEST_F(MaintenanceCommandsTest, RegionalFormatsReachTheToolbarsRangeLabelAtOnce)
+    {
+        app->doc().setDateRange({ gmtDate(2005, 4, 1), 0 });
+        auto fromLabel = [this] {
+            for (QPushButton* button : frame().findChildren<QPushButton*>()) {
+                if (button->toolTip() == "Change the date range")
+                    return button->text();
+            }
+            return QString();
+        };
+        const QString before = fromLabel();
+        ASSERT_EQ(before, "From: 01-Apr-05");
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            sheet->pages()->setCurrentIndex(1);
+            click(sheet, "regional");
+            click(sheet, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        ASSERT_FALSE(app->doc().formats().fixedMode());
+        EXPECT_NE(fromLabel(), before);
+        EXPECT_EQ(fromLabel().toStdString(), app->doc().fromLabel());
     }
 
     TEST_F(MaintenanceCommandsTest, OptionsSheetCancelChangesNothing)
