@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -172,11 +173,15 @@ namespace {
         ASSERT_TRUE(fromLabel().contains("Apr-05")) << fromLabel().toStdString();
 
         QString duringWizard;
+        bool pictureShown = false;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             whenModalShows<QWizard>([&](QWizard* wizard) {
                 duringWizard = fromLabel();
+                // The wizard's pages show the program's picture beside them.
+                for (QLabel* label : wizard->findChildren<QLabel*>())
+                    pictureShown = pictureShown || (label->isVisible() && !label->pixmap().isNull());
                 wizard->reject();
             });
             dialog->setDirectory(QString::fromStdString(dir.path().string()));
@@ -190,6 +195,7 @@ namespace {
         EXPECT_EQ(app->doc().database().range.from, DateValue(0));
         EXPECT_EQ(app->doc().database().range.to, DateValue(0));
         EXPECT_TRUE(duringWizard.contains("Earliest")) << duringWizard.toStdString();
+        EXPECT_TRUE(pictureShown);
         EXPECT_TRUE(fromLabel().contains("Earliest")) << fromLabel().toStdString();
     }
 

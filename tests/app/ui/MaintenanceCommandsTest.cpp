@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QWizard>
 
 #include <filesystem>
 
@@ -217,6 +218,37 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
         EXPECT_EQ(header().backup_on_exit, before.backup_on_exit);
+    }
+
+    /// Whether the wizard shows a picture beside its current page.
+    bool showsPicture(QWizard* wizard)
+    {
+        for (QLabel* label : wizard->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->pixmap().isNull() && label->pixmap().width() >= 64)
+                return true;
+        }
+        return false;
+    }
+
+    TEST_F(MaintenanceCommandsTest, EveryPageOfTheAccountWizardShowsThePicture)
+    {
+        std::vector<bool> shown;
+        whenModalShows<NewAccountWizard>([&](NewAccountWizard* wizard) {
+            shown.push_back(showsPicture(wizard));
+            wizard->next();
+            QTest::keyClicks(wizard->findChild<QLineEdit*>("accountName"), "Holiday fund");
+            shown.push_back(showsPicture(wizard));
+            wizard->next();
+            shown.push_back(showsPicture(wizard));
+            click(wizard, "typeB");
+            wizard->next();
+            shown.push_back(showsPicture(wizard));
+            wizard->next();
+            shown.push_back(showsPicture(wizard));
+            wizard->reject();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
+        EXPECT_EQ(shown, std::vector<bool>(5, true));
     }
 
     TEST_F(MaintenanceCommandsTest, AccountWizardFromTheSetupMenuCreatesAccountsUntilNo)
