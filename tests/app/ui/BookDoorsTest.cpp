@@ -179,6 +179,31 @@ namespace {
         EXPECT_EQ(fieldText(book->view()->book().currentAccount()->name), other);
     }
 
+    TEST_F(BookDoorsTest, TheWindowButtonsOfTheToolbarHaveTheirPromptsAndTips)
+    {
+        ASSERT_NE(openBook(), nullptr);
+        const struct
+        {
+            int id;
+            const char* prompt;
+            const char* tip;
+        } expected[] = {
+            { cmd::WindowNetWorth, "Select the Net Worth Summary window", "NetWorth Window" },
+            { cmd::WindowGraphs, "Select the Graph window", "Graphs Window" },
+        };
+        for (const auto& e : expected) {
+            QAction* button = nullptr;
+            for (QAction* action : frame().toolBar()->actions()) {
+                if (action->data().toInt() == e.id)
+                    button = action;
+            }
+            ASSERT_NE(button, nullptr) << e.id;
+            EXPECT_EQ(button->statusTip(), e.prompt);
+            EXPECT_EQ(button->toolTip(), e.tip);
+            EXPECT_EQ(openMenuItem(frame(), e.id)->statusTip(), e.prompt);
+        }
+    }
+
     TEST_F(BookDoorsTest, StatusPromptsOfTheBookCommandsAreTheProgramsOwnTexts)
     {
         CTrnFrame* book = openBook();
