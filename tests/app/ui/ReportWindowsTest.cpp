@@ -246,6 +246,24 @@ namespace {
         EXPECT_NE(worth->pageText().find("as of 31-May-05"), std::string::npos);
     }
 
+    TEST_F(ReportWindowsTest, NetWorthIsTitledNetWorthAndShowsNoCreditCardsForARoundingRest)
+    {
+        ASSERT_TRUE(choose(cmd::WindowNetWorth));
+        ASSERT_EQ(frame().activeChild(), frame().child(ChildKind::NetWorth));
+        EXPECT_EQ(frame().activeChild()->windowTitle(), "NetWorth");
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        int cards = 0;
+        for (AccountRecord* a : doc().database().accounts.all()) {
+            if (a->type == 'V')
+                a->balance = cards++ == 0 ? 0.1 + 0.2 - 0.3 : 0.0;
+        }
+        ASSERT_GT(cards, 0);
+        doc().updateViews(nullptr, 0, -1, 0);
+        worth->takeInUpdates();
+        EXPECT_EQ(worth->pageText().find("<td>Credit cards</td>"), std::string::npos);
+    }
+
     TEST_F(ReportWindowsTest, NetWorthPrintedRightAfterAChangeShowsIt)
     {
         auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
