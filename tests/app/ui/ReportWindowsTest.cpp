@@ -4,6 +4,7 @@
 
 #include "app/CKvDoc.h"
 #include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
 #include "core/AccountRecord.h"
 #include "core/Database.h"
@@ -33,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -262,6 +264,35 @@ namespace {
         doc().updateViews(nullptr, 0, -1, 0);
         worth->takeInUpdates();
         EXPECT_EQ(worth->pageText().find("<td>Credit cards</td>"), std::string::npos);
+    }
+
+    TEST_F(ReportWindowsTest, TheWindowsShowDigitGroupingAgainAfterTheExportDialog)
+    {
+        ASSERT_TRUE(doc().useCommas());
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        auto* book = viewOf<CTrnFrame>(ChildKind::AccountBook);
+        ASSERT_NE(book, nullptr);
+        const QRegularExpression grouped("[0-9],[0-9]{3}\\.[0-9]{2}");
+        worth->takeInUpdates();
+        ASSERT_TRUE(QString::fromStdString(worth->pageText()).contains(grouped));
+        bool groupedWhileOpen = true;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CExportDlg*>(modal);
+            if (!dialog)
+                return;
+            // The windows behind the dialog redraw while exported amounts are ungrouped.
+            doc().updateViews(nullptr, 0, -1, 0);
+            worth->takeInUpdates();
+            groupedWhileOpen = QString::fromStdString(worth->pageText()).contains(grouped);
+            dialog->reject();
+        });
+        ASSERT_TRUE(choose(cmd::Export));
+        EXPECT_FALSE(groupedWhileOpen);
+        EXPECT_TRUE(doc().useCommas());
+        worth->takeInUpdates();
+        EXPECT_TRUE(QString::fromStdString(worth->pageText()).contains(grouped));
+        EXPECT_TRUE(QString::fromStdString(book->pane()->pageText()).contains(grouped)) << book->pane()->pageText();
     }
 
     TEST_F(ReportWindowsTest, NetWorthPrintedRightAfterAChangeShowsIt)
