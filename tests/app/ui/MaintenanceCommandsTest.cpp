@@ -4,6 +4,7 @@
 #include "app/ui/CBackupDlg.h"
 #include "app/ui/COptimizeDlg.h"
 #include "app/ui/CStatisticsDlg.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/ProgramOptionsSheet.h"
 #include "core/AccountTable.h"
 #include "core/TextUtil.h"
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWizard>
 
 #include <filesystem>
@@ -249,6 +251,37 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
         EXPECT_EQ(shown, std::vector<bool>(5, true));
+    }
+
+    TEST_F(MaintenanceCommandsTest, TheWizardsHelpPagesTellWhatTheyAsk)
+    {
+        // The help button of each wizard's first page, and the page it brings up.
+        const auto helpText = [this](auto* wizard) {
+            wizard->button(QWizard::HelpButton)->click();
+            auto* help = frame().findChild<HelpWindow*>();
+            if (!help)
+                help = wizard->template findChild<HelpWindow*>();
+            return help ? help->browser()->toPlainText() : QString();
+        };
+        QString account;
+        whenModalShows<NewAccountWizard>([&](NewAccountWizard* wizard) {
+            account = helpText(wizard);
+            wizard->reject();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
+        for (const char* asked : { "name", "type", "date the account opens", "starting balance", "reconciliation" })
+            EXPECT_TRUE(account.contains(asked)) << asked << "\n" << account.toStdString();
+        EXPECT_TRUE(account.contains("does not ask for a budget amount")) << account.toStdString();
+
+        QString database;
+        NewDatabaseWizard::Actions actions;
+        NewDatabaseWizard wizard(actions, &frame());
+        QObject::connect(&wizard, &NewDatabaseWizard::helpRequested, &frame(), &CMainFrame::showHelp);
+        wizard.show();
+        database = helpText(&wizard);
+        for (const char* asked : { "New Account Wizard", "Account Setup dialog", "Budget Setup" })
+            EXPECT_TRUE(database.contains(asked)) << asked << "\n" << database.toStdString();
+        EXPECT_TRUE(database.contains("does not set any database options")) << database.toStdString();
     }
 
     TEST_F(MaintenanceCommandsTest, AccountWizardFromTheSetupMenuCreatesAccountsUntilNo)
