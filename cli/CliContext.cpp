@@ -1,6 +1,11 @@
 #include "CliContext.h"
 
 #include "core/DateCalendar.h"
+#include "core/OutputFile.h"
+
+#ifdef KESTRAVA_QT_LOCALE
+#include "core/ui/QtLocale.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,21 +26,16 @@ CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err, F
 {
 }
 
-std::unique_ptr<StaticLocale> CliContext::localeFromEnvironment()
+std::unique_ptr<LocaleFacilities> CliContext::localeFromEnvironment()
 {
-    std::string lang;
-    for (const char* name : { "LC_ALL", "LC_MONETARY", "LANG" })
-        if (const char* value = std::getenv(name); value && *value) {
-            lang = value;
-            break;
-        }
-    if (lang.rfind("de_", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::deDE());
-    if (lang.rfind("en_GB", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::enGB());
-    if (lang.rfind("en_US", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::enUS());
+#ifdef KESTRAVA_QT_LOCALE
+    // As the windows do: the machine's zone is noted before the process switches to GMT, and the
+    // regional formats are the system locale's.
+    const QTimeZone realZone = QtLocale::switchToGmt();
+    return std::make_unique<QtLocale>(QLocale::system(), realZone);
+#else
     return std::make_unique<StaticLocale>(StaticLocale::cLocale());
+#endif
 }
 
 std::string CliContext::databasePath() const
@@ -43,15 +43,21 @@ std::string CliContext::databasePath() const
     return m_args.positional().empty() ? std::string() : m_args.positional().front();
 }
 
+void CliContext::readPresetPassword()
+{
+    if (!m_args.has("password-stdin") || m_passwordRead)
+        return;
+    m_passwordRead = true;
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    m_ui.setPresetPassword(std::move(line));
+}
+
 bool CliContext::openDatabase(bool readOnly)
 {
-    if (m_args.has("password-stdin")) {
-        std::string line;
-        std::getline(std::cin, line);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        m_ui.setPresetPassword(std::move(line));
-    }
+    readPresetPassword();
     if (!m_session->open(databasePath(), readOnly))
         return false;
     if (m_args.has("regional"))
@@ -94,6 +100,20 @@ std::optional<double> CliContext::parseAmount(const std::string& option)
         return std::nullopt;
     }
     return Formats::roundToCents(value);
+}
+
+bool CliContext::writeFile(const std::string& path, std::string_view content)
+{
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
+        return false;
+    }
+    if (!file.write(content) || !file.commit()) {
+        m_ui.showMessage(writeErrorMessage(path, file.error()));
+        return false;
+    }
+    return true;
 }
 
 bool CliContext::applyRange()

@@ -402,7 +402,7 @@ bool StatementImport::cancel()
 
 void StatementImport::end()
 {
-    m_ui.showMessage(std::to_string(m_imported) + " Transactions imported");
+    m_ui.showNotice(std::to_string(m_imported) + " Transactions imported");
     close();
 }
 

@@ -20,6 +20,8 @@
 #include "setup/ui/WizardPicture.h"
 #include "storage/Backup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -27,9 +29,12 @@ namespace kestrava {
 
 namespace {
 
+    /// Where a first backup is proposed: the XDG documents folder, which a fresh home may not have
+    /// yet, else the home folder.
     std::string documentsFolder()
     {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath()).toStdString();
     }
 
 } // namespace

@@ -30,12 +30,15 @@ list(APPEND allowed_reports/ui book)
 list(APPEND allowed_book/ui reports/ui)
 # The statement import dialog reuses the book's auto-completing combo box and the budget's dialogs.
 list(APPEND allowed_exchange/ui book/ui budget/ui)
-set(allowed_app/ui app core storage resources)
+# The Qt form of the locale seam (QtCore), shared by the windows and the command line.
+set(allowed_core/ui core)
+set(allowed_app/ui app core core/ui storage resources)
 foreach(peer IN LISTS peers)
     list(APPEND allowed_app/ui ${peer} ${peer}/ui)
 endforeach()
 # The command line draws charts into PNG files with the chart control (QtGui only, offscreen).
-set(allowed_cli core storage ${peers} app resources reports/ui)
+# It takes the regional formats and the time zone from the locale seam's Qt form, as the windows do.
+set(allowed_cli core core/ui storage ${peers} app resources reports/ui)
 
 function(layer_of path out)
     string(REGEX MATCH "^[^/]+" top "${path}")
