@@ -79,6 +79,8 @@ public:
     const DateRange& dateRange() const { return m_session.db().range; }
     /// Sets the range, rebuilds the accounts in range, recalculates and reloads every view.
     void setDateRange(const DateRange& range);
+    /// The formats of dates or amounts changed: every view and the range labels show them anew.
+    void formatsChanged();
     /// Months back of the default range, from the open database (0 = from the earliest date).
     int defaultRangeMonths() const;
     std::string fromLabel() const { return formats().fromLabel(dateRange()); }
@@ -86,7 +88,8 @@ public:
 
     // Changes ----------------------------------------------------------------------------------------
 
-    /// Lets the account book complete its pending entry; on refusal the account book comes to the front.
+    /// No while a long operation is under way; otherwise lets the account book complete its pending
+    /// entry, and on refusal the account book comes to the front.
     bool canChange();
     /// On: sets the modified flag (repeated calls do nothing); off: clears it.
     void markChanged(bool on);

@@ -93,6 +93,8 @@ QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, View
 bool QifImport::importFile(const std::string& path, const QifImportOptions& options)
 {
     m_imported = 0;
+    m_cancel = false;
+    m_cancelled = false;
     m_counts = QifImportCounts();
     // A pipe is read as it comes: the command line imports from standard input.
     std::ifstream in(path, std::ios::binary);
@@ -136,6 +138,7 @@ void QifImport::undo(const Before& before)
 bool QifImport::importStream(std::istream& in, long long size, const QifImportOptions& options)
 {
     m_imported = 0;
+    m_cancelled = false;
     const Before before = remember();
     if (!m_store.beginBatch())
         return false;
@@ -143,7 +146,9 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     if (!m_store.endBatch(ending == Ending::Whole)) {
         undo(before);
         // Nothing of an import that stopped is kept.
-        if (ending != Ending::AtOnce)
+        if (m_cancelled)
+            m_ui.showMessage("The QIF import was cancelled.\n\n" + summary(0, m_counts));
+        else if (ending != Ending::AtOnce)
             m_ui.showNotice(summary(0, m_counts));
         return false;
     }
@@ -169,7 +174,9 @@ QifImport::Ending QifImport::readAll(std::istream& in, long long size, const Qif
     std::string line;
     bool cutSaid = false;
     while (!reader.aborted()) {
-        if (m_cancelled) {
+        if (m_cancel || m_ui.cancelRequested()) {
+            // Cancel stops the reading as a failing line does, on the same path.
+            m_cancelled = true;
             reader.abort();
             break;
         }

@@ -96,8 +96,10 @@ public:
     const QifImportCounts& counts() const { return m_counts; }
     /// Told about every record as it ends.
     void onRecord(std::function<void(const QifRecordOutcome&)> listener) { m_listener = std::move(listener); }
-    /// Asks the running import to stop at its next line and undo everything it stored (Cancel).
-    void cancel() { m_cancelled = true; }
+    /// Asks the import under way to stop at its next line, the way a failing line stops it: all it
+    /// stored is undone.
+    void cancel() { m_cancel = true; }
+    /// Whether the last import stopped because it was cancelled (here or through the UserInterface).
     bool cancelled() const { return m_cancelled; }
 
 private:
@@ -136,6 +138,7 @@ private:
     int m_imported = 0;
     QifImportCounts m_counts;
     std::function<void(const QifRecordOutcome&)> m_listener;
+    bool m_cancel = false;
     bool m_cancelled = false;
 };
 

@@ -64,6 +64,7 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     targetRow->addWidget(new QLabel("Importing to Account:", this));
     m_target = new QLabel(this);
     m_target->setObjectName("target");
+    m_target->setTextFormat(Qt::PlainText);
     QFont bold = m_target->font();
     bold.setBold(true);
     m_target->setFont(bold);
@@ -108,12 +109,14 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     messageRow->addWidget(m_icon, 0, Qt::AlignTop);
     m_message = new QLabel(this);
     m_message->setObjectName("message");
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setMinimumHeight(48);
     messageRow->addWidget(m_message, 1);
     layout->addLayout(messageRow);
     m_position = new QLabel(this);
     m_position->setObjectName("position");
+    m_position->setTextFormat(Qt::PlainText);
     layout->addWidget(m_position);
 
     auto* buttons = new QHBoxLayout;
@@ -131,6 +134,15 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     connect(ok, &QPushButton::clicked, this, &CStatementImportDlg::onOk);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     connect(cancel, &QPushButton::clicked, this, &CStatementImportDlg::reject);
+    // The completing field hands its dialog keys on, as it does to the account book's entry.
+    connect(m_subCat, &AutoCompleteCombo::editorKey, this, [this, ok](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Tab)
+            focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
+        else if (key == Qt::Key_Escape)
+            reject();
+        else
+            ok->click();
+    });
     setMinimumWidth(460);
 }
 
