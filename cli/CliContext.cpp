@@ -1,5 +1,6 @@
 #include "CliContext.h"
 
+#include "core/AmountReading.h"
 #include "core/DateCalendar.h"
 
 #include <cstdio>
@@ -87,13 +88,12 @@ std::optional<double> CliContext::parseAmount(const std::string& option)
     const auto text = m_args.value(option);
     if (!text)
         return 0.0;
-    char* end = nullptr;
-    const double value = std::strtod(text->c_str(), &end);
-    if (text->empty() || *end != 0) {
+    const std::optional<double> value = readPlainAmount(*text);
+    if (!value) {
         m_ui.showMessage("Invalid amount for --" + option + ": " + *text);
         return std::nullopt;
     }
-    return Formats::roundToCents(value);
+    return Formats::roundToCents(*value);
 }
 
 bool CliContext::applyRange()

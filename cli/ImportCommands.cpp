@@ -75,7 +75,7 @@ namespace {
     {
         std::size_t record = 0;
         std::string fitid;
-        std::string outcome; ///< imported, already-imported, similar, no-source, refused
+        std::string outcome; ///< imported, already-imported, similar, no-source, refused, skipped
         std::string reason;
         std::string date;
         std::string item;
@@ -223,6 +223,13 @@ int cmdImportOfx(CliContext& c)
         d.fitid = passed.fitid;
         d.outcome = "already-imported";
         d.reason = "already imported, FITID " + passed.fitid;
+        decisions.push_back(d);
+    });
+    import.onRefused([&](const StatementImport::Refused& refused) {
+        Decision d;
+        d.record = refused.record + 1;
+        d.outcome = "skipped";
+        d.reason = refused.reason;
         decisions.push_back(d);
     });
     import.open();

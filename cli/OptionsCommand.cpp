@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Json.h"
 
+#include "core/NumberReading.h"
 #include "storage/DatabaseOptions.h"
 
 #include <algorithm>
@@ -48,19 +49,13 @@ namespace {
         const auto value = c.args().value("default-range-months");
         if (!value)
             return true;
-        std::size_t used = 0;
-        int parsed = -1;
-        try {
-            parsed = std::stoi(*value, &used);
-        } catch (...) {
-            used = 0;
-        }
-        if (used != value->size() || parsed < 0 || parsed > DatabaseOptions::kMaxRangeMonths) {
+        const std::optional<long long> parsed = readWholeNumber(*value, 0, DatabaseOptions::kMaxRangeMonths);
+        if (!parsed) {
             c.err() << "kestrava-cli options: --default-range-months takes a whole number from 0 to "
                     << DatabaseOptions::kMaxRangeMonths << '\n';
             return false;
         }
-        months = parsed;
+        months = int(*parsed);
         return true;
     }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace kestrava {
@@ -125,6 +126,7 @@ void StatementImport::showForwards()
             return;
         }
         AccountRecord& target = *record.target_account;
+        const std::string problem = record.imported_trn ? std::string() : recordProblem(record);
         if (record.imported_trn) {
             fillFromImported(record, target);
         } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
@@ -132,12 +134,37 @@ void StatementImport::showForwards()
                 m_passedListener({ m_index, record.fit_id });
             ++m_index;
             continue;
+        } else if (!problem.empty()) {
+            refuse(problem);
+            continue;
         } else {
             propose(record, target);
         }
         finishShowing(record, target);
         return;
     }
+}
+
+void StatementImport::refuse(const std::string& reason)
+{
+    const std::string line = "Transaction " + std::to_string(m_index + 1) + " not imported: " + reason;
+    // Passed over again after Back: told once.
+    if (std::find(m_refusals.begin(), m_refusals.end(), line) == m_refusals.end()) {
+        m_refusals.push_back(line);
+        if (m_refusedListener)
+            m_refusedListener({ m_index, reason });
+    }
+    ++m_index;
+}
+
+std::string StatementImport::recordProblem(const StatementTransaction& record)
+{
+    if (!statementAmount(record.trn_amt))
+        return "the amount '" + statementTextUtf8(record.trn_amt) + "' is not a number that can be stored";
+    if (!statementDate(record.dt_posted))
+        return "the date '" + statementTextUtf8(record.dt_posted)
+            + "' is not a date between 01-Jan-70 and 18-Jan-38";
+    return {};
 }
 
 void StatementImport::showBack()
@@ -186,13 +213,11 @@ void StatementImport::amounts(const StatementTransaction& record, double& debit,
     debit = 0;
     credit = 0;
     const bool card = equalsNoCase(record.acct_type, "CC");
-    if (record.trn_amt.starts_with('-')) {
-        const double value = leadingNumber(std::string_view(record.trn_amt).substr(1));
-        (card ? credit : debit) = value;
-    } else {
-        const double value = leadingNumber(record.trn_amt);
+    const double value = statementAmount(record.trn_amt).value_or(0);
+    if (std::signbit(value))
+        (card ? credit : debit) = -value;
+    else
         (card ? debit : credit) = value;
-    }
 }
 
 std::string StatementImport::firstBeginningWith(const std::vector<std::string>& entries, const std::string& text)
@@ -212,9 +237,8 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
     m_form = StatementForm();
     m_form.account_name = name(target);
     m_form.fitid = record.fit_id;
-    DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
-    if (date == 0)
-        date = DateValue(m_clock.now());
+    // Records whose date does not read were passed over before they were shown.
+    const DateValue date = statementDate(record.dt_posted).value_or(DateValue(m_clock.now()));
     m_form.date = date;
     m_form.date_text = m_formats.formatDate(date);
     m_form.item = describe(record);
@@ -402,7 +426,10 @@ bool StatementImport::cancel()
 
 void StatementImport::end()
 {
-    m_ui.showMessage(std::to_string(m_imported) + " Transactions imported");
+    std::string text = std::to_string(m_imported) + " Transactions imported";
+    for (const std::string& line : m_refusals)
+        text += "\n" + line;
+    m_ui.showMessage(text);
     close();
 }
 

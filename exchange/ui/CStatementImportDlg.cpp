@@ -1,7 +1,10 @@
 #include "CStatementImportDlg.h"
 
 #include "book/ui/AutoCompleteCombo.h"
+#include "core/AmountReading.h"
 #include "core/Formats.h"
+#include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
 #include "exchange/StatementImport.h"
 
 #include <QComboBox>
@@ -148,8 +151,8 @@ void CStatementImportDlg::showForm()
     m_subCat->setEntries(m_import.subCategories());
     m_subCat->setEditText(qt(form.sub_cat));
     m_check->setText(qt(form.check_num));
-    m_debit->setText(qt(m_formats.plainAmount(form.debit)));
-    m_credit->setText(qt(m_formats.plainAmount(form.credit)));
+    showStoredText(m_debit, qt(m_formats.plainAmount(form.debit)));
+    showStoredText(m_credit, qt(m_formats.plainAmount(form.credit)));
     m_fitid = qt(form.fitid);
     m_icon->setVisible(form.warning);
     QFont font = m_message->font();
@@ -169,8 +172,11 @@ StatementForm CStatementImportDlg::values() const
     v.source_name = m_source->currentIndex() >= 0 ? m_source->currentText().toStdString() : std::string();
     v.sub_cat = m_subCat->currentText().toStdString();
     v.check_num = m_check->text().toStdString();
-    v.debit = m_formats.parseAmount(m_debit->text().toStdString());
-    v.credit = m_formats.parseAmount(m_credit->text().toStdString());
+    // An amount left as shown keeps the value read from the file: the text may show it rounded.
+    if (editedSinceShown(m_debit))
+        v.debit = m_formats.readAmountField(m_debit->text().toStdString()).value_or(v.debit);
+    if (editedSinceShown(m_credit))
+        v.credit = m_formats.readAmountField(m_credit->text().toStdString()).value_or(v.credit);
     v.fitid = m_fitid.toStdString();
     return v;
 }
@@ -185,6 +191,14 @@ void CStatementImportDlg::afterStep()
 
 void CStatementImportDlg::onOk()
 {
+    for (QLineEdit* amount : { m_debit, m_credit }) {
+        if (editedSinceShown(amount) && !m_formats.readAmountField(amount->text().toStdString())) {
+            m_import.ui().showMessage(std::string(kAmountFieldMessage));
+            amount->setFocus();
+            amount->selectAll();
+            return;
+        }
+    }
     const std::size_t before = m_import.current();
     m_import.ok(values());
     // A refused record stays as the user left it.

@@ -2,6 +2,7 @@
 
 #include "app/CKvDoc.h"
 #include "book/CommandDialogs.h"
+#include "book/ModifyFieldsCheck.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
 #include "core/SettingsStore.h"
@@ -250,6 +251,10 @@ void CRptView::modifySelected()
     const std::optional<ModifyFields> fields = m_dialogs->askModifyFields(int(rows.size()), {});
     if (!fields)
         return;
+    if (const std::string problem = modifyFieldsProblem(*fields, m_doc.formats()); !problem.empty()) {
+        m_doc.ui().showMessage(problem);
+        return;
+    }
     if (!m_doc.ui().askOkCancel("Are you sure you want to modify the selected Transactions?\n\n"
                                 "This operation cannot be undone."))
         return;

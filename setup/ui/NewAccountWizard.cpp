@@ -1,6 +1,6 @@
 #include "NewAccountWizard.h"
 
-#include "DateEdits.h"
+#include "core/ui/TypedDateEdit.h"
 #include "core/Formats.h"
 #include "core/UserInterface.h"
 
@@ -99,10 +99,16 @@ NewAccountWizard::NewAccountWizard(AccountWizard& logic, const Formats& formats,
     }
     setPage(TypePage, type);
 
-    m_openDate = new QDateEdit(toQDate(start.openDate));
+    m_openDate = new TypedDateEdit(formats);
+    m_openDate->setDateValue(start.openDate);
     m_openDate->setObjectName("openDate");
-    setUpDateEdit(m_openDate, formats.fixedMode());
-    auto* date = new CheckedPage("Date Open");
+    // Next refuses a typed date that does not read, with the parser's message.
+    auto* date = new CheckedPage("Date Open", [this] {
+        const std::optional<DateValue> typed = m_openDate->readTypedDate();
+        if (typed)
+            m_openDate->setDateValue(*typed);
+        return typed.has_value();
+    });
     date->add(new QLabel("Date Open"));
     date->add(m_openDate);
     date->add(note("Enter the date that this account is first active. You will not be able to enter transactions "
@@ -132,7 +138,7 @@ AccountWizardValues NewAccountWizard::values() const
     values.name = m_name->text().toStdString();
     const int checked = m_types->checkedId();
     values.type = checked < 0 ? AccountType(0) : kTypeChoices[checked].type;
-    values.openDate = fromQDate(editedDate(m_openDate));
+    values.openDate = startOfDay(m_openDate->date());
     values.startBalance = m_balance->text().toStdString();
     values.reconcile = m_reconcile->isChecked();
     return values;

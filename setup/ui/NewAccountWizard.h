@@ -8,10 +8,11 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 namespace kestrava {
+
+class TypedDateEdit;
 
 class Formats;
 class UserInterface;
@@ -41,7 +42,7 @@ signals:
 private:
     QLineEdit* m_name = nullptr;
     QButtonGroup* m_types = nullptr;
-    QDateEdit* m_openDate = nullptr;
+    TypedDateEdit* m_openDate = nullptr;
     QLineEdit* m_balance = nullptr;
     QCheckBox* m_reconcile = nullptr;
 };

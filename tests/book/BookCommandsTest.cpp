@@ -387,10 +387,11 @@ namespace {
         for (int row = 0; row < 3; ++row) {
             TransactionRecord expected = before[std::size_t(row)];
             if (row != 1)
-                expected.flag = 'x';
+                expected.flag = 'X';
             EXPECT_EQ(std::memcmp(book.rowAt(row), &expected, sizeof expected), 0) << row;
         }
-        EXPECT_EQ(store.transactions[before[0].trn_no].flag, 'x');
+        // Stored upper-case, as the book and Search compare flags.
+        EXPECT_EQ(store.transactions[before[0].trn_no].flag, 'X');
         EXPECT_FALSE(commands.enabled(bookcmd::Undo, 0));
     }
 

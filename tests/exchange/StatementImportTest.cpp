@@ -125,7 +125,8 @@ TEST_F(StatementImportTest, AmountsGoByTheirSignAndTheKindOfStatement)
     const Case cases[] = {
         { "-25.00", "CHECKING", 25, 0 }, { "-25.00", "CC", 0, 25 },     { "-25.00", "cc", 0, 25 },
         { "100", "SAVINGS", 0, 100 },    { "100", "CC", 100, 0 },       { "+7.5", "CHECKING", 0, 7.5 },
-        { "$120", "CHECKING", 0, 0 },    { "-2,60", "CHECKING", 2, 0 }, { "", "CHECKING", 0, 0 },
+        { "$120", "CHECKING", 0, 0 },    { "-2,60", "CHECKING", 2.6, 0 }, { "", "CHECKING", 0, 0 },
+        { " -7.50 ", "CHECKING", 7.5, 0 }, { "300,01", "CHECKING", 0, 300.01 },
     };
     for (const Case& c : cases) {
         StatementTransaction t;

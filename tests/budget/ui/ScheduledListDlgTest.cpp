@@ -112,7 +112,7 @@ namespace {
             retype(edit, "itemEdit", "Weekly shop");
             retype(edit, "debitEdit", "35");
             choose(edit, "unitCombo", "Day(s)");
-            child<QSpinBox>(edit, "everySpin")->setValue(7);
+            child<QLineEdit>(edit, "everyEdit")->setText("7");
             retype(edit, "remainingEdit", "10");
             child<QDateEdit>(edit, "nextDateEdit")->setDate(QDate(2005, 6, 13));
             click(edit, "okButton");

@@ -159,8 +159,12 @@ TEST_F(AccountsDialogTest, TwoDigitYearsFollowTheProgramsCentury)
     AccountRecord& car = stored("Car", 'E');
     car.open_date = DateValue(secondsFromCivil(1998, 5, 1, 9, 30));
     open(car);
-    // What typing "03" over the year of 01-May-98 leaves in the editor.
-    find<QDateEdit>("openDateEdit")->setDate(QDate(1903, 5, 1));
+    // "03" typed over the year of 01-May-98 is read by the program's parser: 2003, not 1903.
+    auto* edit = find<QDateEdit>("openDateEdit");
+    edit->setFocus();
+    auto* text = edit->findChild<QLineEdit*>();
+    text->selectAll();
+    QTest::keyClicks(text, "01-May-03");
     click("doneButton");
     EXPECT_EQ(car.open_date, DateValue(secondsFromCivil(2003, 5, 1, 9, 30)));
 }
