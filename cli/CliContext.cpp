@@ -46,7 +46,9 @@ std::string CliContext::databasePath() const
 
 bool CliContext::openDatabase(bool readOnly)
 {
-    if (m_args.has("password-stdin")) {
+    // The first line is the current password; with only --new-password-stdin it is the current one when
+    // the database has a password, else the new one (the options command takes it back).
+    if (m_args.has("password-stdin") || m_args.has("new-password-stdin")) {
         std::string line;
         std::getline(std::cin, line);
         if (!line.empty() && line.back() == '\r')

@@ -387,11 +387,13 @@ namespace {
                 { "backup-on-exit", "yes|no", "back up the database when it is closed after a change" },
                 { "ignore-overexpensed", "yes|no", "leave overspent envelopes out of the net worth figures" },
                 { "regional", "yes|no", "show dates and amounts in the regional format" },
+                { "new-password-stdin", "", "set the password read from standard input (at most 64 characters)" },
                 { "no-password", "", "remove the password" } },
               { "kestrava-cli options ~/money/home --backup-on-exit yes",
-                "echo secret | kestrava-cli options ~/money/home --password-stdin" },
-              "With --password-stdin the first line of standard input is the new password (at most 8 characters); "
-              "when the database has a password, the current one comes first." },
+                "echo secret | kestrava-cli options ~/money/home --new-password-stdin" },
+              "--password-stdin gives the current password, as for every command. With --new-password-stdin the "
+              "line read from standard input becomes the password; when the database has one, the current password "
+              "comes first." },
         };
     }
 

@@ -59,7 +59,7 @@ namespace {
         return true;
     }
 
-    /// The new password: the line after the one that opened a protected database, else the first.
+    /// The new password: the line after the one that opened a protected database, else the first line.
     std::optional<std::string> newPassword(CliContext& c, bool hadPassword)
     {
         std::optional<std::string> line = hadPassword ? std::nullopt : c.ui().takePresetPassword();
@@ -120,12 +120,12 @@ int cmdOptions(CliContext& c)
     current.startupSchedule = schedule;
     if (c.args().has("no-password"))
         current.newPassword = "";
-    else if (c.args().has("password-stdin")) {
+    else if (c.args().has("new-password-stdin")) {
         current.newPassword = newPassword(c, current.hasPassword);
         if (!current.newPassword)
-            return c.usage("options DB --password-stdin: no new password on standard input");
-        if (current.newPassword->size() > DatabaseOptions::kMaxPassword)
-            return c.usage("options DB --password-stdin: a password has at most 8 characters");
+            return c.usage("options DB --new-password-stdin: no new password on standard input");
+        if (const std::string problem = DatabaseOptions::passwordProblem(*current.newPassword); !problem.empty())
+            return c.usage("options DB --new-password-stdin: " + problem);
     }
     if (!current.store(files, c.session().verifier()))
         return ExitFailed;

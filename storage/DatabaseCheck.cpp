@@ -1,11 +1,13 @@
 #include "DatabaseCheck.h"
 
+#include "AmountAudit.h"
 #include "DatabaseFiles.h"
 #include "FileSystem.h"
 #include "SplitCheck.h"
 #include "TransactionFile.h"
 #include "core/AccountRecord.h"
 #include "core/DateValue.h"
+#include "core/ScheduleTable.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 
@@ -149,12 +151,15 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     if (!files.openAndLock(true))
         return false;
     Loaded db;
+    AmountAudit amounts;
     db.transactions.reserve(std::size_t(files.transactionFile().recordCapacity()));
     const bool loaded = files.loadTransactions([&](const TransactionRecord& t) {
         db.transactions.push_back(t);
+        amounts.note(t);
         return true;
     }) && files.loadAccounts([&](const AccountRecord& a) {
         db.accounts.emplace(a.acc_no, a);
+        amounts.note(a);
         return true;
     });
     if (!loaded) {
@@ -167,6 +172,11 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     checkReferences(db, report);
     checkSplits(db, report);
     checkNumbers(db, files.transactionFile().header().next_trn_no, report);
+    ScheduleTable schedule;
+    if (files.loadSchedule(schedule))
+        for (int i = 0; i < schedule.count(); ++i)
+            amounts.note(schedule.at(i), i);
+    report.problems.insert(report.problems.end(), amounts.problems().begin(), amounts.problems().end());
     noteSpace(files, db, report);
     files.close();
     return true;

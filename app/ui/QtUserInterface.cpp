@@ -1,5 +1,6 @@
 #include "QtUserInterface.h"
 
+#include "storage/DatabaseOptions.h"
 #include "CMainFrame.h"
 
 #include <QApplication>
@@ -59,9 +60,9 @@ std::optional<std::string> QtUserInterface::askPassword(const std::string& promp
     dialog.setWindowTitle("Enter Password");
     dialog.setLabelText(QString::fromStdString(prompt));
     dialog.setTextEchoMode(QLineEdit::Password);
-    // The database password prompt takes at most 12 characters.
+    // The same limit as where the password is set, so that every password that can be set can be typed.
     if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setMaxLength(12);
+        edit->setMaxLength(int(DatabaseOptions::kMaxPassword));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue().toStdString();
