@@ -5,11 +5,11 @@
 #include "BookSurface.h"
 #include "EntryLists.h"
 
+#include "core/AmountReading.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
 #include "core/NumberReading.h"
-#include "core/AmountReading.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
 

@@ -66,7 +66,6 @@ public:
     /// failed (the amount stays in memory).
     bool setBudgetAmount(AccountRecord& account, double amount);
 
-
 private:
     Ledger& m_ledger;
     Database& m_db;

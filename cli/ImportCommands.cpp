@@ -227,15 +227,15 @@ int cmdImportOfx(CliContext& c)
     });
     import.onRefused([&](const StatementImport::Refused& refused) {
         Decision d;
-        d.record = refused.record + 1;
-        d.outcome = "skipped";
-        d.reason = refused.reason;
-        decisions.push_back(d);
-    });
-    import.open();
-    decide(c, import, ui, defaultSource, a.has("skip-similar"), decisions);
-    // Closing before the end of the list means the target account could not be chosen.
-    completed = list.empty() || import.current() >= list.size();
+    d.record = refused.record + 1;
+    d.outcome = "skipped";
+    d.reason = refused.reason;
+    decisions.push_back(d);
+});
+import.open();
+decide(c, import, ui, defaultSource, a.has("skip-similar"), decisions);
+// Closing before the end of the list means the target account could not be chosen.
+completed = list.empty() || import.current() >= list.size();
 });
 if (!read) {
     if (c.ui().messageCount() == 0)

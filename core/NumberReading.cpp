@@ -1,7 +1,6 @@
 // The one reading of whole numbers, check numbers and flags, for every field and option that gives one.
 #include "NumberReading.h"
 
-
 #include <cctype>
 #include <charconv>
 

@@ -162,8 +162,7 @@ std::string StatementImport::recordProblem(const StatementTransaction& record)
     if (!statementAmount(record.trn_amt))
         return "the amount '" + statementTextUtf8(record.trn_amt) + "' is not a number that can be stored";
     if (!statementDate(record.dt_posted))
-        return "the date '" + statementTextUtf8(record.dt_posted)
-            + "' is not a date between 01-Jan-70 and 18-Jan-38";
+        return "the date '" + statementTextUtf8(record.dt_posted) + "' is not a date between 01-Jan-70 and 18-Jan-38";
     return {};
 }
 

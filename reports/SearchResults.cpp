@@ -1,10 +1,10 @@
 #include "reports/SearchResults.h"
 
-#include "core/NumberReading.h"
 #include "book/CommandDialogs.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
+#include "core/NumberReading.h"
 #include "core/TextUtil.h"
 #include "reports/TransactionSearch.h"
 

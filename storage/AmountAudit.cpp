@@ -53,8 +53,8 @@ void AmountAudit::note(const AccountRecord& account)
 
 void AmountAudit::note(const ScheduledRecord& record, int index)
 {
-    const std::string owner = "scheduled transaction " + std::to_string(index + 1) + " ("
-        + std::string(fieldText(record.item)) + ")";
+    const std::string owner
+        = "scheduled transaction " + std::to_string(index + 1) + " (" + std::string(fieldText(record.item)) + ")";
     check(record.debit, owner, "debit");
     check(record.credit, owner, "credit");
 }

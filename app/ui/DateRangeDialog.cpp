@@ -1,9 +1,9 @@
 #include "DateRangeDialog.h"
 
-#include "core/ui/TypedDateEdit.h"
 #include "app/CKvDoc.h"
 #include "core/Clock.h"
 #include "core/UserInterface.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

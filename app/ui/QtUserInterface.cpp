@@ -1,7 +1,7 @@
 #include "QtUserInterface.h"
 
-#include "storage/DatabaseOptions.h"
 #include "CMainFrame.h"
+#include "storage/DatabaseOptions.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -3,8 +3,8 @@
 #include "BudgetDocument.h"
 #include "budget/BudgetSetup.h"
 #include "core/AmountReading.h"
-#include "core/ui/ShownText.h"
 #include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
 #include "storage/DatabaseFiles.h"
 
 #include <QDialogButtonBox>

@@ -2,9 +2,9 @@
 
 #include "core/Database.h"
 #include "core/Formats.h"
-#include "core/ui/TypedDateEdit.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

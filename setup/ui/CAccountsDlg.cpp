@@ -1,7 +1,7 @@
 #include "CAccountsDlg.h"
 
-#include "core/ui/TypedDateEdit.h"
 #include "core/AmountReading.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include "core/Formats.h"
 #include "core/TextUtil.h"

@@ -1,8 +1,8 @@
 #include "NewAccountWizard.h"
 
-#include "core/ui/TypedDateEdit.h"
 #include "core/Formats.h"
 #include "core/UserInterface.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

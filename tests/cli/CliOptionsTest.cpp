@@ -75,8 +75,7 @@ TEST_F(CliOptions, ALongPasswordIsSetWholeOrRefusedNeverCut)
     const std::string longest(64, 'k');
     ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "Hearth2025\n" + longest + "\n").exitCode, 0);
     EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, longest + "\n").exitCode, 0);
-    const CliResult tooLong
-        = cli.run({ "options", db, "--new-password-stdin" }, longest + "\n" + longest + "k\n");
+    const CliResult tooLong = cli.run({ "options", db, "--new-password-stdin" }, longest + "\n" + longest + "k\n");
     EXPECT_EQ(tooLong.exitCode, 2);
     EXPECT_NE(tooLong.err.find("A password has at most 64 characters."), std::string::npos);
     EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, longest + "\n").exitCode, 0);

@@ -15,15 +15,22 @@ using namespace kestrava;
 namespace {
 
 // Texts that are not amounts anywhere, whatever the separators.
-const char* const kNotAmounts[] = { "nan",    "NaN", "inf", "-inf", "+inf", "infinity", "1e308", "1e400", "1E5",
-                                    "12.5O",  "1O0", "",    "   ",  "-",    "+",        ".",     "1,2,3", "12,34.5x",
-                                    "0x1p3",  "--1", "1 2", "$",    "(5" };
+const char* const kNotAmounts[]
+    = { "nan", "NaN", "inf", "-inf", "+inf",  "infinity", "1e308", "1e400", "1E5", "12.5O", "1O0", "",
+        "   ", "-",   "+",   ".",    "1,2,3", "12,34.5x", "0x1p3", "--1",   "1 2", "$",     "(5" };
 
 TEST(PlainAmounts, ReadDigitsWithOneMark)
 {
     const std::pair<const char*, double> good[] = {
-        { "250", 250.0 },     { " 12.5 ", 12.5 }, { "-40", -40.0 }, { "+3", 3.0 },          { ".5", 0.5 },
-        { "42.60", 42.6 },    { "\t-7.50\r\n", -7.5 }, { "0", 0.0 }, { "922337203685477.5807", kLargestAmount },
+        { "250", 250.0 },
+        { " 12.5 ", 12.5 },
+        { "-40", -40.0 },
+        { "+3", 3.0 },
+        { ".5", 0.5 },
+        { "42.60", 42.6 },
+        { "\t-7.50\r\n", -7.5 },
+        { "0", 0.0 },
+        { "922337203685477.5807", kLargestAmount },
         { "-1234567.89", -1234567.89 },
     };
     for (const auto& [text, value] : good)
