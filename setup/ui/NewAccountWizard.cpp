@@ -121,7 +121,8 @@ NewAccountWizard::NewAccountWizard(AccountWizard& logic, const Formats& formats,
     m_balance->setMaxLength(int(AccountWizardValues::kMaxBalanceText));
     m_reconcile = new QCheckBox("Reconcile");
     m_reconcile->setObjectName("reconcile");
-    auto* balance = new CheckedPage("Account Starting Balance");
+    auto* balance = new CheckedPage("Account Starting Balance",
+                                    [this, &logic] { return logic.checkBalance(m_balance->text().toStdString()); });
     balance->add(note("Enter the Starting Balance of the Account."));
     balance->add(new QLabel("Starting Balance"));
     balance->add(m_balance);

@@ -365,6 +365,40 @@ namespace {
         EXPECT_TRUE(ui.scriptDone());
     }
 
+    TEST_F(BookCommandsTest, ModifySelectedRefusesNumbersThatDoNotReadBeforeChangingAnything)
+    {
+        payment(groceries, 1, 10, "a");
+        payment(rent, 2, 20, "b");
+        open(checking);
+        std::vector<TransactionRecord> before;
+        for (int row = 0; row < 2; ++row)
+            before.push_back(*book.rowAt(row));
+        surface.marked = 2;
+        struct Case
+        {
+            const char* debit;
+            const char* credit;
+            const char* check;
+            const char* message;
+        };
+        for (const Case& c :
+             { Case { "nan", "", "", "Please enter a number." }, Case { "", "inf", "", "Please enter a number." },
+               Case { "1e308", "", "", "Please enter a number." }, Case { "12.5O", "", "", "Please enter a number." },
+               Case { "", "", "40000", "Please enter an integer between 0 and 32767." } }) {
+            ModifyFields fields;
+            fields.flag = "z";
+            fields.debit = c.debit;
+            fields.credit = c.credit;
+            fields.checkNumber = c.check;
+            dialogs.modify = fields;
+            commands.modifySelected({ 0, 1 });
+            EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { c.message }) << c.debit << c.credit << c.check;
+            for (int row = 0; row < 2; ++row)
+                EXPECT_EQ(std::memcmp(book.rowAt(row), &before[std::size_t(row)], sizeof before[0]), 0) << row;
+        }
+        EXPECT_TRUE(ui.scriptDone());
+    }
+
     TEST_F(BookCommandsTest, ModifySelectedWithOnlyAFlagChangesTheFlagOfEveryMarkedRowAndNothingElse)
     {
         payment(groceries, 1, 10, "a");
