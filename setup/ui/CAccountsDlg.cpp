@@ -1,6 +1,7 @@
 #include "CAccountsDlg.h"
 
 #include "core/AmountReading.h"
+#include "core/ui/ShownText.h"
 #include "core/ui/TypedDateEdit.h"
 
 #include "core/Formats.h"
@@ -192,7 +193,8 @@ void CAccountsDlg::showCurrent()
         return;
     const AccountFields fields = m_editor.fieldsOf(*account);
     m_name->setText(qText(fields.name));
-    m_openingBalance->setText(QString::fromStdString(AccountsEditor::amountText(*fields.openingBalance)));
+    showStoredText(m_openingBalance, QString::fromStdString(AccountsEditor::amountText(*fields.openingBalance)));
+    m_shownBalance = *fields.openingBalance;
     showDate(m_openDate, fields.openDate);
     m_openShown = fields.openDate;
     m_closed->setChecked(fields.closed);
@@ -238,7 +240,10 @@ AccountFields CAccountsDlg::readFields() const
     AccountFields fields;
     fields.name = m_name->text().toStdString();
     fields.openDate = dateOf(m_openDate, m_openShown);
-    fields.openingBalance = readPlainAmount(m_openingBalance->text().toStdString());
+    // Left as shown (cents only), the stored balance is kept exactly.
+    fields.openingBalance = editedSinceShown(m_openingBalance)
+        ? readPlainAmount(m_openingBalance->text().toStdString())
+        : std::optional<double>(m_shownBalance);
     fields.reconcile = m_reconcile->isChecked();
     fields.type = m_types->checkedId() > 0 ? AccountType(m_types->checkedId()) : AccountType(0);
     fields.accountNumber = m_accountNumber->text().toStdString();

@@ -72,6 +72,7 @@ private:
     QLineEdit* m_accountNumber = nullptr;
     QCheckBox* m_closed = nullptr;
     TypedDateEdit* m_closeDate = nullptr;
+    double m_shownBalance = 0;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_cancel = nullptr;

@@ -169,6 +169,22 @@ TEST_F(AccountsDialogTest, TwoDigitYearsFollowTheProgramsCentury)
     EXPECT_EQ(car.open_date, DateValue(secondsFromCivil(2003, 5, 1, 9, 30)));
 }
 
+TEST_F(AccountsDialogTest, AnOpeningBalanceLeftAsShownIsKeptExactlyAndATypoIsRefused)
+{
+    AccountRecord& car = stored("Car", 'A');
+    car.start_bal = 1234.5678; // shown to the cent
+    open(car);
+    EXPECT_EQ(find<QLineEdit>("openingBalanceEdit")->text(), "1234.57");
+    click("doneButton");
+    EXPECT_EQ(car.start_bal, 1234.5678);
+
+    open(car);
+    find<QLineEdit>("openingBalanceEdit")->setText("12.5O");
+    click("doneButton");
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Please enter a number." });
+    EXPECT_EQ(car.start_bal, 1234.5678);
+}
+
 TEST_F(AccountsDialogTest, AddPutsUntitledAtTheEndAndDoneSortsEverything)
 {
     stored("Bank", 'B');
