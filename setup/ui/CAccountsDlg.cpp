@@ -241,9 +241,8 @@ AccountFields CAccountsDlg::readFields() const
     fields.name = m_name->text().toStdString();
     fields.openDate = dateOf(m_openDate, m_openShown);
     // Left as shown (cents only), the stored balance is kept exactly.
-    fields.openingBalance = editedSinceShown(m_openingBalance)
-        ? readPlainAmount(m_openingBalance->text().toStdString())
-        : std::optional<double>(m_shownBalance);
+    fields.openingBalance = editedSinceShown(m_openingBalance) ? readPlainAmount(m_openingBalance->text().toStdString())
+                                                               : std::optional<double>(m_shownBalance);
     fields.reconcile = m_reconcile->isChecked();
     fields.type = m_types->checkedId() > 0 ? AccountType(m_types->checkedId()) : AccountType(0);
     fields.accountNumber = m_accountNumber->text().toStdString();

@@ -14,9 +14,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTest>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
