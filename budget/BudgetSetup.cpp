@@ -110,7 +110,7 @@ int BudgetSetup::doBudget(DateValue date, const std::vector<AccountRecord*>& row
             ++created;
         }
     }
-    m_ui.showMessage(std::to_string(created) + " Budget Transactions Created");
+    m_ui.showNotice(std::to_string(created) + " Budget Transactions Created");
     return created;
 }
 

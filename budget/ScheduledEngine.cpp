@@ -195,9 +195,9 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
     if (anyDue) {
         if (list)
             list->selectFirstScheduled();
-        m_session.ui().showMessage(std::to_string(created) + " Scheduled Transactions were created");
+        m_session.ui().showNotice(std::to_string(created) + " Scheduled Transactions were created");
     } else if (confirmAll) {
-        m_session.ui().showMessage("No Scheduled Transactions were due.");
+        m_session.ui().showNotice("No Scheduled Transactions were due.");
     }
     return created;
 }

@@ -8,8 +8,9 @@ int cmdCheck(CliContext& c)
 {
     if (c.args().positional().size() != 1)
         return c.usage("check DB");
+    c.readPresetPassword();
     DatabaseCheckReport report;
-    if (!checkDatabase(c.databasePath(), c.ui(), report, c.fileSystem()))
+    if (!checkDatabase(c.databasePath(), c.ui(), report, c.fileSystem(), &c.session().verifier()))
         return ExitFailed;
     for (const std::string& problem : report.problems)
         c.out() << "problem: " << problem << '\n';

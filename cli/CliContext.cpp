@@ -2,6 +2,11 @@
 
 #include "core/AmountReading.h"
 #include "core/DateCalendar.h"
+#include "core/OutputFile.h"
+
+#ifdef KESTRAVA_QT_LOCALE
+#include "core/ui/QtLocale.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,21 +27,16 @@ CliContext::CliContext(const Args& args, std::ostream& out, std::ostream& err, F
 {
 }
 
-std::unique_ptr<StaticLocale> CliContext::localeFromEnvironment()
+std::unique_ptr<LocaleFacilities> CliContext::localeFromEnvironment()
 {
-    std::string lang;
-    for (const char* name : { "LC_ALL", "LC_MONETARY", "LANG" })
-        if (const char* value = std::getenv(name); value && *value) {
-            lang = value;
-            break;
-        }
-    if (lang.rfind("de_", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::deDE());
-    if (lang.rfind("en_GB", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::enGB());
-    if (lang.rfind("en_US", 0) == 0)
-        return std::make_unique<StaticLocale>(StaticLocale::enUS());
+#ifdef KESTRAVA_QT_LOCALE
+    // As the windows do: the machine's zone is noted before the process switches to GMT, and the
+    // regional formats are the system locale's.
+    const QTimeZone realZone = QtLocale::switchToGmt();
+    return std::make_unique<QtLocale>(QLocale::system(), realZone);
+#else
     return std::make_unique<StaticLocale>(StaticLocale::cLocale());
+#endif
 }
 
 std::string CliContext::databasePath() const
@@ -44,17 +44,23 @@ std::string CliContext::databasePath() const
     return m_args.positional().empty() ? std::string() : m_args.positional().front();
 }
 
-bool CliContext::openDatabase(bool readOnly)
+void CliContext::readPresetPassword()
 {
     // The first line is the current password; with only --new-password-stdin it is the current one when
     // the database has a password, else the new one (the options command takes it back).
-    if (m_args.has("password-stdin") || m_args.has("new-password-stdin")) {
-        std::string line;
-        std::getline(std::cin, line);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        m_ui.setPresetPassword(std::move(line));
-    }
+    if ((!m_args.has("password-stdin") && !m_args.has("new-password-stdin")) || m_passwordRead)
+        return;
+    m_passwordRead = true;
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    m_ui.setPresetPassword(std::move(line));
+}
+
+bool CliContext::openDatabase(bool readOnly)
+{
+    readPresetPassword();
     if (!m_session->open(databasePath(), readOnly))
         return false;
     if (m_args.has("regional"))
@@ -96,6 +102,20 @@ std::optional<double> CliContext::parseAmount(const std::string& option)
         return std::nullopt;
     }
     return Formats::roundToCents(*value);
+}
+
+bool CliContext::writeFile(const std::string& path, std::string_view content)
+{
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
+        return false;
+    }
+    if (!file.write(content) || !file.commit()) {
+        m_ui.showMessage(writeErrorMessage(path, file.error()));
+        return false;
+    }
+    return true;
 }
 
 bool CliContext::applyRange()

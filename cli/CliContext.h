@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrava::cli {
 
@@ -45,6 +46,8 @@ public:
     /// Opens the database named by the first positional word; false after the reason was shown.
     /// Commands that only look at the database open it read-only, so read-only files can be viewed.
     bool openDatabase(bool readOnly = false);
+    /// With --password-stdin, reads the password's line (once) for the password question.
+    void readPresetPassword();
     /// The database path given on the command line.
     std::string databasePath() const;
 
@@ -56,6 +59,10 @@ public:
     /// Applies --from and --to to the date range and recalculates; false on a bad date.
     bool applyRange();
 
+    /// Writes a whole file beside the chosen one and then renames it into place; false after the
+    /// system's reason was shown (the chosen file is then as it was).
+    bool writeFile(const std::string& path, std::string_view content);
+
     /// Prints a usage line for the command on stderr and gives ExitUsage.
     int usage(const std::string& text);
 
@@ -63,7 +70,7 @@ public:
     static std::string isoDate(DateValue value);
 
 private:
-    static std::unique_ptr<StaticLocale> localeFromEnvironment();
+    static std::unique_ptr<LocaleFacilities> localeFromEnvironment();
 
     const Args& m_args;
     std::ostream& m_out;
@@ -71,9 +78,10 @@ private:
     FileSystem& m_fileSystem;
     CliUserInterface m_ui;
     SystemClock m_clock;
-    std::unique_ptr<StaticLocale> m_locale;
+    std::unique_ptr<LocaleFacilities> m_locale;
     NullViewObserver m_views;
     std::unique_ptr<DatabaseSession> m_session;
+    bool m_passwordRead = false;
 };
 
 } // namespace kestrava::cli

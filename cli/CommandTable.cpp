@@ -192,7 +192,8 @@ namespace {
               "check a database's files for damage without changing them",
               {},
               { "kestrava-cli check ~/money/home" },
-              "Exits with 1 when a problem was found." },
+              "A database with a password asks for it first. The transaction, account and schedule files "
+              "are read as an open reads them. Exits with 1 when a problem was found." },
             { "stats",
               cmdStats,
               "DB",
@@ -385,7 +386,10 @@ namespace {
               { { "default-range-months", "N", "months the date range reaches back when the database opens (0 all)" },
                 { "startup-schedule", "none|remind|execute", "what happens to due scheduled transactions on opening" },
                 { "backup-on-exit", "yes|no", "back up the database when it is closed after a change" },
-                { "ignore-overexpensed", "yes|no", "leave overspent envelopes out of the net worth figures" },
+                { "ignore-overexpensed", "yes|no",
+                  "yes: negative expense balances (overspent envelopes) are added into the expense "
+                  "allocations of the net worth and the budget setup; no: they are shown apart as "
+                  "overexpenditure and left out of the totals" },
                 { "regional", "yes|no", "show dates and amounts in the regional format" },
                 { "new-password-stdin", "", "set the password read from standard input (at most 64 characters)" },
                 { "no-password", "", "remove the password" } },
@@ -428,7 +432,7 @@ const std::vector<OptionSpec>& commonOptions()
     static const std::vector<OptionSpec> options {
         { "json", "", "print the result as JSON" },
         { "yes", "", "answer every question with OK (without it, every question is answered Cancel)" },
-        { "regional", "", "show dates and amounts in the regional format of LANG" },
+        { "regional", "", "show dates and amounts in the regional format of the system's locale" },
         { "password-stdin", "", "read the database's password from the first line of standard input" },
         { "help", "", "show the command's help" },
     };

@@ -128,7 +128,7 @@ int cmdImportQif(CliContext& c)
     OptionConfirmer confirmer(c, c.args().value("uncategorized").value_or("abort"));
     NullViewObserver views;
     QifImport import(c.ledger(), c.session().files(), c.ui(), views, c.formats(), chooser, confirmer);
-    const bool ok = import.importFile(withDefaultExtension(c.args().positional()[1], ".qif"), options);
+    const bool ok = import.importFile(typedFileName(c.args().positional()[1], ".qif"), options);
     printCount(c, "imported", import.imported(), ok);
     return ok ? ExitDone : ExitFailed;
 }
@@ -160,7 +160,7 @@ namespace {
         }
         NullViewObserver views;
         Exporter exporter(c.ledger(), c.ui(), views, c.formats());
-        const std::string path = withDefaultExtension(c.args().positional()[2], qif ? ".qif" : ".txt");
+        const std::string path = typedFileName(c.args().positional()[2], qif ? ".qif" : ".txt");
         const int count = qif ? exporter.exportQif(*account, path, format, !c.args().has("all-transfers"))
                               : exporter.exportCsv(account->trns, path, format);
         printCount(c, "exported", std::max(count, 0), count >= 0);

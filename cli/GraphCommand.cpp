@@ -14,7 +14,7 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
 namespace kestrava::cli {
 
@@ -58,9 +58,10 @@ namespace {
         request.height = size.height;
         // The value labels lead with the same symbol as the program's amounts.
         request.currencySymbol = utf8Left(c.formats().formatAmount(0, false, true, false), 1);
-        if (writeChartPng(grid, type, request, path))
-            return true;
-        c.ui().showMessage("Cannot write " + path);
+        const std::string png = chartPng(grid, type, request);
+        if (!png.empty())
+            return c.writeFile(path, png);
+        c.ui().showMessage("Cannot draw the chart for " + path);
 #else
         (void)grid;
         (void)type;
@@ -122,9 +123,9 @@ namespace {
         return index < int(labels.size()) ? labels[std::size_t(index)] : std::string();
     }
 
-    bool writeCsv(const ChartGrid& grid, const std::string& path)
+    std::string csvText(const ChartGrid& grid)
     {
-        std::ofstream out(path, std::ios::binary);
+        std::ostringstream out;
         for (int c = 0; c < grid.columns; ++c)
             out << ',' << csvField(labelOf(grid.columnLabels, c));
         out << "\r\n";
@@ -134,7 +135,7 @@ namespace {
                 out << ',' << grid.at(r, c);
             out << "\r\n";
         }
-        return bool(out);
+        return out.str();
     }
 
     void printJson(const ChartGrid& grid, ChartType type, std::ostream& out)
@@ -269,10 +270,8 @@ int cmdGraph(CliContext& c)
     if (!grid)
         return ExitFailed;
     if (auto file = c.args().value("csv")) {
-        if (!writeCsv(*grid, *file)) {
-            c.ui().showMessage("Cannot write " + *file);
+        if (!c.writeFile(*file, csvText(*grid)))
             return ExitFailed;
-        }
     }
     if (auto file = c.args().value("png")) {
         if (!writePng(c, *grid, p->type, *pngSize, *file))

@@ -192,9 +192,12 @@ void writeManPage(std::ostream& out, const std::string& version)
     writeManOptions(out, commonOptions());
     out << ".SH EXIT STATUS\n"
         << roff(kExitStatus) << '\n'
-        << ".SH ENVIRONMENT\n.TP\n.B LANG\n"
-        << roff("de_*, en_GB and en_US choose the regional formats that --regional shows; the dates and amounts "
-                "given on the command line are always read as in the examples.")
+        << ".SH ENVIRONMENT\n.TP\n.B LC_ALL, LANG\n"
+        << roff("The system's locale gives the regional formats that --regional shows (fr_FR, sv_SE, ja_JP, ...); "
+                "the dates and amounts given on the command line are always read as in the examples.")
+        << "\n.TP\n.B TZ\n"
+        << roff("The time zone of \"today\" and \"now\": a scheduled run or an entry without --date takes the "
+                "date of the machine's zone, or of TZ when it is set.")
         << '\n'
         << ".SH EXAMPLES\n"
         << roff("Enter the scheduled transactions that are due every morning at seven (crontab -e):") << '\n'

@@ -103,7 +103,7 @@ namespace {
 int cmdOptions(CliContext& c)
 {
     if (c.args().positional().size() != 1)
-        return c.usage("options DB [--default-range-months N] [--password-stdin|--no-password] "
+        return c.usage("options DB [--default-range-months N] [--new-password-stdin|--no-password] "
                        "[--startup-schedule none|remind|execute] [--backup-on-exit yes|no] "
                        "[--ignore-overexpensed yes|no] [--regional yes|no] [--json]");
     if (!c.openDatabase())

@@ -12,7 +12,6 @@
 #include "storage/FileHeaders.h"
 
 #include <cstdlib>
-#include <fstream>
 
 namespace kestrava::cli {
 
@@ -25,13 +24,9 @@ int cmdNetWorth(CliContext& c)
     const bool ignoreOverexpensed = c.session().files().header().ignore_overexpensed != 0;
     const auto& accounts = c.db().accounts.range();
     if (auto file = c.args().value("html")) {
-        std::ofstream out(*file, std::ios::binary);
-        out << NetWorthPage::document(NetWorthPage::html(accounts, ignoreOverexpensed, c.db().range, c.formats()));
-        if (!out) {
-            c.ui().showMessage("Cannot write " + *file);
-            return ExitFailed;
-        }
-        return ExitDone;
+        const std::string page
+            = NetWorthPage::document(NetWorthPage::html(accounts, ignoreOverexpensed, c.db().range, c.formats()));
+        return c.writeFile(*file, page) ? ExitDone : ExitFailed;
     }
     const NetWorthFigures f = NetWorthFigures::of(accounts, ignoreOverexpensed);
     const std::pair<const char*, double> lines[] = {

@@ -5,12 +5,13 @@
 #include "core/Formats.h"
 #include "core/Hint.h"
 #include "core/Ledger.h"
+#include "core/OutputFile.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRecord.h"
 #include "core/UserInterface.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace kestrava {
 
@@ -74,14 +75,6 @@ namespace {
 
 } // namespace
 
-std::string withDefaultExtension(const std::string& path, const std::string& extension)
-{
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < 3)
-        return path + extension;
-    return path;
-}
-
 std::vector<const TransactionRecord*> searchRowsForExport(const std::vector<TransactionRecord>& rows)
 {
     std::vector<const TransactionRecord*> out;
@@ -99,6 +92,14 @@ Exporter::Exporter(Ledger& ledger, UserInterface& ui, ViewObserver& views, Forma
 {
 }
 
+bool Exporter::finish(OutputFile& file, const std::string& text, const std::string& path)
+{
+    if (file.write(text) && file.commit())
+        return true;
+    m_ui.showMessage(writeErrorMessage(path, file.error()));
+    return false;
+}
+
 std::string Exporter::amountText(double value) const
 {
     return m_formats.formatAmount(value, true, false, false);
@@ -106,11 +107,12 @@ std::string Exporter::amountText(double value) const
 
 int Exporter::exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat, bool onlyOnce)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        m_ui.showMessage("Cannot open file");
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
         return -1;
     }
+    std::ostringstream out;
     NoGrouping noGrouping(m_formats);
     WaitCursor wait(m_ui);
     m_ledger.sortAccountLists(int(TransactionSortKey::Date), false);
@@ -171,11 +173,13 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
     // The last split's members are missing: close it so that the file still reads back.
     if (membersPending > 0)
         closeSplit();
-    out.close();
+    const bool written = finish(file, out.str(), path);
 
     m_ledger.recalculate();
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showMessage(exportedMessage(count));
+    if (!written)
+        return -1;
+    m_ui.showNotice(exportedMessage(count));
     return count;
 }
 
@@ -189,11 +193,12 @@ int Exporter::exportAccountCsv(AccountRecord& account, const std::string& path, 
 int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const std::string& path,
                         const std::string& dateFormat)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        m_ui.showMessage("Cannot open file");
+    OutputFile file;
+    if (!file.open(path)) {
+        m_ui.showMessage(cannotOpenMessage(path, file.error()));
         return -1;
     }
+    std::ostringstream out;
     NoGrouping noGrouping(m_formats);
     AccountTable& accounts = m_ledger.database().accounts;
     out << "Date,\"Item\",\"Account From\",\"Account To\",\"Sub Category\",Flag,Num,Debit,Credit,Reconciled" << kEnd;
@@ -210,8 +215,9 @@ int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const
             << kEnd;
         ++count;
     }
-    out.close();
-    m_ui.showMessage(exportedMessage(count));
+    if (!finish(file, out.str(), path))
+        return -1;
+    m_ui.showNotice(exportedMessage(count));
     return count;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileNames.h"
+
 #include <string>
 #include <vector>
 
@@ -7,6 +9,7 @@ namespace kestrava {
 
 class Formats;
 class Ledger;
+class OutputFile;
 class UserInterface;
 class ViewObserver;
 struct AccountRecord;
@@ -25,7 +28,8 @@ public:
 
     /// The account's transactions in the range with its opening balance and splits. With onlyOnce, a
     /// transfer between two bank, checking or credit card accounts is written only by the account that
-    /// pays. Returns the number of transactions written, or -1 when the file cannot be opened.
+    /// pays. Returns the number of transactions written, or -1 when the file cannot be opened or
+    /// written (the chosen file is then as it was).
     int exportQif(AccountRecord& account, const std::string& path, const std::string& dateFormat, bool onlyOnce);
     /// One line per transaction, as each record holds it.
     int exportCsv(const std::vector<const TransactionRecord*>& list, const std::string& path,
@@ -41,6 +45,8 @@ public:
 
 private:
     std::string amountText(double value) const;
+    /// Writes the text and gives the file its name; false after the system's reason is shown.
+    bool finish(OutputFile& file, const std::string& text, const std::string& path);
 
     Ledger& m_ledger;
     UserInterface& m_ui;
@@ -51,8 +57,5 @@ private:
 /// The rows of the search results that are exported: all but the totals row, which comes last when
 /// there are two rows or more.
 std::vector<const TransactionRecord*> searchRowsForExport(const std::vector<TransactionRecord>& rows);
-
-/// A path without a '.' after its first three characters gets the extension (".qif" or ".txt").
-std::string withDefaultExtension(const std::string& path, const std::string& extension);
 
 } // namespace kestrava

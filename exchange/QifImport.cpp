@@ -87,7 +87,7 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
         return false;
     m_ledger.recalculate(true);
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showMessage(summary(m_imported));
+    m_ui.showNotice(summary(m_imported));
     return !reader.aborted();
 }
 

@@ -15,8 +15,33 @@ void setOffersStopped(SettingsStore& settings, bool stopped)
     settings.setInt("Settings", "QFXReq", stopped ? 1 : 0);
 }
 
+namespace {
+
+    /// The characters for which the desktop entry specification asks an argument of Exec to be quoted.
+    bool needsQuoting(std::string_view argument)
+    {
+        for (const char c : argument)
+            if (static_cast<unsigned char>(c) < 0x20
+                || std::string_view(" \"'\\><~|&;$*?#()`").find(c) != std::string_view::npos)
+                return true;
+        return argument.empty();
+    }
+
+} // namespace
+
 std::string execArgument(std::string_view programPath)
 {
+    // Launchers that read Exec by themselves (xdg-open without a desktop environment) take quotes
+    // literally, so a path that needs none gets none.
+    if (!needsQuoting(programPath)) {
+        std::string plain;
+        for (const char c : programPath) {
+            if (c == '%')
+                plain += '%';
+            plain += c;
+        }
+        return plain;
+    }
     std::string quoted = "\"";
     for (const char c : programPath) {
         if (c == '"' || c == '`' || c == '$')

@@ -21,8 +21,10 @@ namespace StatementAssociation {
     bool offersStopped(const SettingsStore& settings);
     void setOffersStopped(SettingsStore& settings, bool stopped);
 
-    /// The program path as one argument of a desktop file's Exec key: quoted, with '"', '`', '$' and
-    /// '\' escaped for the argument and every '\' doubled again for the file, and '%' doubled.
+    /// The program path as one argument of a desktop file's Exec key: as it is when it holds none of
+    /// the characters the desktop entry specification reserves (blanks, quotes, '\', '$', ...);
+    /// otherwise quoted, with '"', '`', '$' and '\' escaped for the argument and every '\' doubled
+    /// again for the file. '%' is doubled in both forms.
     std::string execArgument(std::string_view programPath);
     /// The desktop file that runs the program with "-X" and the statement's path.
     std::string desktopFile(std::string_view programPath);

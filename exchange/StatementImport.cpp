@@ -428,7 +428,7 @@ void StatementImport::end()
     std::string text = std::to_string(m_imported) + " Transactions imported";
     for (const std::string& line : m_refusals)
         text += "\n" + line;
-    m_ui.showMessage(text);
+    m_ui.showNotice(text);
     close();
 }
 

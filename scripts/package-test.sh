@@ -55,6 +55,31 @@ for statement in statement.ofx statement.qfx; do
     [ "$handler" = "$app.desktop" ] || { echo "$statement does not open with Kestrava"; exit 1; }
 done
 
+# --- Statement launchers -------------------------------------------------------------------------
+# The desktop entry as each launcher reads it: xdg-open with a display but no desktop environment
+# (it reads Exec by itself and takes quotes literally), gio and mimeopen. A stand-in for kestrava,
+# first on the PATH, notes what it was started with. The per-user entry the program writes is
+# opened the same way by tests/exchange/ui/StatementLaunchersTest.cpp.
+standin="$home/standin"
+mkdir -p "$standin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/started.txt"\n' "$home" >"$standin/kestrava"
+chmod +x "$standin/kestrava"
+for launcher in "xdg-open" "gio open" "mimeopen -n"; do
+    rm -f "$home/started.txt"
+    # shellcheck disable=SC2086 # the launcher's words are meant to split
+    env -u XDG_CURRENT_DESKTOP -u XDG_SESSION_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION \
+        -u GNOME_DESKTOP_SESSION_ID -u WAYLAND_DISPLAY DISPLAY=:77 PATH="$standin:$PATH" \
+        $launcher "$home/statement.ofx" </dev/null >"$home/launcher.txt" 2>&1 || true
+    for _ in $(seq 100); do [ -s "$home/started.txt" ] && break; sleep 0.1; done
+    if [ "$(cat "$home/started.txt" 2>/dev/null)" != "$(printf -- '-X\n%s' "$home/statement.ofx")" ]; then
+        cat "$home/launcher.txt"
+        echo "$launcher did not start kestrava -X with the statement"
+        exit 1
+    fi
+    echo "$launcher: kestrava -X statement.ofx"
+done
+# --- end of the statement launchers ---------------------------------------------------------------
+
 # The installed program starts on its demo household and quits cleanly by itself.
 unset QT_QPA_PLATFORM
 timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" kestrava --quit-after 5 2>"$home/stderr.txt" \

@@ -13,6 +13,8 @@ KESTRAVA_PACKAGES=(
     xvfb xauth imagemagick poppler-utils
     # The package test: the statement association's tools and the checks of what is installed.
     xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl appstream file
+    # gio, one of the launchers that open a statement with the program.
+    libglib2.0-bin
 )
 
 kestrava_install_packages() {

@@ -5,6 +5,7 @@
 #include "DatabasePaths.h"
 #include "FileSwap.h"
 #include "FileSystem.h"
+#include "core/FileNames.h"
 #include "core/UserInterface.h"
 
 #include <algorithm>
@@ -24,13 +25,6 @@ namespace {
         return a == b || std::filesystem::equivalent(a, b, error);
     }
 
-    std::string lowerCase(std::string text)
-    {
-        for (char& c : text)
-            c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        return text;
-    }
-
     std::string trimmed(const std::string& text)
     {
         std::size_t first = text.find_first_not_of(" \t");
@@ -41,8 +35,10 @@ namespace {
 
 } // namespace
 
-bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& source, const std::string& destination)
+bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& source, const std::string& destination,
+              const std::string& shownAs)
 {
+    const std::string& shown = shownAs.empty() ? destination : shownAs;
     std::unique_ptr<FileHandle> in = fileSystem.open(source, FileSystem::Mode::Read);
     if (!in)
         return false;
@@ -50,7 +46,7 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
     long long step = std::max(1LL, blocks / 100);
     std::unique_ptr<FileHandle> out = fileSystem.open(destination, FileSystem::Mode::Create);
     if (!out) {
-        ui.showMessage("Error creating file: " + destination + " (" + fileSystem.lastError() + ")");
+        ui.showMessage("Error creating file: " + shown + " (" + fileSystem.lastError() + ")");
         return false;
     }
     std::vector<char> buffer(kBlockSize);
@@ -58,13 +54,13 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
     for (long long copied = 1;; ++copied) {
         long long got = in->read(offset, buffer.data(), buffer.size());
         if (got < 0) {
-            ui.showMessage("Error while writing file: " + destination);
+            ui.showMessage("Error while writing file: " + shown);
             return false;
         }
         if (got == 0)
             break;
         if (!out->write(offset, buffer.data(), std::size_t(got))) {
-            ui.showMessage("Error while writing file: " + destination + " (" + fileSystem.lastError() + ")");
+            ui.showMessage("Error while writing file: " + shown + " (" + fileSystem.lastError() + ")");
             return false;
         }
         offset += got;
@@ -75,7 +71,7 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
     }
     ui.setProgress(blocks, blocks);
     if (!out->sync()) {
-        ui.showMessage("Error while writing file: " + destination + " (" + fileSystem.lastError() + ")");
+        ui.showMessage("Error while writing file: " + shown + " (" + fileSystem.lastError() + ")");
         return false;
     }
     return true;
@@ -86,7 +82,7 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
     UserInterface& ui = files.ui();
     FileSystem& fs = files.fileSystem();
     WaitCursor wait(ui);
-    std::string base = path.size() >= 4 && lowerCase(path.substr(path.size() - 4)) == ".trn"
+    std::string base = path.size() >= 4 && asciiLower(path.substr(path.size() - 4)) == ".trn"
         ? path.substr(0, path.size() - 4)
         : path;
     const DatabasePaths& paths = files.paths();
@@ -127,7 +123,7 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
     for (const Step& step : steps) {
         ui.setStatus(step.status);
         swap.replace(step.target);
-        if (!copyFile(fs, ui, step.source, FileSwap::temporary(step.target)))
+        if (!copyFile(fs, ui, step.source, FileSwap::temporary(step.target), step.target))
             return fail(std::string());
     }
     // An older backup's schedule file would be taken for this database's.
@@ -162,23 +158,27 @@ std::optional<std::string> checkBackupPath(UserInterface& ui, FileSystem& fileSy
         ui.showMessage("You must enter a valid path");
         return std::nullopt;
     }
-    std::size_t slash = path.find_last_of('/');
-    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot <= nameStart) {
-        path += ".trn";
-    } else if (lowerCase(path.substr(dot)) != ".trn") {
+    const std::string extension = extensionOf(path);
+    if (!extension.empty() && asciiLower(extension) != ".trn") {
         ui.showMessage("File name must end with .trn extension.");
         return std::nullopt;
     }
-    if (fileSystem.exists(path)) {
-        std::unique_ptr<FileHandle> file = fileSystem.open(path, FileSystem::Mode::Update);
+    // The copies are written as ".trn", ".acc" and ".atp": "copy.TRN" names the backup copy.trn,
+    // and that is the name checked, so that an older backup is never replaced unasked.
+    path = path.substr(0, path.size() - extension.size()) + ".trn";
+    const DatabasePaths target = DatabasePaths::fromPath(path);
+    const std::string* existing = nullptr;
+    for (const std::string* file : { &target.transaction, &target.account, &target.schedule })
+        if (!existing && fileSystem.exists(*file))
+            existing = file;
+    if (existing) {
+        std::unique_ptr<FileHandle> file = fileSystem.open(*existing, FileSystem::Mode::Update);
         if (!file) {
             // A folder, or a file that may not be written: the reason is more use than "in use".
-            ui.showMessage("Error creating file: " + path + " (" + fileSystem.lastError() + ")");
+            ui.showMessage("Error creating file: " + *existing + " (" + fileSystem.lastError() + ")");
             return std::nullopt;
         }
-        if (!file->tryLock() || DatabaseLock::inUse(fileSystem, DatabasePaths::fromPath(path).lockFile())) {
+        if (!file->tryLock() || DatabaseLock::inUse(fileSystem, target.lockFile())) {
             ui.showMessage("File already in use.");
             return std::nullopt;
         }

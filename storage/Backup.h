@@ -11,8 +11,10 @@ class UserInterface;
 struct DatabasePaths;
 
 /// Copies a file in 4096-byte blocks, showing progress in about 100 steps, and syncs the copy.
-/// A source that cannot be opened fails without a message.
-bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& source, const std::string& destination);
+/// A source that cannot be opened fails without a message. The messages name `shownAs` when given:
+/// the file the person chose, where the copy is written under a temporary name.
+bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& source, const std::string& destination,
+              const std::string& shownAs = std::string());
 
 /// Copies the database's files beside the path p (which ends in ".trn"): "<p>.trn", "<p>.acc" and,
 /// when the database has one, "<p>.atp". They replace the files of an earlier backup there as one

@@ -2,6 +2,7 @@
 
 #include "AmountAudit.h"
 #include "DatabaseFiles.h"
+#include "DatabaseOpener.h"
 #include "FileSystem.h"
 #include "SplitCheck.h"
 #include "TransactionFile.h"
@@ -137,6 +138,47 @@ namespace {
             r.problems.push_back("account number " + std::to_string(number) + " is used by more than one account");
     }
 
+    std::string describe(const ScheduledRecord& s, int index)
+    {
+        return "scheduled transaction " + std::to_string(index + 1) + " (" + std::string(fieldText(s.item)) + ")";
+    }
+
+    /// The schedule file as the open reads it: what the open would ignore or lose is a problem.
+    void checkSchedule(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r, AmountAudit& amounts)
+    {
+        ScheduleFile& file = files.scheduleFile();
+        if (!files.fileSystem().exists(file.path()))
+            return;
+        ScheduleTable table;
+        file.load(table);
+        if (file.damaged()) {
+            r.problems.push_back("the schedule file " + file.path()
+                                 + " is damaged (no schedule file's header or version): its scheduled transactions "
+                                   "are ignored when the database opens");
+            return;
+        }
+        if (file.trailingBytes() > 0)
+            r.problems.push_back("the schedule file ends with " + std::to_string(file.trailingBytes())
+                                 + " bytes that are no whole record (a scheduled transaction cut short)");
+        if (file.unreadCount() > 0)
+            r.problems.push_back(std::to_string(file.unreadCount()) + " scheduled transaction(s) beyond the first "
+                                 + std::to_string(ScheduleTable::kCapacity) + " were not loaded");
+        for (int i = 0; i < table.count(); ++i) {
+            const ScheduledRecord& s = table.at(i);
+            if (!known(db, s.acc, false))
+                r.problems.push_back(describe(s, i) + " refers to a missing account " + std::to_string(s.acc));
+            if (!known(db, s.src_acc, true))
+                r.problems.push_back(describe(s, i) + " refers to a missing source account "
+                                     + std::to_string(s.src_acc));
+            if (s.next_date < 0)
+                r.problems.push_back(describe(s, i) + " has an invalid next date");
+            amounts.note(s, i);
+            if (s.remaining < -1)
+                r.problems.push_back(describe(s, i) + " has an invalid count of remaining occurrences ("
+                                     + std::to_string(s.remaining) + ")");
+        }
+    }
+
 } // namespace
 
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report)
@@ -145,6 +187,12 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
 }
 
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report, FileSystem& fileSystem)
+{
+    return checkDatabase(path, ui, report, fileSystem, nullptr);
+}
+
+bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report, FileSystem& fileSystem,
+                   const PasswordVerifier* verifier)
 {
     DatabaseFiles files(ui, fileSystem);
     files.setNames(path);
@@ -162,7 +210,8 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
         amounts.note(a);
         return true;
     });
-    if (!loaded) {
+    // Nothing about the records is told to someone who may not open the database.
+    if (!loaded || (verifier && !passwordAccepted(ui, *verifier, files.header()))) {
         files.close();
         return false;
     }
@@ -172,10 +221,7 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     checkReferences(db, report);
     checkSplits(db, report);
     checkNumbers(db, files.transactionFile().header().next_trn_no, report);
-    ScheduleTable schedule;
-    if (files.loadSchedule(schedule))
-        for (int i = 0; i < schedule.count(); ++i)
-            amounts.note(schedule.at(i), i);
+    checkSchedule(files, db, report, amounts);
     report.problems.insert(report.problems.end(), amounts.problems().begin(), amounts.problems().end());
     noteSpace(files, db, report);
     files.close();

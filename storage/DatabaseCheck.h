@@ -6,6 +6,7 @@
 namespace kestrava {
 
 class FileSystem;
+class PasswordVerifier;
 class UserInterface;
 
 /// An integrity check of a database's files that changes nothing: it reads the records as they
@@ -26,5 +27,9 @@ struct DatabaseCheckReport
 /// Checks the database at the path; false (after a message) when its files cannot be read at all.
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report);
 bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report, FileSystem& fileSystem);
+/// With a verifier, the password of a database that has one is asked for first, as every open
+/// does; a wrong one reports nothing and fails.
+bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckReport& report, FileSystem& fileSystem,
+                   const PasswordVerifier* verifier);
 
 } // namespace kestrava

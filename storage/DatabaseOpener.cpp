@@ -57,20 +57,7 @@ namespace {
 
     bool passwordAccepted(OpenContext& c)
     {
-        const AccountFileHeader& header = c.files.header();
-        if (!PasswordVerifier::hasPassword(header.password))
-            return true;
-        UserInterface& ui = c.files.ui();
-        for (;;) {
-            std::optional<std::string> typed = ui.askPassword(kPasswordPrompt);
-            if (!typed) {
-                ui.showMessage("File not loaded, Password Verification failed");
-                return false;
-            }
-            if (c.verifier.matches(*typed, header.password))
-                return true;
-            ui.showMessage("Incorrect password, try again.");
-        }
+        return kestrava::passwordAccepted(c.files.ui(), c.verifier, c.files.header());
     }
 
     bool rewrite(OpenContext& c)
@@ -103,6 +90,22 @@ namespace {
     }
 
 } // namespace
+
+bool passwordAccepted(UserInterface& ui, const PasswordVerifier& verifier, const AccountFileHeader& header)
+{
+    if (!PasswordVerifier::hasPassword(header.password))
+        return true;
+    for (;;) {
+        std::optional<std::string> typed = ui.askPassword(kPasswordPrompt);
+        if (!typed) {
+            ui.showMessage("File not loaded, Password Verification failed");
+            return false;
+        }
+        if (verifier.matches(*typed, header.password))
+            return true;
+        ui.showMessage("Incorrect password, try again.");
+    }
+}
 
 bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
 {

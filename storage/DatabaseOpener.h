@@ -9,6 +9,8 @@ class Formats;
 class Ledger;
 class PasswordVerifier;
 class ScheduleTable;
+class UserInterface;
+struct AccountFileHeader;
 
 /// Everything the open sequence works on. The ledger's database receives the accounts and
 /// transactions; the files stay open and locked while the database is open.
@@ -26,6 +28,10 @@ struct OpenContext
 /// orphaned transactions and split groups that do not add up. On failure nothing stays loaded and
 /// no file is held open. Read-only opens no file for writing and converts nothing (for viewing).
 bool openDatabase(const std::string& path, OpenContext& context, bool readOnly = false);
+
+/// Asks for the password when the header has one, until it is right or the person gives up
+/// ("File not loaded, Password Verification failed"): every way into a database's records passes here.
+bool passwordAccepted(UserInterface& ui, const PasswordVerifier& verifier, const AccountFileHeader& header);
 
 /// Optimize: sorts the transactions and rewrites the database's files from memory.
 bool optimizeDatabase(OpenContext& context);

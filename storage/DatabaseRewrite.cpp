@@ -379,7 +379,7 @@ bool recoverInterruptedRewrite(DatabaseFiles& files)
         return false;
     }
     fs.syncFolder(paths.folder());
-    ui.showMessage(kCompleted);
+    ui.showNotice(kCompleted);
     return true;
 }
 

@@ -113,13 +113,18 @@ bool FileSwap::readPlan(FileSystem& fs, const DatabasePaths& paths, const std::s
 /// Every step is passed over when already done, so an interrupted run can be run again.
 bool FileSwap::forward(FileSystem& fs, const std::vector<Change>& changes, std::string& error)
 {
+    // The messages name the file the change is about, never the temporary names it passes through.
+    const char* doing = "";
+    const Change* current = nullptr;
     auto move = [&](const std::string& from, const std::string& to) {
         if (fs.rename(from, to))
             return true;
-        error = "Error renaming file " + from + " to " + to + " (" + fs.lastError() + ")";
+        error = std::string("Error ") + doing + " file " + current->path + " (" + fs.lastError() + ")";
         return false;
     };
     for (const Change& change : changes) {
+        current = &change;
+        doing = change.kind == Kind::Replace ? "replacing" : change.kind == Kind::Create ? "creating" : "removing";
         const std::string temp = temporary(change.path);
         switch (change.kind) {
         case Kind::Replace:
@@ -191,7 +196,7 @@ FileSwap::Result FileSwap::commit(std::string& error)
     const bool planned = file && file->write(0, text.data(), text.size()) && file->sync();
     file.reset();
     if (!planned || !m_fs.syncFolder(m_paths.folder()) || !m_fs.rename(plan, commitPath(m_paths))) {
-        error = "Error writing file " + plan + " (" + m_fs.lastError() + ")";
+        error = "Error writing the folder " + m_paths.folder() + " (" + m_fs.lastError() + ")";
         if (m_fs.exists(plan))
             m_fs.remove(plan);
         discard();
@@ -259,7 +264,7 @@ bool FileSwap::recover(FileSystem& fs, const DatabasePaths& paths, UserInterface
         removeAside(fs, changes);
         fs.remove(commitPath(paths));
         fs.syncFolder(paths.folder());
-        ui.showMessage(interrupted(operation) + " It has now been completed.");
+        ui.showNotice(interrupted(operation) + " It has now been completed.");
         return true;
     }
     if (fs.exists(planPath(paths))) {

@@ -86,8 +86,8 @@ namespace {
             if (!differ)
                 for (int year = m_firstYear; year <= m_lastYear; ++year)
                     m_locks.removeWithDatabase(m_fs, SetHistoryFileNames(m_files.paths(), year).paths);
-            m_ui.showMessage("Merge Complete. " + std::to_string(m_db.transactions.size() - sizeBefore)
-                             + " Transactions were merged into active file.");
+            m_ui.showNotice("Merge Complete. " + std::to_string(m_db.transactions.size() - sizeBefore)
+                            + " Transactions were merged into active file.");
             return true;
         }
 
@@ -199,11 +199,12 @@ namespace {
             case FileSwap::Result::Done:
                 break;
             case FileSwap::Result::Unchanged:
-                return fail(error);
+                return failWith("Merge Failed: " + error + "\n");
             case FileSwap::Result::Pending:
                 restoreMemory();
                 m_files.close();
-                m_ui.showMessage(failed(error) + "The database was closed. Open it again to complete the Merge.");
+                m_ui.showMessage("Merge Failed: " + error
+                                 + "\nThe database was closed. Open it again to complete the Merge.");
                 return false;
             }
             m_active->takeEffect(m_files);
@@ -225,11 +226,14 @@ namespace {
             m_c.ledger.recalculate(true);
         }
 
-        bool fail(const std::string& step)
+        bool fail(const std::string& step) { return failWith(failed(step)); }
+
+        /// `message` is shown as it is: the swap's errors say "Error" themselves.
+        bool failWith(const std::string& message)
         {
             restoreMemory();
             m_swap.discard();
-            m_ui.showMessage(failed(step) + kUnchanged);
+            m_ui.showMessage(message + kUnchanged);
             m_ui.resetStatus();
             return false;
         }

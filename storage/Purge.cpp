@@ -217,11 +217,12 @@ namespace {
             case FileSwap::Result::Done:
                 break;
             case FileSwap::Result::Unchanged:
-                return fail(error);
+                return failWith("Purge Failed: " + error);
             case FileSwap::Result::Pending:
                 restoreMemory();
                 m_files.close();
-                m_ui.showMessage(failed(error) + "\nThe database was closed. Open it again to complete the Purge.");
+                m_ui.showMessage("Purge Failed: " + error
+                                 + "\nThe database was closed. Open it again to complete the Purge.");
                 return false;
             }
             m_active->takeEffect(m_files);
@@ -231,8 +232,8 @@ namespace {
             m_db.transactions.restore(m_live);
             m_db.range = m_savedRange;
             m_c.ledger.recalculate(true);
-            m_ui.showMessage("Purge Complete. " + std::to_string(m_moved.size())
-                             + " Transactions purged from active file.");
+            m_ui.showNotice("Purge Complete. " + std::to_string(m_moved.size())
+                            + " Transactions purged from active file.");
             return true;
         }
 
@@ -248,11 +249,14 @@ namespace {
             m_c.ledger.recalculate(true);
         }
 
-        bool fail(const std::string& step)
+        bool fail(const std::string& step) { return failWith(failed(step)); }
+
+        /// `message` is shown as it is: the swap's errors say "Error" themselves.
+        bool failWith(const std::string& message)
         {
             restoreMemory();
             m_swap.discard();
-            m_ui.showMessage(failed(step) + kUnchanged);
+            m_ui.showMessage(message + kUnchanged);
             m_ui.resetStatus();
             return false;
         }

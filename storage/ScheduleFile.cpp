@@ -6,6 +6,7 @@
 #include "core/ScheduleTable.h"
 #include "core/UserInterface.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +24,8 @@ bool ScheduleFile::load(ScheduleTable& table)
     m_reversed = false;
     m_needsConversion = false;
     m_damaged = false;
+    m_trailing = 0;
+    m_unread = 0;
     std::unique_ptr<FileHandle> file = m_fs.open(m_path, FileSystem::Mode::Read);
     if (!file)
         return false;
@@ -48,10 +51,18 @@ bool ScheduleFile::load(ScheduleTable& table)
     }
 
     long long offset = ScheduleFileHeader::kSize;
-    while (!table.full() && offset <= INT32_MAX) {
+    for (;;) {
         ScheduledRecord record;
-        if (file->read(offset, &record, recordSize) != static_cast<long long>(recordSize))
+        const long long read = offset <= INT32_MAX ? file->read(offset, &record, recordSize) : 0;
+        if (read != static_cast<long long>(recordSize)) {
+            m_trailing = std::max(0LL, read);
             break;
+        }
+        if (table.full()) {
+            m_unread += record.deleted == 0 ? 1 : 0;
+            offset += static_cast<long long>(recordSize);
+            continue;
+        }
         if (recordSize == ScheduledRecord::kOldImageSize)
             std::memcpy(&record.confirm, reinterpret_cast<const char*>(&record) + ScheduledRecord::kOldConfirmOffset,
                         sizeof(record.confirm));

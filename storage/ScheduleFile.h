@@ -19,6 +19,12 @@ public:
     const std::string& path() const { return m_path; }
     bool reversed() const { return m_reversed; }
     bool needsConversion() const { return m_needsConversion; }
+    /// After load(): the file exists but is no schedule file (header or version), so it was ignored.
+    bool damaged() const { return m_damaged; }
+    /// After load(): bytes at the end that are no whole record (a record cut short).
+    long long trailingBytes() const { return m_trailing; }
+    /// After load(): live records left unread because the table was full.
+    int unreadCount() const { return m_unread; }
 
     /// Empties the table and fills it from the file (at most the table's capacity). A missing
     /// file fails without a message; the database still opens with an empty table.
@@ -46,6 +52,8 @@ private:
     bool m_needsConversion = false;
     /// Set when a file exists that could not be read: it is never written to.
     bool m_damaged = false;
+    long long m_trailing = 0;
+    int m_unread = 0;
 };
 
 } // namespace kestrava

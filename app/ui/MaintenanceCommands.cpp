@@ -18,6 +18,8 @@
 #include "setup/ui/NewDatabaseWizard.h"
 #include "storage/Backup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 
@@ -25,9 +27,12 @@ namespace kestrava {
 
 namespace {
 
+    /// Where a first backup is proposed: the XDG documents folder, which a fresh home may not have
+    /// yet, else the home folder.
     std::string documentsFolder()
     {
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return (!documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath()).toStdString();
     }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "AppIcon.h"
 #include "CKvApp.h"
 #include "CMainFrame.h"
-#include "QtLocale.h"
 #include "QtSettingsStore.h"
 #include "QtUserInterface.h"
 #include "core/Clock.h"
+#include "core/ui/QtLocale.h"
 #include "exchange/ui/StatementFileAssociation.h"
 
 #include <QApplication>
@@ -53,10 +53,7 @@ int main(int argc, char* argv[])
     kestrava::QtSettingsStore::moveLegacySettings();
     kestrava::QtSettingsStore settings;
 
-    // Every date of the program is GMT; only "local now" needs the real zone, noted before the switch.
-    const QTimeZone realZone = kestrava::QtLocale::noteRealTimeZone();
-    qputenv("TZ", "GMT0");
-    ::tzset();
+    const QTimeZone realZone = kestrava::QtLocale::switchToGmt();
 
     kestrava::QtUserInterface ui;
     const kestrava::QtLocale locale(QLocale::system(), realZone);

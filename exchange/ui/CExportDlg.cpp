@@ -137,21 +137,23 @@ void CExportDlg::accept()
     if (m_account->currentIndex() < 0)
         return;
     const bool qif = isQif();
-    const std::string path = withDefaultExtension(m_file->text().toStdString(), qif ? ".qif" : ".txt");
+    const std::string path = typedFileName(m_file->text().toStdString(), qif ? ".qif" : ".txt");
     m_file->setText(QString::fromStdString(path));
     const std::string format = m_format->currentText().toStdString();
     const QString entry = m_account->currentText();
+    int written = 0;
     if (!qif && m_searchRows && entry == kSearchEntry) {
-        m_exporter.exportCsv(searchRowsForExport(*m_searchRows), path, format);
+        written = m_exporter.exportCsv(searchRowsForExport(*m_searchRows), path, format);
     } else {
         AccountRecord* account = m_accounts.byName(entry.toStdString());
         if (!account)
             return;
-        if (qif)
-            m_exporter.exportQif(*account, path, format, m_onlyOnce->isChecked());
-        else
-            m_exporter.exportAccountCsv(*account, path, format);
+        written = qif ? m_exporter.exportQif(*account, path, format, m_onlyOnce->isChecked())
+                      : m_exporter.exportAccountCsv(*account, path, format);
     }
+    // A file that could not be written leaves the dialog open for another name.
+    if (written < 0)
+        return;
     QDialog::accept();
 }
 

@@ -84,7 +84,7 @@ void CImportQifDlg::runImport()
 {
     if (m_file->text().isEmpty())
         return;
-    const std::string path = withDefaultExtension(m_file->text().toStdString(), ".qif");
+    const std::string path = typedFileName(m_file->text().toStdString(), ".qif");
     m_file->setText(QString::fromStdString(path));
     QifImportOptions options;
     options.dateFormat = m_format->currentText().toStdString();

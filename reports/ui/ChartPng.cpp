@@ -3,6 +3,7 @@
 #include "reports/ui/CChartCtl.h"
 #include "reports/ui/ChartImage.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 
@@ -23,7 +24,7 @@ namespace {
 
 } // namespace
 
-bool writeChartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest& request, const std::string& path)
+std::string chartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest& request)
 {
     // Fonts need an application; the command line has none and may have no display either.
     int argc = 1;
@@ -40,12 +41,15 @@ bool writeChartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest&
     control.setCurrencySymbol(QString::fromStdString(request.currencySymbol));
     const QImage image
         = renderChartImage(control, grid, type, QSize(request.width, request.height), request.pixelRatio);
-    const bool written = image.save(QString::fromStdString(path), "PNG");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool drawn = image.save(&buffer, "PNG");
     if (application) {
         application.reset();
         qInstallMessageHandler(previous);
     }
-    return written;
+    return drawn ? bytes.toStdString() : std::string();
 }
 
 } // namespace kestrava

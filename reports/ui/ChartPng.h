@@ -16,9 +16,9 @@ struct ChartPngRequest
     std::string currencySymbol;
 };
 
-/// Draws the chart with the chart control offscreen and writes it as a PNG file; false when the
-/// file could not be written. Needs no display: without a running application it starts one on
+/// Draws the chart with the chart control offscreen and gives it as the bytes of a PNG file; empty
+/// when it could not be drawn. Needs no display: without a running application it starts one on
 /// the offscreen platform for the time of the drawing.
-bool writeChartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest& request, const std::string& path);
+std::string chartPng(const ChartGrid& grid, ChartType type, const ChartPngRequest& request);
 
 } // namespace kestrava

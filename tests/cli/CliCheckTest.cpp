@@ -75,6 +75,73 @@ TEST(CliCheck, FindsADamagedSplitAndAnOrphan)
     EXPECT_NE(cli.run({ "check", db }).out.find("counts 3 members but has 2"), std::string::npos);
 }
 
+TEST(CliCheck, AsksForThePasswordFirst)
+{
+    CliRunner cli;
+    const std::string db = cli.db();
+    ASSERT_EQ(cli.run({ "new", db }).exitCode, 0);
+    ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "secret\n").exitCode, 0);
+    for (const char* typed : { "", "wrong\n" }) {
+        const CliResult refused = cli.run({ "check", db, "--password-stdin" }, typed);
+        EXPECT_EQ(refused.exitCode, 1) << typed;
+        EXPECT_EQ(refused.out, "") << "nothing about the records is told";
+        EXPECT_NE(refused.err.find("Password Verification failed"), std::string::npos) << refused.err;
+    }
+    EXPECT_EQ(cli.run({ "check", db }).exitCode, 1);
+    const CliResult right = cli.run({ "check", db, "--password-stdin" }, "secret\n");
+    EXPECT_EQ(right.exitCode, 0) << right.err;
+    EXPECT_NE(right.out.find("no problems found"), std::string::npos) << right.out;
+}
+
+TEST(CliCheck, ReadsTheScheduleFileAsTheOpenDoes)
+{
+    CliRunner cli;
+    const std::string db = cli.db();
+    for (const auto& args : std::vector<std::vector<std::string>> {
+             { "new", db },
+             { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01" },
+             { "account-add", db, "--name", "Rent", "--type", "E", "--open", "2005-01-01" },
+             { "schedule-add", db, "--account", "Checking", "--source", "Rent", "--item", "Rent", "--debit", "400",
+               "--date", "2005-07-01" },
+             { "schedule-add", db, "--account", "Checking", "--source", "Rent", "--item", "Garage", "--debit", "40",
+               "--date", "2005-07-01" },
+         })
+        ASSERT_EQ(cli.run(args).exitCode, 0) << args[0];
+    ASSERT_EQ(cli.run({ "check", db }).exitCode, 0);
+    const std::string atp = db + ".atp";
+    const std::vector<char> whole = readFile(atp);
+    ASSERT_EQ(whole.size(), 24u + 2 * 152);
+
+    struct Case
+    {
+        const char* what;
+        std::vector<char> file;
+        const char* problem;
+    };
+    std::vector<Case> cases;
+    // Cut short: the second scheduled transaction is lost at the next open.
+    cases.push_back({ "cut", std::vector<char>(whole.begin(), whole.end() - 10),
+                      "the schedule file ends with 142 bytes that are no whole record" });
+    std::vector<char> header = whole;
+    header[0] = 'X';
+    cases.push_back({ "header", header, "is damaged (no schedule file's header or version)" });
+    std::vector<char> account = whole;
+    account[24 + 152 + 8] = 99; // the second record's account
+    cases.push_back({ "account", account, "scheduled transaction 2 (Garage) refers to a missing account 99" });
+    std::vector<char> amount = whole;
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    std::memcpy(&amount[24 + 32], &notANumber, 8); // the first record's debit
+    cases.push_back({ "amount", amount, "scheduled transaction 1 (Rent) has a debit that is not a number" });
+
+    for (const Case& c : cases) {
+        writeFile(atp, c.file);
+        const CliResult r = cli.run({ "check", db });
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << ": " << r.out;
+        EXPECT_EQ(readFile(atp), c.file) << "the check must not change the files";
+    }
+}
+
 TEST(CliCheck, FindsAmountsThatAreNotNumbersOrOutOfRangeAndOpeningSaysSoOnce)
 {
     CliRunner cli;

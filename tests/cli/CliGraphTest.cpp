@@ -117,5 +117,8 @@ TEST_F(CliGraph, RefusesAPictureSizeItCannotRead)
     const CliResult unwritable
         = cli.run({ "graph", db, "--rows", "0", "--columns", "0", "--png", cli.dir.file("missing/folder/chart.png") });
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_NE(unwritable.err.find("Cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_NE(unwritable.err.find("Cannot open file " + cli.dir.file("missing/folder/chart.png")
+                                  + " (No such file or directory)"),
+              std::string::npos)
+        << unwritable.err;
 }

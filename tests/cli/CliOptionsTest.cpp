@@ -82,3 +82,28 @@ TEST_F(CliOptions, ALongPasswordIsSetWholeOrRefusedNeverCut)
 }
 
 } // namespace
+
+TEST_F(CliOptions, IgnoreOverexpensedDoesWhatItsHelpSays)
+{
+    const CliResult help = cli.run({ "options", "--help" });
+    EXPECT_NE(help.out.find("yes: negative expense balances (overspent envelopes) are added into the expense"),
+              std::string::npos)
+        << help.out;
+    for (const auto& args : std::vector<std::vector<std::string>> {
+             { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01", "--balance", "100" },
+             { "account-add", db, "--name", "Food", "--type", "E", "--open", "2005-01-01", "--balance", "50" },
+             { "account-add", db, "--name", "Fuel", "--type", "E", "--open", "2005-01-01", "--balance", "-20" },
+         })
+        ASSERT_EQ(cli.run(args).exitCode, 0) << args[0];
+    const auto figure = [&](const char* key) {
+        const std::string json = cli.ok({ "networth", db, "--json" });
+        const std::size_t at = json.find(std::string("\"") + key + "\": ");
+        return at == std::string::npos ? -1e9 : std::stod(json.substr(json.find(':', at) + 1));
+    };
+    ASSERT_EQ(cli.run({ "options", db, "--ignore-overexpensed", "yes" }).exitCode, 0);
+    EXPECT_DOUBLE_EQ(figure("expense_allocations"), 30);
+    EXPECT_DOUBLE_EQ(figure("overexpenditure"), 0);
+    ASSERT_EQ(cli.run({ "options", db, "--ignore-overexpensed", "no" }).exitCode, 0);
+    EXPECT_DOUBLE_EQ(figure("expense_allocations"), 50);
+    EXPECT_DOUBLE_EQ(figure("overexpenditure"), -20);
+}

@@ -44,6 +44,10 @@ CliResult CliRunner::run(const std::vector<std::string>& args, const std::string
         setenv("KESTRAVA_NOW", "2005-06-10T12:00:00", 1);
         setenv("HOME", dir.path().c_str(), 1);
         setenv("LANG", "C.UTF-8", 1);
+        unsetenv("LC_ALL");
+        setenv("TZ", "UTC", 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv { const_cast<char*>(KESTRAVA_CLI) };
         for (const std::string& a : args)
             argv.push_back(const_cast<char*>(a.c_str()));

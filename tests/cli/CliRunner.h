@@ -16,10 +16,14 @@ struct CliResult
     std::string err;
 };
 
-/// Runs kestrava-cli in a temporary folder with a fixed clock (10 June 2005 12:00 GMT).
+/// Runs kestrava-cli in a temporary folder with a fixed clock (10 June 2005 12:00 GMT), in the "C"
+/// locale and the GMT time zone unless `environment` says otherwise.
 class CliRunner
 {
 public:
+    /// Variables set for the runs after the defaults, e.g. { "TZ", "Asia/Tokyo" }.
+    std::vector<std::pair<std::string, std::string>> environment;
+
     CliResult run(const std::vector<std::string>& args, const std::string& input = {}) const;
     /// Runs a command that must succeed (the test fails otherwise, naming it) and gives its output.
     std::string ok(const std::vector<std::string>& args) const;

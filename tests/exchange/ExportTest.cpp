@@ -91,6 +91,7 @@ TEST_F(ExportTest, QifMatchesTheReferenceFile)
     EXPECT_EQ(exporter.exportQif(*checking, path, "MM/dd/yy", true), 6);
     EXPECT_EQ(readFile(path), reference("checking.qif"));
     EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "6 Transactions exported" }));
+    EXPECT_EQ(ui.notices, (std::vector<std::string> { "6 Transactions exported" })) << "told, not warned";
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
     // Grouping is back as it was.
     EXPECT_TRUE(formats.useCommas());
@@ -146,7 +147,10 @@ TEST_F(ExportTest, UnwritableFileSaysSoAndLeavesTheLedger)
     const double balance = checking->balance;
     EXPECT_EQ(exporter.exportQif(*checking, dir.file("missing/folder/x.qif"), "MM/dd/yy", true), -1);
     EXPECT_EQ(exporter.exportCsv(checking->trns, dir.file("missing/folder/x.txt"), "MM/dd/yy"), -1);
-    EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "Cannot open file", "Cannot open file" }));
+    EXPECT_EQ(ui.takeMessages(),
+              (std::vector<std::string> {
+                  "Cannot open file " + dir.file("missing/folder/x.qif") + " (No such file or directory)",
+                  "Cannot open file " + dir.file("missing/folder/x.txt") + " (No such file or directory)" }));
     EXPECT_EQ(checking->balance, balance);
     EXPECT_TRUE(views.hints.empty());
 }
@@ -155,8 +159,13 @@ TEST_F(ExportTest, DefaultExtension)
 {
     EXPECT_EQ(withDefaultExtension("/data/out", ".txt"), "/data/out.txt");
     EXPECT_EQ(withDefaultExtension("/data/out.csv", ".txt"), "/data/out.csv");
-    EXPECT_EQ(withDefaultExtension("a.b", ".qif"), "a.b.qif");
+    EXPECT_EQ(withDefaultExtension("a.b", ".qif"), "a.b");
     EXPECT_EQ(withDefaultExtension("abc.d", ".qif"), "abc.d");
+    EXPECT_EQ(withDefaultExtension("in.QIF", ".qif"), "in.QIF");
+    EXPECT_EQ(withDefaultExtension("ab", ".txt"), "ab.txt");
+    EXPECT_EQ(withDefaultExtension("/home/me/.local/out", ".txt"), "/home/me/.local/out.txt");
+    EXPECT_EQ(withDefaultExtension("keep/.hidden", ".qif"), "keep/.hidden.qif");
+    EXPECT_EQ(withDefaultExtension("./x", ".qif"), "./x.qif");
 }
 
 TEST_F(ExportTest, RoundTripKeepsBalancesAndSplits)

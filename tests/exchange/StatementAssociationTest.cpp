@@ -9,14 +9,17 @@ namespace association = kestrava::StatementAssociation;
 
 namespace {
 
-TEST(StatementAssociationTest, ProgramPathsAreQuotedForTheExecKey)
+TEST(StatementAssociationTest, ProgramPathsAreQuotedForTheExecKeyOnlyWhenTheyNeedIt)
 {
-    EXPECT_EQ(association::execArgument("/usr/bin/kestrava"), "\"/usr/bin/kestrava\"");
+    EXPECT_EQ(association::execArgument("/usr/bin/kestrava"), "/usr/bin/kestrava");
+    EXPECT_EQ(association::execArgument("/opt/kestrava-0.1/bin/kestrava"), "/opt/kestrava-0.1/bin/kestrava");
+    EXPECT_EQ(association::execArgument("/opt/100%/kestrava"), "/opt/100%%/kestrava");
     EXPECT_EQ(association::execArgument("/opt/My Apps/kestrava"), "\"/opt/My Apps/kestrava\"");
+    EXPECT_EQ(association::execArgument("/opt/it's/kestrava"), "\"/opt/it's/kestrava\"");
     // Backslashes are escaped for the argument and doubled again for the file.
     EXPECT_EQ(association::execArgument("/a\\b/k"), "\"/a\\\\\\\\b/k\"");
     EXPECT_EQ(association::execArgument("/a\"$`/100%"), "\"/a\\\\\"\\\\$\\\\`/100%%\"");
-    EXPECT_NE(association::desktopFile("/usr/bin/kestrava").find("\nExec=\"/usr/bin/kestrava\" -X %f\n"),
+    EXPECT_NE(association::desktopFile("/usr/bin/kestrava").find("\nExec=/usr/bin/kestrava -X %f\n"),
               std::string::npos);
 }
 

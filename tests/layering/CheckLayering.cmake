@@ -16,7 +16,8 @@ set(peers book budget exchange reports setup)
 
 # What each layer may include besides itself. resources/ holds only the command numbers.
 set(allowed_core "")
-# The widgets that read values with the core's readers (date editors, fields that keep a stored value).
+# The Qt form of the locale seam (QtCore), shared by the windows and the command line, and the widgets
+# that read values with the core's readers (date editors, fields that keep a stored value).
 set(allowed_core/ui core)
 set(allowed_storage core)
 set(allowed_app core storage resources)
@@ -37,7 +38,8 @@ foreach(peer IN LISTS peers)
     list(APPEND allowed_app/ui ${peer} ${peer}/ui)
 endforeach()
 # The command line draws charts into PNG files with the chart control (QtGui only, offscreen).
-set(allowed_cli core storage ${peers} app resources reports/ui)
+# It takes the regional formats and the time zone from the locale seam's Qt form, as the windows do.
+set(allowed_cli core core/ui storage ${peers} app resources reports/ui)
 
 function(layer_of path out)
     string(REGEX MATCH "^[^/]+" top "${path}")

@@ -130,8 +130,7 @@ namespace {
         injecting.arm(rename, InjectingFileSystem::Fault::Error);
         const CommandResult result = runCommand(injecting, backupCommand());
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_NE(result.err.find("Error renaming file " + kCopy + ".ac~ to " + kCopy + ".acc"), std::string::npos)
-            << result.err;
+        EXPECT_NE(result.err.find("Error replacing file " + kCopy + ".acc ("), std::string::npos) << result.err;
         EXPECT_NE(result.err.find("Backup Failed"), std::string::npos) << result.err;
         EXPECT_TRUE(same(readDatabase(fs, kCopy), before));
         // The failure is reported: the database still counts as not backed up, and the next backup works.

@@ -481,6 +481,28 @@ namespace {
     }
 
     /// The open after a stop names what it did: a committed purge is completed, one being put back is undone.
+    TEST(PurgeTest, AFailedSwapNamesTheDatabasesFileOnceWithItsError)
+    {
+        MemoryFileSystem baseline = threeYears();
+        const std::vector<std::string> command = { "purge", kDb, "--before", "2005-01-01", "--yes" };
+        MemoryFileSystem dry = baseline.copy();
+        InjectingFileSystem counting(dry);
+        ASSERT_EQ(runCommand(counting, command).exitCode, 0);
+        const auto& log = counting.log();
+        const std::string into = "rename home.tr~ -> home.trn";
+        const long long point = std::find(log.begin(), log.end(), into) - log.begin() + 1;
+        ASSERT_LE(point, static_cast<long long>(log.size())) << into;
+        MemoryFileSystem fs = baseline.copy();
+        InjectingFileSystem injecting(fs);
+        injecting.arm(point, InjectingFileSystem::Fault::Error);
+        const CommandResult result = runCommand(injecting, command);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_NE(result.err.find("Purge Failed: Error replacing file " + at("home.trn") + " ("), std::string::npos)
+            << result.err;
+        EXPECT_EQ(result.err.find("Error Error"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find(".tr~"), std::string::npos) << result.err;
+    }
+
     TEST(InterruptedPurgeTest, TheNextOpenSaysWhetherItCompletedOrUndidThePurge)
     {
         MemoryFileSystem baseline = threeYears();

@@ -148,7 +148,8 @@ namespace {
         FileSystem& fs = systemFileSystem();
         EXPECT_EQ(checkBackupPath(ui, fs, "   "), std::nullopt);
         EXPECT_EQ(checkBackupPath(ui, fs, dir.file("copy")), dir.file("copy") + ".trn");
-        EXPECT_EQ(checkBackupPath(ui, fs, dir.file("copy.TRN")), dir.file("copy.TRN"));
+        EXPECT_EQ(checkBackupPath(ui, fs, dir.file("copy.TRN")), dir.file("copy.trn"));
+        EXPECT_EQ(checkBackupPath(ui, fs, dir.file("a")), dir.file("a.trn"));
         EXPECT_EQ(checkBackupPath(ui, fs, dir.file("copy.txt")), std::nullopt);
         EXPECT_EQ(checkBackupPath(ui, fs, dir.file(".hidden")), dir.file(".hidden") + ".trn");
         EXPECT_EQ(checkBackupPath(ui, fs, path()), std::nullopt); // the open database holds its lock
@@ -157,6 +158,13 @@ namespace {
         EXPECT_EQ(checkBackupPath(ui, fs, dir.file("old.trn")), std::nullopt);
         ui.expectOkCancel("Overwrite existing file", true);
         EXPECT_EQ(checkBackupPath(ui, fs, dir.file("old.trn")), dir.file("old.trn"));
+        // The name checked is the name written: an upper-case extension names the same backup.
+        ui.expectOkCancel("Overwrite existing file", false);
+        EXPECT_EQ(checkBackupPath(ui, fs, dir.file("old.TRN")), std::nullopt);
+        // A backup whose account file alone is left is still an older backup.
+        writeBytes(dir.file("half.acc"), Bytes { 1 });
+        ui.expectOkCancel("Overwrite existing file", false);
+        EXPECT_EQ(checkBackupPath(ui, fs, dir.file("half")), std::nullopt);
         EXPECT_EQ(ui.messages,
                   (std::vector<std::string> { "You must enter a valid path", "File name must end with .trn extension.",
                                               "File already in use." }));

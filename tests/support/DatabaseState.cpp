@@ -8,6 +8,7 @@
 #include "storage/DatabaseSession.h"
 #include "tests/support/FakeUserInterface.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -20,6 +21,8 @@ CommandResult runCommand(FileSystem& fileSystem, const std::vector<std::string>&
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());
+    // The command notes the time zone as it starts: GMT, whatever the machine running the tests uses.
+    setenv("TZ", "UTC", 1);
     std::ostringstream out, err;
     CommandResult result;
     result.exitCode = cli::run(int(argv.size()), argv.data(), out, err, fileSystem);

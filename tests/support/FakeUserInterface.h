@@ -27,6 +27,13 @@ public:
     void expectPassword(const std::string& prompt, std::optional<std::string> answer);
 
     void showMessage(const std::string& text) override;
+    /// Kept among the messages, in order, and also in `notices`: the ones told with the
+    /// information icon.
+    void showNotice(const std::string& text) override
+    {
+        notices.push_back(text);
+        showMessage(text);
+    }
     bool askOkCancel(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     std::optional<std::string> askPassword(const std::string& prompt) override;
@@ -42,6 +49,7 @@ public:
     std::vector<std::string> takeMessages();
 
     std::vector<std::string> messages;
+    std::vector<std::string> notices;
     std::vector<std::string> questions;
     std::vector<std::string> statuses;
     std::vector<std::pair<long long, long long>> progress;

@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,8 +24,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <fstream>
 
 namespace kestrava::test {
 namespace {
@@ -90,6 +93,53 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
         EXPECT_EQ(proposed.toStdString(), target + ".trn");
+    }
+
+    TEST_F(MaintenanceCommandsTest, AnUpperCaseBackupNameAsksBeforeItReplacesTheOlderBackup)
+    {
+        {
+            std::ofstream older(dir.file("copy.trn"), std::ios::binary);
+            older << "an older backup";
+        }
+        QString question;
+        bool stillOpen = false;
+        whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
+            dialog->pathEdit()->setText(QString::fromStdString(dir.file("copy.TRN")));
+            whenModalShows<QMessageBox>([&, dialog](QMessageBox* box) {
+                question = box->text();
+                box->button(QMessageBox::Cancel)->click();
+                QTimer::singleShot(0, dialog, [&, dialog] {
+                    stillOpen = dialog->isVisible();
+                    dialog->reject();
+                });
+            });
+            click(dialog, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Backup));
+        EXPECT_EQ(question, "Overwrite existing file");
+        EXPECT_TRUE(stillOpen);
+        EXPECT_EQ(fs::file_size(dir.file("copy.trn")), std::string("an older backup").size());
+        EXPECT_FALSE(fs::exists(dir.file("copy.acc")));
+    }
+
+    TEST_F(MaintenanceCommandsTest, AFirstBackupIsProposedInTheDocumentsFolderWhenThereIsOne)
+    {
+        const auto proposal = [&] {
+            QString proposed;
+            whenModalShows<CBackupDlg>([&](CBackupDlg* dialog) {
+                proposed = dialog->pathEdit()->text();
+                dialog->reject();
+            });
+            EXPECT_TRUE(chooseMenu(frame(), cmd::Backup));
+            return proposed.toStdString();
+        };
+        const std::string home = QDir::homePath().toStdString();
+        const std::string documents = home + "/Documents";
+        fs::remove_all(documents);
+        EXPECT_EQ(proposal(), home + "/home.trn");
+        fs::create_directory(documents);
+        EXPECT_EQ(proposal(), documents + "/home.trn");
+        fs::remove_all(documents);
     }
 
     TEST_F(MaintenanceCommandsTest, ClosingAChangedDatabaseRunsTheBackupWhenAsked)

@@ -46,6 +46,7 @@ namespace {
             app->doc().ledger().recalculate(true);
             app->doc().addView(views);
         }
+        void SetUp() override { icons().clear(); }
         ~PurgeMergeDoorsTest() override
         {
             if (app)
@@ -68,6 +69,13 @@ namespace {
             return false;
         }
 
+        /// The icons of the message boxes answer() saw, in order.
+        static std::vector<QMessageBox::Icon>& icons()
+        {
+            static std::vector<QMessageBox::Icon> seen;
+            return seen;
+        }
+
         /// Answers the next message boxes one after the other with the buttons, noting their texts;
         /// `seen` runs while the last one is up.
         static void answer(QStringList& texts, std::vector<QMessageBox::StandardButton> buttons,
@@ -77,6 +85,7 @@ namespace {
                 return;
             whenModalShows<QMessageBox>([&texts, buttons, seen](QMessageBox* box) {
                 texts << box->text();
+                icons().push_back(box->icon());
                 if (buttons.size() == 1 && seen)
                     seen();
                 box->button(buttons.front())->click();
@@ -138,6 +147,8 @@ namespace {
         ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
         EXPECT_EQ(texts[0], "Are you sure you wish to purge all transactions dated prior to 01-Jan-05");
         EXPECT_TRUE(texts[1].startsWith("Purge Complete. ")) << texts[1].toStdString();
+        // The question asks; the completion tells, with the information icon.
+        EXPECT_EQ(icons(), (std::vector<QMessageBox::Icon> { QMessageBox::Question, QMessageBox::Information }));
         EXPECT_TRUE(disabledWhileRunning);
         EXPECT_TRUE(waitCursor);
         EXPECT_TRUE(reloaded());
@@ -215,6 +226,7 @@ namespace {
             answer(texts, { QMessageBox::Ok });
             button(dialog, "mergeButton")->click();
         });
+        icons().clear();
         ASSERT_TRUE(chooseMenu(frame(), cmd::Merge));
         EXPECT_EQ(labels,
                   (QStringList { "Merge Transactions", "Move all archived transactions starting at specified",
@@ -225,6 +237,7 @@ namespace {
         ASSERT_EQ(texts.size(), 2) << texts.join("|").toStdString();
         EXPECT_EQ(texts[0], "Invalid year. Transactions during that year are not archived.");
         EXPECT_TRUE(texts[1].startsWith("Merge Complete. ")) << texts[1].toStdString();
+        EXPECT_EQ(icons(), (std::vector<QMessageBox::Icon> { QMessageBox::Warning, QMessageBox::Information }));
         EXPECT_TRUE(reloaded());
         EXPECT_EQ(balances(), before);
         EXPECT_EQ(app->doc().database().transactions.size(), countBefore);

@@ -1,4 +1,4 @@
-#include "app/ui/QtLocale.h"
+#include "core/ui/QtLocale.h"
 #include "core/Clock.h"
 #include "core/Formats.h"
 #include "tests/support/FakeUserInterface.h"

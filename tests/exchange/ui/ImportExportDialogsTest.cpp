@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -110,6 +111,14 @@ TEST_F(ImportExportDialogsTest, ExportListsAccountsByTypeAndWritesTheFile)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "You must enter a filename" }));
 
+        if (std::filesystem::is_character_file("/dev/full")) {
+            // A write that fails says why and leaves the dialog open for another name.
+            type(dialog.fileEdit(), "/dev/full");
+            QTest::mouseClick(button(dialog, "exportButton"), Qt::LeftButton);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(ui.takeMessages(),
+                      (std::vector<std::string> { "Error while writing file: /dev/full (No space left on device)" }));
+        }
         type(dialog.fileEdit(), dir.file("out"));
         QTest::mouseClick(button(dialog, "exportButton"), Qt::LeftButton);
         EXPECT_FALSE(dialog.isVisible());

@@ -1,6 +1,8 @@
-#include "QtLocale.h"
+#include "core/ui/QtLocale.h"
 
 #include <QDateTime>
+
+#include <ctime>
 
 namespace kestrava {
 
@@ -8,6 +10,14 @@ QtLocale::QtLocale(const QLocale& locale, const QTimeZone& realZone)
     : m_locale(locale)
     , m_zone(realZone)
 {
+}
+
+QTimeZone QtLocale::switchToGmt()
+{
+    const QTimeZone realZone = QTimeZone::systemTimeZone();
+    qputenv("TZ", "GMT0");
+    ::tzset();
+    return realZone;
 }
 
 std::string QtLocale::shortDatePattern() const

@@ -8,14 +8,16 @@
 namespace kestrava {
 
 /// The user's regional formats from QLocale, and the machine's real time zone as it was noted
-/// before the process switched itself to GMT.
+/// before the process switched itself to GMT. The windows and the command line share it.
 class QtLocale final : public LocaleFacilities
 {
 public:
     QtLocale(const QLocale& locale, const QTimeZone& realZone);
 
-    /// Notes the real zone; call before TZ is set to GMT0.
-    static QTimeZone noteRealTimeZone() { return QTimeZone::systemTimeZone(); }
+    /// Every date of the program is GMT; only "local now" needs the machine's zone. Notes that zone
+    /// (from TZ or the system's setting), then switches the process to GMT0. The windows and the
+    /// command line both start with this.
+    static QTimeZone switchToGmt();
 
     std::string shortDatePattern() const override;
     std::string dateSeparator() const override;
