@@ -302,13 +302,12 @@ void BookCommands::modifySelected(const std::vector<int>& marked)
 {
     if (!mayChange())
         return;
-    const std::optional<ModifyFields> fields = m_dialogs.askModifyFields(int(marked.size()), m_book.accountList());
+    const std::optional<ModifyFields> fields
+        = m_dialogs.askModifyFields(int(marked.size()), m_book.accountList(), [this](const ModifyFields& typed) {
+              return modifyFieldsRead(typed, m_book.m_formats, m_book.m_ui);
+          });
     if (!fields)
         return;
-    if (const std::string problem = modifyFieldsProblem(*fields, m_book.m_formats); !problem.empty()) {
-        m_book.m_ui.showMessage(problem);
-        return;
-    }
     if (!m_book.m_ui.askOkCancel("Are you sure you want to modify the selected Transactions?\n\n"
                                  "This operation cannot be undone."))
         return;

@@ -4,6 +4,7 @@
 #include "core/AmountReading.h"
 #include "core/Formats.h"
 #include "core/NumberReading.h"
+#include "core/UserInterface.h"
 
 namespace kestrava {
 
@@ -15,6 +16,15 @@ std::string modifyFieldsProblem(const ModifyFields& fields, const Formats& forma
         if (!amount->empty() && !formats.readAmount(*amount))
             return std::string(kAmountFieldMessage);
     return {};
+}
+
+bool modifyFieldsRead(const ModifyFields& fields, const Formats& formats, UserInterface& ui)
+{
+    const std::string problem = modifyFieldsProblem(fields, formats);
+    if (problem.empty())
+        return true;
+    ui.showMessage(problem);
+    return false;
 }
 
 } // namespace kestrava

@@ -248,13 +248,12 @@ void CRptView::modifySelected()
     if (!m_dialogs || !m_doc.canChange())
         return;
     std::vector<int> rows = markedRows();
-    const std::optional<ModifyFields> fields = m_dialogs->askModifyFields(int(rows.size()), {});
+    const std::optional<ModifyFields> fields
+        = m_dialogs->askModifyFields(int(rows.size()), {}, [this](const ModifyFields& typed) {
+              return modifyFieldsRead(typed, m_doc.formats(), m_doc.ui());
+          });
     if (!fields)
         return;
-    if (const std::string problem = modifyFieldsProblem(*fields, m_doc.formats()); !problem.empty()) {
-        m_doc.ui().showMessage(problem);
-        return;
-    }
     if (!m_doc.ui().askOkCancel("Are you sure you want to modify the selected Transactions?\n\n"
                                 "This operation cannot be undone."))
         return;

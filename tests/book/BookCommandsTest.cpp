@@ -26,10 +26,14 @@ namespace {
             }
             return std::nullopt;
         }
-        std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts) override
+        std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts,
+                                                    const std::function<bool(const ModifyFields&)>& accept) override
         {
             modifyCount = count;
             modifyAccounts = accounts;
+            // A refused OK leaves the dialog open; the script then cancels it.
+            if (modify && !accept(*modify))
+                return std::nullopt;
             return modify;
         }
         std::optional<std::string> askFindText(const std::string& current) override
