@@ -3,6 +3,7 @@
 #include "book/ui/AutoCompleteCombo.h"
 #include "core/AmountReading.h"
 #include "core/Formats.h"
+#include "core/NumberReading.h"
 #include "core/UserInterface.h"
 #include "core/ui/ShownText.h"
 #include "exchange/StatementImport.h"
@@ -150,7 +151,7 @@ void CStatementImportDlg::showForm()
         form.source_name.empty() ? -1 : m_source->findText(qt(form.source_name), Qt::MatchFixedString));
     m_subCat->setEntries(m_import.subCategories());
     m_subCat->setEditText(qt(form.sub_cat));
-    m_check->setText(qt(form.check_num));
+    showStoredText(m_check, qt(form.check_num));
     showStoredText(m_debit, qt(m_formats.plainAmount(form.debit)));
     showStoredText(m_credit, qt(m_formats.plainAmount(form.credit)));
     m_fitid = qt(form.fitid);
@@ -193,17 +194,27 @@ void CStatementImportDlg::onOk()
 {
     for (QLineEdit* amount : { m_debit, m_credit }) {
         if (editedSinceShown(amount) && !m_formats.readAmountField(amount->text().toStdString())) {
-            m_import.ui().showMessage(std::string(kAmountFieldMessage));
-            amount->setFocus();
-            amount->selectAll();
+            refuse(amount, std::string(kAmountFieldMessage));
             return;
         }
+    }
+    // A number the statement gives that the field cannot hold is not stored; one typed is refused.
+    if (editedSinceShown(m_check) && !readCheckNumber(m_check->text().toStdString())) {
+        refuse(m_check, checkNumberMessage());
+        return;
     }
     const std::size_t before = m_import.current();
     m_import.ok(values());
     // A refused record stays as the user left it.
     if (m_import.closed() || m_import.current() != before)
         afterStep();
+}
+
+void CStatementImportDlg::refuse(QLineEdit* field, const std::string& message)
+{
+    m_import.ui().showMessage(message);
+    field->setFocus();
+    field->selectAll();
 }
 
 void CStatementImportDlg::onSkip()

@@ -161,6 +161,11 @@ TEST_F(StatementImportDialogTest, AmountsLeftAsShownAreStoredAsTheStatementGives
                 EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Please enter a number." });
                 EXPECT_EQ(child<QLabel>(dialog, "position").text(), "3 of 3 Transactions.");
                 child<QLineEdit>(dialog, "debit").setText("5.25");
+                child<QLineEdit>(dialog, "checkNum").setText("40000");
+                click(dialog, "okButton");
+                EXPECT_EQ(ui.takeMessages(),
+                          std::vector<std::string> { "Please enter an integer between 0 and 32767." });
+                child<QLineEdit>(dialog, "checkNum").setText("");
             }
             click(dialog, "okButton");
         }
