@@ -2,6 +2,7 @@
 
 #include "DateValue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,7 +132,15 @@ public:
     TransactionRecord* findLikelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
                                            int excludedNo);
     TransactionRecord* findSimilarItem(AccountRecord& account, const TransactionRecord& t);
+    /// Whether a transaction of the account carries the statement id, compared as the field stores it.
     bool statementIdKnown(const AccountRecord& account, const std::string& id) const;
+    /// The first transaction that carries the statement id and that accept takes (all when empty), or none.
+    const TransactionRecord* findStatementId(const AccountRecord& account, const std::string& id,
+                                             const std::function<bool(const TransactionRecord&)>& accept) const;
+    /// The latest stored transaction of the account (not a split member, not t) of t's day with t's
+    /// amounts to the cent and t's description, leaving out those passOver names; none without one.
+    const TransactionRecord* findIdentical(const AccountRecord& account, const TransactionRecord& t,
+                                           const std::function<bool(const TransactionRecord&)>& passOver) const;
 
     // Sorts.
     /// Sorts the list by the key; false for an unknown key. Sets the shared direction.
@@ -155,6 +164,8 @@ private:
     void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
     /// Files t under its new item in the indexes of the lists that hold it.
     void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous);
+    /// The similar-item search on the item's bytes as they stand (findSimilarItem adds their Windows-1252 form).
+    TransactionRecord* findSimilarBytes(AccountRecord& account, const TransactionRecord& t);
     /// The similar-item search as a walk over every row of the account, from the end.
     TransactionRecord* similarItemByWalk(AccountRecord& account, const TransactionRecord& t);
     AccountRecord* checkingAccountOf(AccountRecord& account, const TransactionRecord& t);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -14,8 +15,12 @@ namespace kestrava {
 
 namespace {
 
-    // Statement ids are compared up to this many characters; a longer id was never stored.
-    constexpr std::size_t kFitidLength = 40;
+    /// The day a date falls on, counted from 1 January 1970 (also for dates before it).
+    long long dayOf(DateValue date)
+    {
+        constexpr long long kSecondsPerDay = 86400;
+        return date >= 0 ? date / kSecondsPerDay : (date - kSecondsPerDay + 1) / kSecondsPerDay;
+    }
 
 } // namespace
 
@@ -107,6 +112,22 @@ TransactionRecord* Ledger::similarItemByWalk(AccountRecord& account, const Trans
 
 TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const TransactionRecord& t)
 {
+    if (TransactionRecord* found = findSimilarBytes(account, t))
+        return found;
+    // Rows of an older file hold their letters in Windows-1252: a typed or imported item finds
+    // them in that form, compared character for character as the older program did.
+    const std::string_view item = fieldText(t.item);
+    const std::optional<std::string> older = utf8ToWindows1252(item);
+    if (!older || *older == item)
+        return nullptr;
+    TransactionRecord probe = t;
+    std::memset(probe.item, 0, sizeof probe.item);
+    std::memcpy(probe.item, older->data(), std::min(older->size(), sizeof probe.item - 1));
+    return findSimilarBytes(account, probe);
+}
+
+TransactionRecord* Ledger::findSimilarBytes(AccountRecord& account, const TransactionRecord& t)
+{
     const std::string_view item = fieldText(t.item);
     if (item.empty())
         return nullptr;
@@ -179,14 +200,44 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     return found;
 }
 
+const TransactionRecord* Ledger::findStatementId(const AccountRecord& account, const std::string& id,
+                                                 const std::function<bool(const TransactionRecord&)>& accept) const
+{
+    // Compared as the field holds it: a longer FITID was stored cut to the field's width.
+    char stored[sizeof TransactionRecord::fitid] = {};
+    setField(stored, id);
+    const std::string_view wanted = fieldText(stored);
+    const int number = account.acc_no;
+    const auto& records = m_db.transactions.records();
+    const auto found = std::find_if(records.begin(), records.end(), [&](const auto& t) {
+        return (t->acc == number || t->src_acc == number) && fieldText(t->fitid) == wanted && (!accept || accept(*t));
+    });
+    return found == records.end() ? nullptr : &**found;
+}
+
 bool Ledger::statementIdKnown(const AccountRecord& account, const std::string& id) const
 {
-    if (id.size() > kFitidLength)
-        return false;
-    const int number = account.acc_no;
-    return std::any_of(m_db.transactions.records().begin(), m_db.transactions.records().end(), [&](const auto& t) {
-        return (t->acc == number || t->src_acc == number) && fieldText(t->fitid) == id;
-    });
+    return findStatementId(account, id, {}) != nullptr;
+}
+
+const TransactionRecord* Ledger::findIdentical(const AccountRecord& account, const TransactionRecord& t,
+                                               const std::function<bool(const TransactionRecord&)>& passOver) const
+{
+    const auto& records = m_db.transactions.records();
+    const auto cents = [](double value) { return std::llround(value * 100); };
+    const long long day = dayOf(t.date);
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const TransactionRecord& other = **it;
+        if (&other == &t || other.trn_no == 0 || other.acc != account.acc_no || other.isSplitMember())
+            continue;
+        if (dayOf(other.date) != day || cents(other.debit) != cents(t.debit) || cents(other.credit) != cents(t.credit)
+            || fieldText(other.item) != fieldText(t.item))
+            continue;
+        if (passOver && passOver(other))
+            continue;
+        return &other;
+    }
+    return nullptr;
 }
 
 } // namespace kestrava

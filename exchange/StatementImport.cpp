@@ -24,7 +24,7 @@ namespace {
 
     std::string name(const AccountRecord& account)
     {
-        return std::string(fieldText(account.name));
+        return shownText(account.name);
     }
 
     void sortNoCase(std::vector<std::string>& names)
@@ -77,6 +77,8 @@ bool StatementImport::open()
     m_sourceChoices.push_back("BUDGET");
     sortNoCase(m_accountChoices);
     sortNoCase(m_sourceChoices);
+    m_outcomes.assign(m_list.size(), Outcome::Open);
+    m_cut.assign(m_list.size(), false);
     m_index = 0;
     showForwards();
     return !m_closed;
@@ -92,6 +94,12 @@ AccountRecord* StatementImport::rememberedAccount()
 bool StatementImport::chooseTarget(StatementTransaction& record)
 {
     AccountTable& accounts = m_ledger.database().accounts;
+    // A record that has its target (the user came back to it) keeps it: nobody is asked again.
+    if (record.target_account) {
+        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
+        m_remembered.account_no = record.target_account->acc_no;
+        return true;
+    }
     AccountRecord* remembered = rememberedAccount();
     // Without a remembered account (first import, or its account was deleted) the user is asked,
     // also for a statement without an account number.
@@ -105,11 +113,69 @@ bool StatementImport::chooseTarget(StatementTransaction& record)
         if (!chosen)
             return false;
         record.target_account = chosen;
-        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
-    } else if (!record.target_account) {
+        m_remembered.acct_id = std::string(utf8Fit(record.acct_id, kRememberedIdChars));
+        offer(*chosen);
+    } else {
         record.target_account = remembered;
     }
     m_remembered.account_no = record.target_account->acc_no;
+    return true;
+}
+
+void StatementImport::offer(const AccountRecord& account)
+{
+    const std::string entry = name(account);
+    const auto listed = [&](const std::vector<std::string>& entries) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const std::string& e) { return equalsNoCase(e, entry); });
+    };
+    if (!listed(m_accountChoices)) {
+        m_accountChoices.push_back(entry);
+        sortNoCase(m_accountChoices);
+    }
+    if (!listed(m_sourceChoices)) {
+        m_sourceChoices.push_back(entry);
+        sortNoCase(m_sourceChoices);
+    }
+}
+
+bool StatementImport::alreadyImported(const StatementTransaction& record, const AccountRecord& target) const
+{
+    // The same FITID alone is not enough: banks reuse ids within a statement, and a long id was stored
+    // cut. A transaction counts as this record when its amounts agree too and this import did not
+    // store it; a record without a FITID needs its day to agree as well.
+    double debit = 0;
+    double credit = 0;
+    amounts(record, debit, credit);
+    const DateValue date = statementDate(record.dt_posted).value_or(0);
+    const auto cents = [](double value) { return std::llround(value * 100); };
+    const auto same = [&](const TransactionRecord& found) {
+        // Seen from its other account a transaction may hold the amounts the other way round.
+        const bool sameAmounts = (cents(found.debit) == cents(debit) && cents(found.credit) == cents(credit))
+            || (cents(found.debit) == cents(credit) && cents(found.credit) == cents(debit));
+        const bool sameDay = date != 0 && found.date / 86400 == date / 86400;
+        return sameAmounts && (!record.fit_id.empty() || sameDay) && m_storedHere.count(&found) == 0;
+    };
+    return m_ledger.findStatementId(target, record.fit_id, same) != nullptr;
+}
+
+bool StatementImport::passOver(const StatementTransaction& record, const AccountRecord& target)
+{
+    Passed passed { m_index, record.fit_id, Passed::Why::AlreadyImported, {} };
+    if (alreadyImported(record, target)) {
+        m_outcomes[m_index] = Outcome::AlreadyImported;
+        passed.reason = "already imported, FITID " + record.fit_id;
+    } else {
+        const DateValue date = statementDate(record.dt_posted).value_or(0);
+        if (date == 0 || date >= m_ledger.database().purged_before)
+            return false;
+        // The period was moved into a history database: the rules refuse every date in it.
+        m_outcomes[m_index] = Outcome::Refused;
+        passed.why = Passed::Why::Refused;
+        passed.reason = "Transactions for that date have already been purged";
+    }
+    if (m_passedListener)
+        m_passedListener(passed);
     return true;
 }
 
@@ -129,13 +195,11 @@ void StatementImport::showForwards()
         const std::string problem = record.imported_trn ? std::string() : recordProblem(record);
         if (record.imported_trn) {
             fillFromImported(record, target);
-        } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
-            if (m_passedListener)
-                m_passedListener({ m_index, record.fit_id });
-            ++m_index;
-            continue;
         } else if (!problem.empty()) {
             refuse(problem);
+            continue;
+        } else if (passOver(record, target)) {
+            ++m_index;
             continue;
         } else {
             propose(record, target);
@@ -147,6 +211,7 @@ void StatementImport::showForwards()
 
 void StatementImport::refuse(const std::string& reason)
 {
+    m_outcomes[m_index] = Outcome::Unreadable;
     const std::string line = "Transaction " + std::to_string(m_index + 1) + " not imported: " + reason;
     // Passed over again after Back: told once.
     if (std::find(m_refusals.begin(), m_refusals.end(), line) == m_refusals.end()) {
@@ -160,9 +225,9 @@ void StatementImport::refuse(const std::string& reason)
 std::string StatementImport::recordProblem(const StatementTransaction& record)
 {
     if (!statementAmount(record.trn_amt))
-        return "the amount '" + statementTextUtf8(record.trn_amt) + "' is not a number that can be stored";
+        return "the amount '" + record.trn_amt + "' is not a number that can be stored";
     if (!statementDate(record.dt_posted))
-        return "the date '" + statementTextUtf8(record.dt_posted) + "' is not a date between 01-Jan-70 and 18-Jan-38";
+        return "the date '" + record.dt_posted + "' is not a date between 01-Jan-70 and 18-Jan-38";
     return {};
 }
 
@@ -177,9 +242,7 @@ void StatementImport::showBack()
     m_remembered.account_no = target.acc_no;
     if (record.imported_trn) {
         fillFromImported(record, target);
-    } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
-        if (m_passedListener)
-            m_passedListener({ m_index, record.fit_id });
+    } else if (passOver(record, target)) {
         ++m_index;
         showForwards();
         return;
@@ -204,7 +267,7 @@ std::string StatementImport::describe(const StatementTransaction& record)
             item += " - ";
         item += record.memo;
     }
-    return statementTextUtf8(item);
+    return item;
 }
 
 void StatementImport::amounts(const StatementTransaction& record, double& debit, double& credit)
@@ -241,7 +304,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
     m_form.date = date;
     m_form.date_text = m_formats.formatDate(date);
     m_form.item = describe(record);
-    m_form.check_num = statementTextUtf8(record.check_num);
+    m_form.check_num = record.check_num;
     amounts(record, m_form.debit, m_form.credit);
 
     TransactionRecord probe;
@@ -251,7 +314,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
         if (equalsNoCase(source, name(target)))
             source = accounts.nameOf(earlier->acc);
         m_form.source_name = source;
-        m_form.sub_cat = std::string(fieldText(earlier->sub_cat));
+        m_form.sub_cat = shownText(earlier->sub_cat);
     }
 }
 
@@ -263,12 +326,12 @@ void StatementImport::fillFromImported(StatementTransaction& record, AccountReco
     m_form = StatementForm();
     m_form.date = t.date;
     m_form.date_text = m_formats.formatDate(t.date);
-    m_form.item = std::string(fieldText(t.item));
+    m_form.item = shownText(t.item);
     m_form.check_num = std::to_string(t.check_no);
     m_form.debit = t.debit;
     m_form.credit = t.credit;
-    m_form.fitid = std::string(fieldText(t.fitid));
-    m_form.sub_cat = std::string(fieldText(t.sub_cat));
+    m_form.fitid = shownText(t.fitid);
+    m_form.sub_cat = shownText(t.sub_cat);
     m_form.account_name = accounts.nameOf(t.acc);
     m_form.source_name = accounts.nameOf(t.src_acc);
 }
@@ -293,7 +356,7 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
         m_form.similar_date = similar->date;
         m_form.message = "A Similar Transaction (same credit/debit values) already exists in this account within a "
                          "week of this transaction: ["
-            + std::string(fieldText(similar->item)) + "]\nPress SKIP if you wish to not import this transaction.";
+            + shownText(similar->item) + "]\nPress SKIP if you wish to not import this transaction.";
         m_form.message_bold = true;
     } else if (!record.imported_trn) {
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
@@ -306,7 +369,7 @@ void StatementImport::fillSubCategories(const AccountRecord& target)
 {
     m_subCategories.clear();
     for (const TransactionRecord* t : target.trns) {
-        const std::string_view text = fieldText(t->sub_cat);
+        const std::string text = shownText(t->sub_cat);
         if (text.empty())
             continue;
         const bool covered = std::any_of(m_subCategories.begin(), m_subCategories.end(),
@@ -391,6 +454,9 @@ void StatementImport::ok(const StatementForm& values)
         return;
     if (counted)
         ++m_imported;
+    m_storedHere.insert(t);
+    m_outcomes[m_index] = Outcome::Imported;
+    m_cut[m_index] = values.item.size() > 59 || values.sub_cat.size() > 23 || values.fitid.size() >= sizeof t->fitid;
     ++m_index;
     showForwards();
 }
@@ -400,6 +466,8 @@ void StatementImport::skip()
     if (m_closed || m_index >= m_list.size())
         return;
     discard(m_list[m_index]);
+    m_outcomes[m_index] = m_form.warning ? Outcome::SkippedSimilar : Outcome::Skipped;
+    m_cut[m_index] = false;
     ++m_index;
     showForwards();
 }
@@ -423,9 +491,56 @@ bool StatementImport::cancel()
     return m_closed;
 }
 
+StatementImport::Counts StatementImport::counts() const
+{
+    Counts counts;
+    for (std::size_t i = 0; i < m_outcomes.size(); ++i) {
+        switch (m_outcomes[i]) {
+        case Outcome::Open:
+            break;
+        case Outcome::Imported:
+            ++counts.imported;
+            counts.cut += m_cut[i] ? 1 : 0;
+            break;
+        case Outcome::AlreadyImported:
+            ++counts.alreadyImported;
+            break;
+        case Outcome::Skipped:
+            ++counts.skipped;
+            break;
+        case Outcome::SkippedSimilar:
+            ++counts.similar;
+            break;
+        case Outcome::Refused:
+            ++counts.refused;
+            break;
+        case Outcome::Unreadable:
+            ++counts.unreadable;
+            break;
+        }
+    }
+    return counts;
+}
+
+std::string StatementImport::Counts::reasons() const
+{
+    std::string text;
+    const auto line = [&](int count, const char* what) {
+        if (count > 0)
+            text += "\n" + std::to_string(count) + " " + what;
+    };
+    line(alreadyImported, "already imported (same FITID)");
+    line(similar, "skipped beside a similar transaction");
+    line(skipped, "skipped");
+    line(refused, "refused: Transactions for that date have already been purged");
+    line(unreadable, "not imported: an amount or a date that cannot be stored (below)");
+    line(cut, "imported with a description, sub-category or FITID cut to its field's width");
+    return text.empty() ? text : "\n" + text;
+}
+
 void StatementImport::end()
 {
-    std::string text = std::to_string(m_imported) + " Transactions imported";
+    std::string text = std::to_string(m_imported) + " Transactions imported" + counts().reasons();
     for (const std::string& line : m_refusals)
         text += "\n" + line;
     m_ui.showNotice(text);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrava {
@@ -59,11 +60,42 @@ struct StatementForm
 class StatementImport
 {
 public:
-    /// Why a record was passed over without being shown.
+    /// A record passed over without being shown, and why.
     struct Passed
     {
+        enum class Why
+        {
+            AlreadyImported, ///< a transaction of the account carries its FITID
+            Refused, ///< the transaction rules refuse its date (reason says how)
+        };
         std::size_t record;
         std::string fitid;
+        Why why = Why::AlreadyImported;
+        std::string reason;
+    };
+
+    /// What became of each record by the end of the import.
+    enum class Outcome
+    {
+        Open, ///< not reached, or shown and left
+        Imported,
+        AlreadyImported,
+        Skipped,
+        SkippedSimilar, ///< skipped while a similar transaction was shown
+        Refused,
+        Unreadable, ///< its amount or date cannot be stored as the file gives it
+    };
+    struct Counts
+    {
+        int imported = 0;
+        int alreadyImported = 0;
+        int similar = 0;
+        int skipped = 0;
+        int refused = 0;
+        int unreadable = 0;
+        int cut = 0; ///< imported with a text cut to its field's width
+        /// The lines that say why records were not imported or were changed; "" when there are none.
+        std::string reasons() const;
     };
 
     StatementImport(Ledger& ledger, const Formats& formats, UserInterface& ui, const Clock& clock,
@@ -82,6 +114,8 @@ public:
     const StatementForm& form() const { return m_form; }
     std::size_t current() const { return m_index; }
     int importedCount() const { return m_imported; }
+    /// The records' outcomes counted.
+    Counts counts() const;
     const StatementList& list() const { return m_list; }
 
     /// The Account box: accounts in range of type C, B, A or V, sorted.
@@ -120,6 +154,11 @@ private:
     /// Passes over the current record, noting why.
     void refuse(const std::string& reason);
     bool chooseTarget(StatementTransaction& record);
+    /// The chosen account is offered in the Account and Source boxes, also when it was just created.
+    void offer(const AccountRecord& account);
+    bool alreadyImported(const StatementTransaction& record, const AccountRecord& target) const;
+    /// Passes over a record that cannot be imported; true when it was passed over.
+    bool passOver(const StatementTransaction& record, const AccountRecord& target);
     void propose(StatementTransaction& record, AccountRecord& target);
     void fillFromImported(StatementTransaction& record, AccountRecord& target);
     void finishShowing(StatementTransaction& record, AccountRecord& target);
@@ -141,6 +180,10 @@ private:
     std::function<void(const Refused&)> m_refusedListener;
     std::vector<std::string> m_refusals;
 
+    std::vector<Outcome> m_outcomes;
+    /// The transactions this import stored: never taken for an earlier import of a record.
+    std::unordered_set<const TransactionRecord*> m_storedHere;
+    std::vector<bool> m_cut;
     std::size_t m_index = 0;
     int m_imported = 0;
     bool m_closed = false;

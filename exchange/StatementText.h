@@ -8,12 +8,11 @@
 
 namespace kestrava {
 
-/// A statement text as the database fields hold it: UTF-8 as it is, any other bytes read as
-/// Windows-1252 (a superset of Latin-1 for the printable characters), which banks write most.
-std::string statementTextUtf8(std::string_view text);
-
-/// True when the bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view text);
+/// A statement value as the program keeps it: its bytes decoded (UTF-8 as it is, else Windows-1252,
+/// whatever the file's header claims: banks write CHARSET:1252 over UTF-8 and the other way round),
+/// then its character references read: &amp; &lt; &gt; &quot; &apos; and numeric ones (&#233;,
+/// &#xE9;). A "&" that begins no reference stands for itself ("AT&T").
+std::string ofxValueText(std::string_view raw);
 
 /// A statement's amount (TRNAMT): blanks around it are not part of it, '.' or ',' is the decimal mark
 /// (OFX allows either); nothing when it is not a finite amount within the currency range.

@@ -17,6 +17,7 @@
 #include "app/WindowPlacement.h"
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
+#include "core/TextUtil.h"
 #include "reports/ui/PrintCommands.h"
 #include "reports/ui/PrintableView.h"
 #include "resources/CommandIds.h"
@@ -631,7 +632,7 @@ void CMainFrame::gotoAccount()
     if (CPersistentFrame* active = activeChild(); active && active->commandHandler())
         preset = QString::fromStdString(active->commandHandler()->gotoAccountPreset());
     if (AccountRecord* current = doc.currentAccountRecord(); preset.isEmpty() && current)
-        preset = QString::fromUtf8(current->name);
+        preset = QString::fromStdString(shownText(current->name));
     SelectAccountDialog dialog(doc, preset, this);
     if (dialog.exec() == QDialog::Accepted)
         doc.showAccount(dialog.accountName().toStdString(), CKvHint::hintAccountSwitched);

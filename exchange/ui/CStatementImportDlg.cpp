@@ -35,6 +35,16 @@ namespace {
         return box;
     }
 
+    /// Brings the box's entries up to the list (an account made in the chooser joins it).
+    void refill(QComboBox& box, const std::vector<std::string>& entries)
+    {
+        if (box.count() == int(entries.size()))
+            return;
+        box.clear();
+        for (const std::string& entry : entries)
+            box.addItem(qt(entry));
+    }
+
     QPushButton* button(const QString& text, const char* name, QWidget* parent)
     {
         auto* b = new QPushButton(text, parent);
@@ -143,6 +153,8 @@ void CStatementImportDlg::run(StatementImport& import, const Formats& formats, S
 void CStatementImportDlg::showForm()
 {
     const StatementForm& form = m_import.form();
+    refill(*m_account, m_import.accountChoices());
+    refill(*m_source, m_import.sourceChoices());
     m_target->setText(qt(form.target_name));
     m_date->setText(qt(form.date_text));
     m_item->setText(qt(form.item));

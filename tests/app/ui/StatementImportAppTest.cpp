@@ -103,7 +103,7 @@ namespace {
         // The same statement again: nothing new, and the bank account is remembered.
         EXPECT_TRUE(sendFromSecondInstance(QString::fromStdString(statement)));
         QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 2, 10000);
-        EXPECT_EQ(driver.messages.back(), "0 Transactions imported");
+        EXPECT_EQ(driver.messages.back(), "0 Transactions imported\n\n2 already imported (same FITID)");
         EXPECT_EQ(choosers, 1);
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
     }
