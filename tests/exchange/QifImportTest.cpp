@@ -373,7 +373,8 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
           { "Line 11 is longer than 255 characters: its text was cut to fit. Longer lines after it are cut the same "
             "way.",
             "3 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
-            "accounts that you created during the import process." } },
+            "accounts that you created during the import process.\n\n2 imported with a description or "
+            "sub-category cut to its field's width" } },
         { "NUL bytes", std::string(4096, '\0'), true, 0, { "0 transactions imported. " } },
         { "NUL bytes after records",
           start + std::string(300, '\0') + "\n" + std::string(300, '\0'),
