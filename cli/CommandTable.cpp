@@ -79,11 +79,11 @@ namespace {
             { "new",
               cmdNew,
               "DB",
-              "create an empty database (DB.acc, DB.trn, DB.atp)",
+              "create an empty database (DB.acc and DB.trn)",
               {},
               { "kestrava-cli new ~/money/home" },
-              "DB is the base name of the database: its three files share it. An existing database is replaced only "
-              "with --yes." },
+              "DB is the base name of the database: its files share it. DB.atp, the scheduled transactions, is "
+              "written with the first scheduled transaction. An existing database is replaced only with --yes." },
             { "demo",
               cmdDemo,
               "DB",

@@ -75,14 +75,21 @@ void printBook(CliContext& c, const std::vector<TransactionRecord*>& rows)
                          { "R" },
                          { "Balance", true },
                          { "Trn", true } });
-    for (const TransactionRecord* t : rows) {
-        auto amount = [&](double v) { return v == 0 ? std::string() : f.plainAmount(v); };
-        table.addRow({ f.formatDate(t->date), shownText(t->item), c.db().accounts.nameOf(t->src_acc),
-                       shownText(t->sub_cat), t->check_no ? std::to_string(t->check_no) : "",
-                       t->flag ? std::string(1, t->flag) : "", amount(t->debit), amount(t->credit),
-                       t->reconciled ? "R" : "", f.plainAmount(t->running_bal), std::to_string(t->trn_no) });
-    }
-    table.print(c.out());
+    const auto amount = [&](double v) { return v == 0 ? std::string() : f.plainAmount(v); };
+    table.printStreamed(c.out(), rows.size(), [&](std::size_t i) -> std::vector<std::string> {
+        const TransactionRecord* t = rows[i];
+        return { f.formatDate(t->date),
+                 shownText(t->item),
+                 c.db().accounts.nameOf(t->src_acc),
+                 shownText(t->sub_cat),
+                 t->check_no ? std::to_string(t->check_no) : "",
+                 t->flag ? std::string(1, t->flag) : "",
+                 amount(t->debit),
+                 amount(t->credit),
+                 t->reconciled ? "R" : "",
+                 f.plainAmount(t->running_bal),
+                 std::to_string(t->trn_no) };
+    });
 }
 
 } // namespace kestrava::cli

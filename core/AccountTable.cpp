@@ -346,9 +346,10 @@ void AccountTable::insert(AccountRecord& account, TransactionRecord* transaction
 {
     append(account, transaction);
     auto& list = account.trns;
-    if (position < 0 || std::size_t(position) >= list.size())
+    if (position < 0 || std::size_t(position) + 1 >= list.size())
         return;
     std::rotate(list.begin() + position, list.end() - 1, list.end());
+    account.items.markUnordered();
 }
 
 int AccountTable::positionOf(const AccountRecord& account, const TransactionRecord& transaction)

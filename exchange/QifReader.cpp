@@ -410,6 +410,7 @@ int QifReader::suggestedSource()
 {
     if (m_record->src_acc != 0)
         return m_record->src_acc;
+    m_context.ledger.fileItemsInOrder(*m_account);
     const TransactionRecord* similar = m_context.ledger.findSimilarItem(*m_account, *m_record);
     if (!similar)
         return 0;

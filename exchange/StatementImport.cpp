@@ -57,6 +57,7 @@ StatementImport::StatementImport(Ledger& ledger, const Formats& formats, UserInt
     , m_chooser(chooser)
     , m_remembered(remembered)
     , m_list(list)
+    , m_lookups(ledger)
 {
 }
 
@@ -139,7 +140,7 @@ void StatementImport::offer(const AccountRecord& account)
     }
 }
 
-bool StatementImport::alreadyImported(const StatementTransaction& record, const AccountRecord& target) const
+bool StatementImport::alreadyImported(const StatementTransaction& record, const AccountRecord& target)
 {
     // The same FITID alone is not enough: banks reuse ids within a statement, and a long id was stored
     // cut. A transaction counts as this record when its amounts agree too and this import did not
@@ -156,7 +157,7 @@ bool StatementImport::alreadyImported(const StatementTransaction& record, const 
         const bool sameDay = date != 0 && found.date / 86400 == date / 86400;
         return sameAmounts && (!record.fit_id.empty() || sameDay) && m_storedHere.count(&found) == 0;
     };
-    return m_ledger.findStatementId(target, record.fit_id, same) != nullptr;
+    return m_lookups.findStatementId(target, record.fit_id, date, same) != nullptr;
 }
 
 bool StatementImport::passOver(const StatementTransaction& record, const AccountRecord& target)
@@ -309,6 +310,7 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
 
     TransactionRecord probe;
     copyToField(probe.item, 60, m_form.item);
+    m_ledger.fileItemsInOrder(target);
     if (TransactionRecord* earlier = m_ledger.findSimilarItem(target, probe)) {
         std::string source = accounts.nameOf(earlier->src_acc);
         if (equalsNoCase(source, name(target)))
@@ -349,7 +351,7 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
     const int own = record.imported_trn ? record.imported_trn->trn_no : 0;
     AccountRecord* shown = m_ledger.database().accounts.byExactName(m_form.account_name);
     const TransactionRecord* similar
-        = shown ? m_ledger.findLikelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
+        = shown ? m_lookups.likelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
     if (similar) {
         m_form.warning = true;
         m_form.similar_no = similar->trn_no;
@@ -362,21 +364,12 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
     }
     m_form.position_text = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
-    fillSubCategories(target);
 }
 
-void StatementImport::fillSubCategories(const AccountRecord& target)
+const std::vector<std::string>& StatementImport::subCategories()
 {
-    m_subCategories.clear();
-    for (const TransactionRecord* t : target.trns) {
-        const std::string text = shownText(t->sub_cat);
-        if (text.empty())
-            continue;
-        const bool covered = std::any_of(m_subCategories.begin(), m_subCategories.end(),
-                                         [&](const std::string& entry) { return startsWithNoCase(entry, text); });
-        if (!covered)
-            m_subCategories.emplace_back(text);
-    }
+    const AccountRecord* target = m_index < m_list.size() ? m_list[m_index].target_account : nullptr;
+    return target ? m_lookups.subCategories(*target) : m_noSubCategories;
 }
 
 void StatementImport::discard(StatementTransaction& record)
@@ -389,6 +382,7 @@ void StatementImport::discard(StatementTransaction& record)
         --m_imported;
     if (record.target_account)
         m_ledger.rehome(*record.target_account, *t);
+    m_lookups.forget(*t);
     m_ledger.deleteTransaction(nullptr, *t);
 }
 
@@ -431,6 +425,8 @@ void StatementImport::ok(const StatementForm& values)
             return;
         record.imported_trn = t;
     }
+    if (!isNew)
+        m_lookups.forget(*t);
     const TransactionRecord previous = *t;
     t->acc = account->acc_no;
     t->credit = values.credit;
@@ -442,16 +438,22 @@ void StatementImport::ok(const StatementForm& values)
     copyToField(t->fitid, sizeof t->fitid, values.fitid);
 
     if (!m_rules.chooseSourceAccount(values.source_name, *account, *t, nullptr)) {
-        if (!isNew)
+        if (!isNew) {
             *t = previous;
+            m_lookups.stored(*t, false);
+        }
         discard(record);
         return;
     }
     const bool counted = t->trn_no == 0;
     const bool stored = isNew ? m_ledger.rebalance(*account, *t, previous, FlagNew | FlagActiveBook)
                               : m_ledger.rebalance(*account, *t, previous, FlagModified);
-    if (!stored)
+    if (!stored) {
+        if (!isNew)
+            m_lookups.stored(*t, false);
         return;
+    }
+    m_lookups.stored(*t, isNew);
     if (counted)
         ++m_imported;
     m_storedHere.insert(t);

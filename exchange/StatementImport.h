@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportAccountChooser.h"
+#include "StatementLookups.h"
 #include "StatementTransaction.h"
 
 #include "core/AccountRecord.h"
@@ -122,8 +123,9 @@ public:
     const std::vector<std::string>& accountChoices() const { return m_accountChoices; }
     /// The Source box: "ASSET", every account in range and "BUDGET", sorted.
     const std::vector<std::string>& sourceChoices() const { return m_sourceChoices; }
-    /// The sub-category list of the target account.
-    const std::vector<std::string>& subCategories() const { return m_subCategories; }
+    /// The sub-category list of the current record's target account, gathered when first asked
+    /// for (the dialog asks; the command line never needs it).
+    const std::vector<std::string>& subCategories();
 
     /// Told about each record passed over as already imported.
     void onAlreadyImported(std::function<void(const Passed&)> listener) { m_passedListener = std::move(listener); }
@@ -156,13 +158,12 @@ private:
     bool chooseTarget(StatementTransaction& record);
     /// The chosen account is offered in the Account and Source boxes, also when it was just created.
     void offer(const AccountRecord& account);
-    bool alreadyImported(const StatementTransaction& record, const AccountRecord& target) const;
+    bool alreadyImported(const StatementTransaction& record, const AccountRecord& target);
     /// Passes over a record that cannot be imported; true when it was passed over.
     bool passOver(const StatementTransaction& record, const AccountRecord& target);
     void propose(StatementTransaction& record, AccountRecord& target);
     void fillFromImported(StatementTransaction& record, AccountRecord& target);
     void finishShowing(StatementTransaction& record, AccountRecord& target);
-    void fillSubCategories(const AccountRecord& target);
     void end();
     void close() { m_closed = true; }
     AccountRecord* rememberedAccount();
@@ -179,6 +180,7 @@ private:
     std::function<void(const Passed&)> m_passedListener;
     std::function<void(const Refused&)> m_refusedListener;
     std::vector<std::string> m_refusals;
+    StatementLookups m_lookups;
 
     std::vector<Outcome> m_outcomes;
     /// The transactions this import stored: never taken for an earlier import of a record.
@@ -190,7 +192,7 @@ private:
     StatementForm m_form;
     std::vector<std::string> m_accountChoices;
     std::vector<std::string> m_sourceChoices;
-    std::vector<std::string> m_subCategories;
+    std::vector<std::string> m_noSubCategories;
 };
 
 } // namespace kestrava
