@@ -169,6 +169,8 @@ bool ScheduledEngine::confirmOccurrence(ScheduledRecord& record, TransactionConf
 int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& confirmer, ScheduledSelection* list)
 {
     ScheduleTable& table = m_session.schedule();
+    // The run asks as it goes; nothing else changes the accounts it pays from meanwhile.
+    OperationScope operation(m_session.ui());
     int created = 0;
     bool anyDue = false;
     bool cancelled = false;
@@ -177,6 +179,11 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
         ScheduledRecord& record = table.at(i);
         while (isScheduledDue(record)) {
             anyDue = true;
+            // A Cancel stops the run between occurrences, as Cancel in the confirmation does.
+            if (m_session.ui().cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             if (list)
                 list->selectScheduled(record);
             if ((confirmAll || record.confirm == 1) && !confirmOccurrence(record, confirmer, cancelled))

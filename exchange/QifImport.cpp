@@ -89,6 +89,8 @@ QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, View
 bool QifImport::importFile(const std::string& path, const QifImportOptions& options)
 {
     m_imported = 0;
+    m_cancel = false;
+    m_cancelled = false;
     m_counts = QifImportCounts();
     // A pipe is read as it comes: the command line imports from standard input.
     std::ifstream in(path, std::ios::binary);
@@ -103,6 +105,7 @@ bool QifImport::importFile(const std::string& path, const QifImportOptions& opti
 
 bool QifImport::importStream(std::istream& in, long long size, const QifImportOptions& options)
 {
+    m_cancelled = false;
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
     m_counts = QifImportCounts();
@@ -117,6 +120,12 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     std::string line;
     bool cutSaid = false;
     while (!reader.aborted()) {
+        if (m_cancel || m_ui.cancelRequested()) {
+            // Cancel stops the reading as a failing line does, on the same path.
+            m_cancelled = true;
+            reader.abort();
+            break;
+        }
         const QifLineSource::Result result = lines.next(line);
         if (result == QifLineSource::Result::End)
             break;
@@ -146,7 +155,10 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
             m_ui.showNotice(summary(m_imported, m_counts));
         return false;
     }
-    m_ui.showNotice(summary(m_imported, m_counts));
+    if (m_cancelled)
+        m_ui.showMessage("The QIF import was cancelled.\n\n" + summary(m_imported, m_counts));
+    else
+        m_ui.showNotice(summary(m_imported, m_counts));
     return !reader.aborted();
 }
 

@@ -93,6 +93,11 @@ public:
     /// Told about every record as it ends.
     void onRecord(std::function<void(const QifRecordOutcome&)> listener) { m_listener = std::move(listener); }
 
+    /// Asks the import under way to stop at its next line, the way a failing line stops it.
+    void cancel() { m_cancel = true; }
+    /// Whether the last import stopped because it was cancelled (here or through the UserInterface).
+    bool cancelled() const { return m_cancelled; }
+
 private:
     Ledger& m_ledger;
     RecordStore& m_store;
@@ -104,6 +109,8 @@ private:
     int m_imported = 0;
     QifImportCounts m_counts;
     std::function<void(const QifRecordOutcome&)> m_listener;
+    bool m_cancel = false;
+    bool m_cancelled = false;
 };
 
 } // namespace kestrava

@@ -19,6 +19,7 @@ CImportAccountDlg::CImportAccountDlg(const ImportAccountChoice& choice, const QS
     layout->addWidget(new QLabel("Select which account the imported transactions will be added to:", this));
     auto* number = new QLabel(numberText, this);
     number->setObjectName("accountNumber");
+    number->setTextFormat(Qt::PlainText);
     layout->addWidget(number);
 
     m_list = new QListWidget(this);

@@ -68,6 +68,7 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     targetRow->addWidget(new QLabel("Importing to Account:", this));
     m_target = new QLabel(this);
     m_target->setObjectName("target");
+    m_target->setTextFormat(Qt::PlainText);
     QFont bold = m_target->font();
     bold.setBold(true);
     m_target->setFont(bold);
@@ -112,12 +113,14 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     messageRow->addWidget(m_icon, 0, Qt::AlignTop);
     m_message = new QLabel(this);
     m_message->setObjectName("message");
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setMinimumHeight(48);
     messageRow->addWidget(m_message, 1);
     layout->addLayout(messageRow);
     m_position = new QLabel(this);
     m_position->setObjectName("position");
+    m_position->setTextFormat(Qt::PlainText);
     layout->addWidget(m_position);
 
     auto* buttons = new QHBoxLayout;

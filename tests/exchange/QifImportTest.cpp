@@ -347,6 +347,19 @@ TEST_F(QifImportTest, CancelledChooserAtTheRecordEndStopsReading)
     EXPECT_EQ(messages(), (std::vector<std::string> { "0 transactions imported. " }));
 }
 
+TEST_F(QifImportTest, CancelStopsTheReadingOnTheFailurePathAndSaysSo)
+{
+    ui.cancelAfterEvents = 0; // the user pressed Cancel before the first line was read
+    EXPECT_FALSE(run("!Type:Bank\nD01/16/04\nT-1\nLFood\n^\nD01/17/04\nT-1\nLFood\n^\n"));
+    EXPECT_TRUE(import.cancelled());
+    EXPECT_EQ(db.transactions.size(), 0);
+    EXPECT_EQ(messages(), (std::vector<std::string> { "The QIF import was cancelled.\n\n0 transactions imported. " }));
+    // The next import starts afresh.
+    ui.cancelAfterEvents = -1;
+    EXPECT_TRUE(run("!Type:Bank\nD01/16/04\nT-1\nLFood\n^\n"));
+    EXPECT_FALSE(import.cancelled());
+}
+
 TEST_F(QifImportTest, MissingFileSaysSo)
 {
     EXPECT_FALSE(import.importFile("/nonexistent/folder/file.qif", {}));

@@ -77,7 +77,8 @@ namespace {
 
         bool sendFromSecondInstance(const QString& path)
         {
-            auto sent = std::async(std::launch::async, [path] { return StatementHandoff::send(path); });
+            auto sent = std::async(std::launch::async,
+                                   [path] { return StatementHandoff::send(path) == StatementHandoff::Sent::Taken; });
             while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
                 QCoreApplication::processEvents();
             return sent.get();
