@@ -97,6 +97,25 @@ bool BudgetSetup::checkBudgetDate(DateValue date)
     return true;
 }
 
+bool BudgetSetup::hasBudgetOn(DateValue date) const
+{
+    // The same date as the user reads it; only the transactions within a day of it are formatted.
+    const std::string wanted = m_formats.formatDate(date);
+    for (const TransactionRecord* t : m_db.transactions.records()) {
+        if (touchesBudget(*t) && t->trn_no != 0 && t->date > date - kDay && t->date < date + kDay
+            && m_formats.formatDate(t->date) == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool BudgetSetup::confirmBudgetDate(DateValue date)
+{
+    return !hasBudgetOn(date)
+        || m_ui.askOkCancel("Budget transactions for " + m_formats.formatDate(date)
+                            + " already exist. Create them again?");
+}
+
 int BudgetSetup::doBudget(DateValue date, const std::vector<AccountRecord*>& rows)
 {
     int created = 0;
