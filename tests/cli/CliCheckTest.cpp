@@ -13,7 +13,7 @@ using namespace kestrava::test;
 
 namespace {
 
-std::vector<char> readFile(const std::string& path)
+std::vector<char> fileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return { std::istreambuf_iterator<char>(in), {} };
@@ -56,7 +56,7 @@ TEST(CliCheck, FindsADamagedSplitAndAnOrphan)
     ASSERT_EQ(cli.run({ "check", db }).exitCode, 0);
 
     const std::string trn = db + ".trn";
-    std::vector<char> file = readFile(trn);
+    std::vector<char> file = fileBytes(trn);
     file[recordOf(file, 1) + 12] = 99; // the payment's owner no longer exists
     const std::size_t member = recordOf(file, 3); // the first member: 10 becomes 15
     const double fifteen = 15;
@@ -68,7 +68,7 @@ TEST(CliCheck, FindsADamagedSplitAndAnOrphan)
     EXPECT_NE(r.out.find("transaction 1 (Shop) refers to a missing account 99"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("split transaction 2 (Pharmacy): its members do not add up"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2 problem(s) found"), std::string::npos) << r.out;
-    EXPECT_EQ(readFile(trn), file) << "the check must not change the files";
+    EXPECT_EQ(fileBytes(trn), file) << "the check must not change the files";
 
     file[recordOf(file, 2) + 29] = 3; // the owner now claims three members
     writeFile(trn, file);
@@ -109,7 +109,7 @@ TEST(CliCheck, ReadsTheScheduleFileAsTheOpenDoes)
         ASSERT_EQ(cli.run(args).exitCode, 0) << args[0];
     ASSERT_EQ(cli.run({ "check", db }).exitCode, 0);
     const std::string atp = db + ".atp";
-    const std::vector<char> whole = readFile(atp);
+    const std::vector<char> whole = fileBytes(atp);
     ASSERT_EQ(whole.size(), 24u + 2 * 152);
 
     struct Case
@@ -138,7 +138,7 @@ TEST(CliCheck, ReadsTheScheduleFileAsTheOpenDoes)
         const CliResult r = cli.run({ "check", db });
         EXPECT_EQ(r.exitCode, 1) << c.what;
         EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << ": " << r.out;
-        EXPECT_EQ(readFile(atp), c.file) << "the check must not change the files";
+        EXPECT_EQ(fileBytes(atp), c.file) << "the check must not change the files";
     }
 }
 
@@ -158,7 +158,7 @@ TEST(CliCheck, FindsAmountsThatAreNotNumbersOrOutOfRangeAndOpeningSaysSoOnce)
 
     // What an older version stored for "nan" typed as a budget debit, and for "1e308".
     const std::string trn = db + ".trn";
-    std::vector<char> file = readFile(trn);
+    std::vector<char> file = fileBytes(trn);
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double huge = 1e308;
     std::memcpy(&file[recordOf(file, 1) + 32], &nan, 8);
@@ -171,7 +171,7 @@ TEST(CliCheck, FindsAmountsThatAreNotNumbersOrOutOfRangeAndOpeningSaysSoOnce)
     EXPECT_NE(r.out.find("transaction 2 (Rent) has a credit that is 1e+308, outside the currency range"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(readFile(trn), file) << "the check must not change the files";
+    EXPECT_EQ(fileBytes(trn), file) << "the check must not change the files";
 
     // Any command that opens the database tells once, and names the first.
     const CliResult opened = cli.run({ "accounts", db });

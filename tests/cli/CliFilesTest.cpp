@@ -1,6 +1,7 @@
 // The files kestrava-cli reads and writes: short relative names, upper-case extensions, and writes
 // that fail (a full device) reported as failures.
 #include "CliRunner.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,6 @@
 using namespace kestrava::test;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CliFiles : public ::testing::Test
 {

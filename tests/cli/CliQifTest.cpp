@@ -1,6 +1,7 @@
 // kestrava-cli import-qif, export-qif and export-csv: the chooser and the confirmation answered by
 // options, exit codes, and a file exported and read back.
 #include "CliRunner.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 using namespace kestrava::test;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CliQif : public ::testing::Test
 {

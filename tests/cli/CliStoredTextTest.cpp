@@ -3,6 +3,7 @@
 #include "CliRunner.h"
 
 #include "core/Utf8Text.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 using namespace kestrava::test;
 
 namespace {
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string> jsonTexts(const std::string& json, const std::string& key)
 {

@@ -18,14 +18,6 @@ using namespace kestrava::test;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::size_t filesIn(const TempDir& dir)
 {
     return std::size_t(std::distance(std::filesystem::directory_iterator(dir.path()), {}));

@@ -16,14 +16,6 @@ using namespace kestrava::test;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string reference(const std::string& name)
 {
     return readFile(std::string(KESTRAVA_TEST_DATA) + "/exchange/" + name);

@@ -22,4 +22,7 @@ private:
     std::filesystem::path m_path;
 };
 
+/// A file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 } // namespace kestrava::test

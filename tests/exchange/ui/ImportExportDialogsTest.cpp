@@ -25,14 +25,6 @@ using namespace kestrava::test;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class ImportExportDialogsTest : public ::testing::Test, protected ExchangeDatabase
 {
 protected:

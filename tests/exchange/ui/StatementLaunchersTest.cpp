@@ -23,14 +23,6 @@ using namespace kestrava::test;
 
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class StatementLaunchersTest : public ::testing::TestWithParam<const char*>
 {
 protected:
