@@ -334,10 +334,10 @@ std::optional<CsvMicros> readCsvAmount(std::string_view text, char decimalMark)
     for (const char c : *whole) {
         if (significant > 0 || c != '0')
             ++significant;
+        if (significant > 12)
+            return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (significant > 12)
-        return std::nullopt;
     for (std::size_t i = 0; i < 6; ++i) {
         const char c = i < fraction.size() ? fraction[i] : '0';
         if (!isDigit(c))

@@ -43,6 +43,7 @@ namespace {
         { "-", '.', std::nullopt },
         { "1.0000001", '.', std::nullopt },
         { "1234567890123", '.', std::nullopt },
+        { "-77777777777777777777777777775,00", ',', std::nullopt },
         { "12,50", '.', std::nullopt },
         { "--5", '.', std::nullopt },
         { "(-5)", '.', std::nullopt },
