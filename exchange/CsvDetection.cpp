@@ -189,7 +189,7 @@ namespace {
                 f.decimals = f.decimals || cell.find(mark) != std::string_view::npos;
             }
             // Cells that do not read leave a column of amounts one: they are reported when importing.
-            f.numeric = f.filled && read * 2 > filled;
+            f.numeric = f.filled && read * 2 >= filled;
         }
         return facts;
     }
