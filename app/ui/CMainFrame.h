@@ -100,8 +100,9 @@ private:
     void modifyAccountBudget();
     void importPendingStatement();
     void importStatementFromDialog();
+    void importCsvStatementFromDialog();
     /// Import statement file, then recalculation and a reload of every view.
-    void importStatement(const QString& path);
+    void importStatement(const QString& path, bool csv = false);
 
     CKvApp& m_app;
     QMdiArea* m_mdi = nullptr;
