@@ -95,6 +95,9 @@ void CKvDoc::setDateRange(const DateRange& range)
 
 bool CKvDoc::canChange()
 {
+    // A long operation under way owns the records until it ends.
+    if (m_ui.busy())
+        return false;
     if (!m_bookHook || m_bookHook->completePendingEntry())
         return true;
     if (m_host)

@@ -86,7 +86,8 @@ public:
 
     // Changes ----------------------------------------------------------------------------------------
 
-    /// Lets the account book complete its pending entry; on refusal the account book comes to the front.
+    /// No while a long operation is under way; otherwise lets the account book complete its pending
+    /// entry, and on refusal the account book comes to the front.
     bool canChange();
     /// On: sets the modified flag (repeated calls do nothing); off: clears it.
     void markChanged(bool on);

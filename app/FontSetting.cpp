@@ -1,6 +1,7 @@
 #include "FontSetting.h"
 
 #include "core/SettingsStore.h"
+#include "core/Utf8Text.h"
 
 namespace kestrava {
 
@@ -31,7 +32,7 @@ FontSetting loadFontSetting(const SettingsStore& store, const std::string& secti
     font.italic = store.getInt(section, "Italic", 0) != 0;
     font.underline = store.getInt(section, "Underline", 0) != 0;
     font.pitchAndFamily = store.getInt(section, "PitchAndFamily", 0);
-    font.faceName = store.getString(section, "FaceName", "System").substr(0, kMaxFaceName);
+    font.faceName = std::string(utf8Fit(store.getString(section, "FaceName", "System"), kMaxFaceName));
     return font;
 }
 
@@ -42,7 +43,7 @@ void saveFontSetting(SettingsStore& store, const std::string& section, const Fon
         return;
     store.setInt(section, "Height", font.height);
     store.setInt(section, "Weight", font.weight);
-    store.setString(section, "FaceName", font.faceName.substr(0, kMaxFaceName));
+    store.setString(section, "FaceName", std::string(utf8Fit(font.faceName, kMaxFaceName)));
     if (font.italic != previous.italic)
         store.setInt(section, "Italic", font.italic ? 1 : 0);
     if (font.underline != previous.underline)

@@ -132,7 +132,7 @@ void AccountBook::start()
 void AccountBook::saveAccountSetting()
 {
     if (m_current)
-        m_settings.setString(kBookSection, "Account", std::string(fieldText(m_current->name)));
+        m_settings.setString(kBookSection, "Account", shownText(m_current->name));
 }
 
 void AccountBook::resolveCurrentAccount()

@@ -166,13 +166,13 @@ bool AccountBook::applyCell(int columnId, const std::string& text, TransactionRe
     case BookColumns::Date:
         return applyDate(text, t);
     case BookColumns::Item:
-        setField(t.item, text);
+        storeShownText(t.item, text);
         m_surface->rememberItem(text);
         return true;
     case BookColumns::Account:
         return applyAccount(text, t);
     case BookColumns::SubCat:
-        setField(t.sub_cat, text);
+        storeShownText(t.sub_cat, text);
         return true;
     case BookColumns::Num:
         t.check_no = checkNumberFromText(text);
@@ -343,7 +343,7 @@ void AccountBook::commit(TransactionRecord& t)
         m_undoKind = UndoKind::None;
     }
     m_ledger.rebalance(*m_current, t, m_editCopy, wasStored ? FlagModified : FlagNew);
-    EntryLists::addSubCategory(m_subCategories, fieldText(t.sub_cat));
+    EntryLists::addSubCategory(m_subCategories, shownText(t.sub_cat));
     m_editing = false;
     switch (m_mode) {
     case EntryMode::Adding:

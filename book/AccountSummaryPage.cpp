@@ -15,7 +15,7 @@ std::vector<PageElement> AccountSummaryPage::elements(const AccountRecord* accou
     const bool special = a.acc_no < 0;
 
     std::string type = a.acc_no <= 0 ? "(Special account)" : "(" + std::string(typeName(a.type)) + " account)";
-    std::string name = htmlEscape(fieldText(a.name));
+    std::string name = htmlEscape(shownText(a.name));
     if (!account) {
         // The entity with its semicolon: a lenient browser reads "&nbsp" as a blank, the pane would show it.
         type = "&nbsp;";

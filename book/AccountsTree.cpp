@@ -39,7 +39,7 @@ int AccountsTree::imageOf(char type)
 
 std::string AccountsTree::itemText(const AccountRecord& account, const Formats& formats)
 {
-    std::string text(fieldText(account.name));
+    std::string text = shownText(account.name);
     if (account.type == 'I')
         return text;
     return text + "  " + formats.formatAmount(account.balance, false, true, false);

@@ -31,11 +31,11 @@ std::string BookCells::text(AccountTable& table, const Formats& formats, const A
     case BookColumns::Date:
         return formats.formatDate(t.date);
     case BookColumns::Item:
-        return std::string(fieldText(t.item));
+        return shownText(t.item);
     case BookColumns::Account:
         return t.src_acc == 0 ? std::string() : table.nameOf(t.src_acc);
     case BookColumns::SubCat:
-        return std::string(fieldText(t.sub_cat));
+        return shownText(t.sub_cat);
     case BookColumns::Num:
         return numText(t);
     case BookColumns::Flag:

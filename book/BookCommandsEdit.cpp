@@ -129,7 +129,7 @@ void BookCommands::moveCommand(const std::vector<int>& marked)
     AccountTable& accounts = m_book.m_db.accounts;
     std::vector<std::string> names;
     for (const AccountRecord* a : accounts.range())
-        names.emplace_back(fieldText(a->name));
+        names.emplace_back(shownText(a->name));
     std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return compareNoCase(a, b) < 0; });
     UserInterface& ui = m_book.m_ui;
     // Only an account of the list is a place to move to, not SPLIT or BUDGET.

@@ -40,7 +40,7 @@ std::vector<std::string> EntryLists::accountList(const AccountTable& table, cons
     names.emplace_back("SPLIT");
     for (const AccountRecord* account : table.range()) {
         if (!leftOut(current.type, account->type))
-            names.emplace_back(fieldText(account->name));
+            names.emplace_back(shownText(account->name));
     }
     names.emplace_back("BUDGET");
     return names;
@@ -56,11 +56,13 @@ std::vector<std::string> EntryLists::subCategoryList(const AccountRecord& curren
     // sub-categories, and these cost a hash lookup instead of a folded copy and a tree search.
     std::unordered_set<std::string_view> seen;
     const std::vector<TransactionRecord*>& rows = current.trns;
+    std::string buffer;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         readAhead(rows, i, offsetof(TransactionRecord, sub_cat));
-        std::string_view text = fieldText(rows[i]->sub_cat);
-        if (text.empty() || !seen.insert(text).second)
+        const std::string_view stored = fieldText(rows[i]->sub_cat);
+        if (stored.empty() || !seen.insert(stored).second)
             continue;
+        const std::string_view text = decodedText(stored, buffer);
         std::string key = folded(text);
         auto next = keys.lower_bound(key);
         if (next != keys.end() && next->compare(0, key.size(), key) == 0)

@@ -35,7 +35,7 @@ PrintHeader PrintHeader::build(const Formats& formats, const DateRange& range, c
         return header;
     }
     header.noAccount = false;
-    header.name = std::string(fieldText(account->name));
+    header.name = shownText(account->name);
     header.fromText = formats.fromLabel(range);
     header.toText = formats.toLabel(range);
     const bool special = account->acc_no < 0;

@@ -56,7 +56,7 @@ std::vector<BudgetPrintPage> BudgetPrintLayout::layout(const std::vector<Account
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const AccountRecord& a = *rows[i];
         BudgetPrintPage& page = pages.back();
-        page.push_back(text(left, y, Item::Align::Left, 200, false, std::string(fieldText(a.name))));
+        page.push_back(text(left, y, Item::Align::Left, 200, false, shownText(a.name)));
         page.push_back(text(left + 5500, y, Item::Align::Right, 200, false, amount(a.budget_amt)));
         page.push_back(
             text(left + 7500, y, Item::Align::Right, 200, false, amount(a.balance), Formats::isRedAmount(a.balance)));

@@ -98,7 +98,7 @@ bool ScheduledEngine::executeScheduled(ScheduledRecord& record)
     const TransactionRecord previous = *t;
     t->date = record.next_date;
     record.item[kItemCut] = '\0';
-    const std::string item = std::string(fieldText(record.item)) + "  (A)";
+    const std::string item = shownText(record.item) + "  (A)";
     setField(t->item, item);
     t->acc = record.acc;
     t->src_acc = record.src_acc;
@@ -123,7 +123,7 @@ bool ScheduledEngine::executeScheduled(ScheduledRecord& record)
     for (const auto& [account, before] : { std::pair { owner, ownerBefore }, std::pair { source, sourceBefore } }) {
         if (before >= 0 && account->balance < 0)
             ui.showMessage(fixedText("Warning: Scheduled Transaction caused account %s to be overdrawn",
-                                     std::string(fieldText(account->name))));
+                                     shownText(account->name)));
     }
 
     if (record.check_no != 0)
@@ -145,7 +145,7 @@ bool ScheduledEngine::confirmOccurrence(ScheduledRecord& record, TransactionConf
     values.acc = record.acc;
     values.src_acc = record.src_acc;
     values.check_no = std::uint16_t(record.check_no);
-    values.item = std::string(fieldText(record.item));
+    values.item = shownText(record.item);
     values.debit = record.debit;
     values.credit = record.credit;
     const ConfirmAnswer answer = confirmer.confirm(values);
@@ -169,6 +169,8 @@ bool ScheduledEngine::confirmOccurrence(ScheduledRecord& record, TransactionConf
 int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& confirmer, ScheduledSelection* list)
 {
     ScheduleTable& table = m_session.schedule();
+    // The run asks as it goes; nothing else changes the accounts it pays from meanwhile.
+    OperationScope operation(m_session.ui());
     int created = 0;
     bool anyDue = false;
     bool cancelled = false;
@@ -177,6 +179,11 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
         ScheduledRecord& record = table.at(i);
         while (isScheduledDue(record)) {
             anyDue = true;
+            // A Cancel stops the run between occurrences, as Cancel in the confirmation does.
+            if (m_session.ui().cancelRequested()) {
+                cancelled = true;
+                break;
+            }
             if (list)
                 list->selectScheduled(record);
             if ((confirmAll || record.confirm == 1) && !confirmOccurrence(record, confirmer, cancelled))

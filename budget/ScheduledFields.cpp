@@ -31,8 +31,8 @@ ScheduledFields scheduledFieldsOf(AccountTable& accounts, const ScheduledRecord&
     fields.credit = record.credit;
     fields.unit = record.unit[0] == 'D' ? 'D' : 'M';
     fields.every = record.every;
-    fields.item = std::string(fieldText(record.item));
-    fields.sub_cat = std::string(fieldText(record.sub_cat));
+    fields.item = shownText(record.item);
+    fields.sub_cat = shownText(record.sub_cat);
     fields.next_date = record.next_date;
     fields.confirm = record.confirm == 1;
     fields.remaining = record.remaining == -1 ? std::string() : std::to_string(record.remaining);
@@ -74,8 +74,8 @@ void applyScheduledFields(AccountTable& accounts, const ScheduledFields& fields,
     record.unit[1] = '\0';
     record.every = std::int16_t(fields.every);
     record.confirm = fields.confirm ? 1 : 0;
-    setField(record.sub_cat, fields.sub_cat);
-    setField(record.item, fields.item);
+    storeShownText(record.sub_cat, fields.sub_cat);
+    storeShownText(record.item, fields.item);
     record.next_date = startOfDay(fields.next_date);
     record.remaining = std::int16_t(remainingOf(fields.remaining));
     if (record.remaining == 0)

@@ -66,7 +66,7 @@ namespace {
     {
         const auto& rows = editor.rows();
         auto it = std::find_if(rows.begin(), rows.end(),
-                               [&](const AccountRecord* a) { return equalsNoCase(fieldText(a->name), name); });
+                               [&](const AccountRecord* a) { return equalsNoCase(shownText(a->name), name); });
         if (it == rows.end()) {
             c.ui().showMessage("Invalid or Ambiguous Account name");
             return false;
@@ -124,7 +124,7 @@ int cmdAccountEdit(CliContext& c)
     NullViewObserver views;
     AccountsEditor editor(c.ledger(), c.session().files(), c.ui(), c.formats(), views);
     editor.open();
-    if (!editor.current() || !selectByName(c, editor, a.positional()[1]))
+    if (!editor.current() || !selectByName(c, editor, a.positionalText(1)))
         return ExitFailed;
     AccountFields fields = editor.fieldsOf(*editor.current());
     double budget = editor.current()->budget_amt;
@@ -147,7 +147,7 @@ int cmdAccountDelete(CliContext& c)
     NullViewObserver views;
     AccountsEditor editor(c.ledger(), c.session().files(), c.ui(), c.formats(), views);
     editor.open();
-    if (!editor.current() || !selectByName(c, editor, c.args().positional()[1]))
+    if (!editor.current() || !selectByName(c, editor, c.args().positionalText(1)))
         return ExitFailed;
     const bool removed = editor.remove(editor.fieldsOf(*editor.current()));
     editor.finish();

@@ -1,6 +1,21 @@
 #include "Args.h"
 
+#include "core/Utf8Text.h"
+
 namespace kestrava::cli {
+
+namespace {
+
+    /// Options whose values are texts for the database's fields or names in it; the others are
+    /// paths, dates, amounts and choices, taken as they are.
+    bool isTextOption(const std::string& name)
+    {
+        static const std::set<std::string> kTexts
+            = { "account", "default-source", "item", "name", "number", "set", "source", "subcat", "uncategorized" };
+        return kTexts.count(name) != 0;
+    }
+
+} // namespace
 
 bool Args::parse(int argc, char** argv, int first, const std::set<std::string>& valueOptions,
                  const std::set<std::string>& flags)
@@ -18,10 +33,10 @@ bool Args::parse(int argc, char** argv, int first, const std::set<std::string>& 
             name.resize(eq);
         }
         if (valueOptions.count(name)) {
+            if (!inlineValue && i + 1 < argc)
+                inlineValue = argv[++i];
             if (inlineValue) {
-                m_values.emplace(name, *inlineValue);
-            } else if (i + 1 < argc) {
-                m_values.emplace(name, argv[++i]);
+                m_values.emplace(name, isTextOption(name) ? decodedText(*inlineValue) : *inlineValue);
             } else {
                 m_error = "option --" + name + " needs a value";
                 return false;
@@ -34,6 +49,11 @@ bool Args::parse(int argc, char** argv, int first, const std::set<std::string>& 
         }
     }
     return true;
+}
+
+std::string Args::positionalText(std::size_t index) const
+{
+    return index < m_positional.size() ? decodedText(m_positional[index]) : std::string();
 }
 
 bool Args::has(const std::string& option) const

@@ -18,6 +18,9 @@ public:
                const std::set<std::string>& flags);
 
     const std::vector<std::string>& positional() const { return m_positional; }
+    /// A positional word that names something in the database (an account), decoded as typed text
+    /// is: UTF-8 as it is, else Windows-1252 (a terminal in an 8-bit code page). Paths stay bytes.
+    std::string positionalText(std::size_t index) const;
     bool has(const std::string& option) const;
     std::optional<std::string> value(const std::string& option) const;
     /// Every value of a repeatable option, in order.

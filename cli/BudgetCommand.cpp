@@ -49,7 +49,7 @@ namespace {
             for (const AccountRecord* a : rows) {
                 json.beginObject();
                 json.field("kind", "account");
-                json.field("name", fieldText(a->name));
+                json.field("name", shownText(a->name));
                 json.field("budget_amt", a->budget_amt);
                 json.field("balance", a->balance);
                 json.field("new_balance", a->balance + a->budget_amt);
@@ -72,7 +72,7 @@ namespace {
                              { "New Balance", true },
                              { "Ave Spent", true } });
         for (const AccountRecord* a : rows)
-            table.addRow({ std::string(fieldText(a->name)), f.plainAmount(a->budget_amt), f.plainAmount(a->balance),
+            table.addRow({ shownText(a->name), f.plainAmount(a->budget_amt), f.plainAmount(a->balance),
                            f.plainAmount(a->balance + a->budget_amt),
                            a->budget_avg == 0 ? std::string() : f.plainAmount(a->budget_avg) });
         table.print(c.out());

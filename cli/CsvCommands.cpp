@@ -6,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "exchange/CsvMappingOptions.h"
 #include "exchange/CsvStatement.h"
+#include "exchange/StatementLookups.h"
 
 #include <memory>
 
@@ -100,9 +101,11 @@ namespace {
     int dryRun(CliContext& c, const CsvStatement& statement)
     {
         AccountRecord* account = c.db().accounts.byName(*c.args().value("account"));
+        StatementLookups lookups(c.ledger());
+        const auto any = [](const TransactionRecord&) { return true; };
         for (std::size_t i = 0; i < statement.records.size(); ++i) {
             const StatementTransaction& t = statement.records[i];
-            const bool known = account && c.ledger().statementIdKnown(*account, t.fit_id);
+            const bool known = account && lookups.findStatementId(*account, t.fit_id, DateValue(0), any);
             c.out() << '#' << i + 1 << " line " << statement.recordLines[i] << ' ' << t.dt_posted.substr(0, 4) << '-'
                     << t.dt_posted.substr(4, 2) << '-' << t.dt_posted.substr(6, 2) << ' ' << t.trn_amt << " \""
                     << t.payee_name << "\": " << (known ? "already imported, id " : "would be imported, id ")

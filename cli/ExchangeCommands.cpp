@@ -13,6 +13,7 @@
 #include "storage/DatabaseFiles.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 
 namespace kestrava::cli {
@@ -98,6 +99,64 @@ namespace {
             != std::end(formats);
     }
 
+    const char* outcomeName(QifRecordOutcome::Kind kind)
+    {
+        using Kind = QifRecordOutcome::Kind;
+        switch (kind) {
+        case Kind::Imported:
+            return "imported";
+        case Kind::OpeningBalance:
+            return "opening-balance";
+        case Kind::DuplicateTransfer:
+            return "duplicate-transfer";
+        case Kind::Identical:
+            return "identical";
+        case Kind::Skipped:
+            return "skipped";
+        case Kind::NamesItsAccount:
+            return "names-its-account";
+        }
+        return "";
+    }
+
+    /// One line per record of the file: where it stands, what it holds, and what became of it.
+    void printOutcomes(CliContext& c, const std::vector<QifRecordOutcome>& outcomes, int imported, bool ok)
+    {
+        if (!c.json()) {
+            for (const QifRecordOutcome& o : outcomes)
+                c.out() << "line " << o.line << ": " << c.formats().formatDate(o.date) << ' '
+                        << c.formats().plainAmount(o.credit - o.debit) << " \"" << o.item << "\" in " << o.account
+                        << ": " << o.reason << '\n';
+            return;
+        }
+        JsonArrayWriter json(c.out());
+        for (const QifRecordOutcome& o : outcomes) {
+            json.beginObject();
+            json.field("line", o.line);
+            json.field("outcome", outcomeName(o.kind));
+            json.field("reason", o.reason);
+            json.field("date", c.formats().formatDate(o.date));
+            json.field("item", o.item);
+            json.field("debit", o.debit);
+            json.field("credit", o.credit);
+            json.field("account", o.account);
+            json.field("transaction", o.transaction);
+            json.field("cut", o.cut);
+            json.endObject();
+        }
+        json.beginObject();
+        json.field("imported", imported);
+        json.field("ok", ok);
+        json.endObject();
+    }
+
+    /// Collects what became of each record.
+    struct OutcomeList
+    {
+        std::vector<QifRecordOutcome> outcomes;
+        void operator()(const QifRecordOutcome& outcome) { outcomes.push_back(outcome); }
+    };
+
     void printCount(CliContext& c, const char* key, int count, bool ok)
     {
         if (!c.json())
@@ -114,12 +173,13 @@ namespace {
 int cmdImportQif(CliContext& c)
 {
     const char* usage = "import-qif DB FILE [--date-format F] [--account NAME] [--no-prevent-duplicates] "
-                        "[--uncategorized skip|abort|ACCOUNT] [--json]";
+                        "[--skip-identical] [--uncategorized skip|abort|ACCOUNT] [--json]";
     if (c.args().positional().size() != 2)
         return c.usage(usage);
     QifImportOptions options;
     options.dateFormat = c.args().value("date-format").value_or(kQifImportDateFormats[0]);
     options.preventDuplicates = !c.args().has("no-prevent-duplicates");
+    options.skipIdentical = c.args().has("skip-identical");
     if (!offered(kQifImportDateFormats, options.dateFormat))
         return c.usage("import-qif --date-format MM/dd/yy|MM/dd/yyyy|dd/MM/yy|dd/MM/yyyy|dd/MMM/yyy");
     if (!c.openDatabase())
@@ -128,8 +188,10 @@ int cmdImportQif(CliContext& c)
     OptionConfirmer confirmer(c, c.args().value("uncategorized").value_or("abort"));
     NullViewObserver views;
     QifImport import(c.ledger(), c.session().files(), c.ui(), views, c.formats(), chooser, confirmer);
+    OutcomeList outcomes;
+    import.onRecord(std::ref(outcomes));
     const bool ok = import.importFile(typedFileName(c.args().positional()[1], ".qif"), options);
-    printCount(c, "imported", import.imported(), ok);
+    printOutcomes(c, outcomes.outcomes, import.imported(), ok);
     return ok ? ExitDone : ExitFailed;
 }
 
@@ -148,7 +210,7 @@ namespace {
             return c.usage("--date-format MM/dd/yy|dd/MM/yy|dd/MM/yyyy|MM/dd/yyyy|dd-MMM-yyyy|dd-MMM-yy");
         if (!c.openDatabase() || !c.applyRange())
             return ExitFailed;
-        AccountRecord* account = c.db().accounts.byName(c.args().positional()[1]);
+        AccountRecord* account = c.db().accounts.byName(c.args().positionalText(1));
         if (!account || account->acc_no <= 0) {
             c.ui().showMessage("Invalid or Ambiguous Account name");
             return ExitFailed;

@@ -228,8 +228,9 @@ int importStatementWith(CliContext& c, StatementSource& reader, const std::strin
             Decision d;
         d.record = passed.record + 1;
         d.fitid = passed.fitid;
-        d.outcome = "already-imported";
-        d.reason = "already imported, FITID " + passed.fitid;
+        const bool refused = passed.why == StatementImport::Passed::Why::Refused;
+        d.outcome = refused ? "refused" : "already-imported";
+        d.reason = refused ? "skipped: refused: " + passed.reason : passed.reason;
         decisions.push_back(d);
     });
     import.open();

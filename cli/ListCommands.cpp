@@ -35,7 +35,7 @@ int cmdAccounts(CliContext& c)
     for (const AccountRecord* a : accounts) {
         const double values[6]
             = { a->range_start_bal, a->budget_amt, a->range_budget, a->range_credits, a->range_debits, a->balance };
-        std::vector<std::string> row { std::string(fieldText(a->name)), typeName(a->type) };
+        std::vector<std::string> row { shownText(a->name), typeName(a->type) };
         for (int i = 0; i < 6; ++i) {
             row.push_back(f.plainAmount(values[i]));
             totals[i] += values[i];
@@ -58,7 +58,7 @@ int cmdBook(CliContext& c)
         return c.usage("book DB ACCOUNT [--from DATE] [--to DATE] [--sort KEY] [--desc] [--json]");
     if (!c.openDatabase(true) || !c.applyRange())
         return ExitFailed;
-    AccountRecord* account = c.db().accounts.byName(words[1]);
+    AccountRecord* account = c.db().accounts.byName(c.args().positionalText(1));
     if (!account || account->acc_no < 0) {
         c.ui().showMessage("Invalid or Ambiguous Account name");
         return ExitFailed;

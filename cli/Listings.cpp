@@ -17,8 +17,8 @@ void writeTransactionJson(JsonArrayWriter& json, CliContext& c, const Transactio
     json.field("src_acc", int(t.src_acc));
     json.field("account", accounts.nameOf(t.acc));
     json.field("source", accounts.nameOf(t.src_acc));
-    json.field("item", fieldText(t.item));
-    json.field("sub_cat", fieldText(t.sub_cat));
+    json.field("item", shownText(t.item));
+    json.field("sub_cat", shownText(t.sub_cat));
     json.field("check_no", int(t.check_no));
     json.field("flag", t.flag ? std::string(1, t.flag) : std::string());
     json.field("debit", t.debit);
@@ -29,7 +29,7 @@ void writeTransactionJson(JsonArrayWriter& json, CliContext& c, const Transactio
     json.field("is_split", t.is_split != 0);
     json.field("split_count", int(t.split_count));
     json.field("split_acc", int(t.split_acc));
-    json.field("fitid", fieldText(t.fitid));
+    json.field("fitid", shownText(t.fitid));
     json.field("running_bal", t.running_bal);
     json.endObject();
 }
@@ -38,7 +38,7 @@ void writeAccountJson(JsonArrayWriter& json, CliContext&, const AccountRecord& a
 {
     json.beginObject();
     json.field("acc_no", int(a.acc_no));
-    json.field("name", fieldText(a.name));
+    json.field("name", shownText(a.name));
     json.field("type", std::string(1, a.type));
     json.field("open_date", CliContext::isoDate(a.open_date));
     json.field("close_date", CliContext::isoDate(a.close_date));
@@ -51,7 +51,7 @@ void writeAccountJson(JsonArrayWriter& json, CliContext&, const AccountRecord& a
     json.field("range_credits", a.range_credits);
     json.field("balance", a.balance);
     json.field("reconciled_bal", a.reconciled_bal);
-    json.field("acc_number", fieldText(a.acc_number));
+    json.field("acc_number", shownText(a.acc_number));
     json.endObject();
 }
 
@@ -75,14 +75,21 @@ void printBook(CliContext& c, const std::vector<TransactionRecord*>& rows)
                          { "R" },
                          { "Balance", true },
                          { "Trn", true } });
-    for (const TransactionRecord* t : rows) {
-        auto amount = [&](double v) { return v == 0 ? std::string() : f.plainAmount(v); };
-        table.addRow({ f.formatDate(t->date), std::string(fieldText(t->item)), c.db().accounts.nameOf(t->src_acc),
-                       std::string(fieldText(t->sub_cat)), t->check_no ? std::to_string(t->check_no) : "",
-                       t->flag ? std::string(1, t->flag) : "", amount(t->debit), amount(t->credit),
-                       t->reconciled ? "R" : "", f.plainAmount(t->running_bal), std::to_string(t->trn_no) });
-    }
-    table.print(c.out());
+    const auto amount = [&](double v) { return v == 0 ? std::string() : f.plainAmount(v); };
+    table.printStreamed(c.out(), rows.size(), [&](std::size_t i) -> std::vector<std::string> {
+        const TransactionRecord* t = rows[i];
+        return { f.formatDate(t->date),
+                 shownText(t->item),
+                 c.db().accounts.nameOf(t->src_acc),
+                 shownText(t->sub_cat),
+                 t->check_no ? std::to_string(t->check_no) : "",
+                 t->flag ? std::string(1, t->flag) : "",
+                 amount(t->debit),
+                 amount(t->credit),
+                 t->reconciled ? "R" : "",
+                 f.plainAmount(t->running_bal),
+                 std::to_string(t->trn_no) };
+    });
 }
 
 } // namespace kestrava::cli

@@ -83,7 +83,7 @@ int cmdSummaries(CliContext& c)
         for (const AccountRecord* a : sums.rows()) {
             json.beginObject();
             json.field("acc_no", int(a->acc_no));
-            json.field("name", fieldText(a->name));
+            json.field("name", shownText(a->name));
             json.field("type", typeName(a->type));
             json.field("start_bal", a->range_start_bal);
             json.field("budget_amt", a->budget_amt);
@@ -187,8 +187,8 @@ int cmdSearch(CliContext& c)
                 json.field("date", CliContext::isoDate(t.date));
                 json.field("account_from", c.db().accounts.nameOf(t.acc));
                 json.field("account_to", c.db().accounts.nameOf(t.src_acc));
-                json.field("item", fieldText(t.item));
-                json.field("sub_cat", fieldText(t.sub_cat));
+                json.field("item", shownText(t.item));
+                json.field("sub_cat", shownText(t.sub_cat));
                 json.field("check_no", int(t.check_no));
                 json.field("split_member", t.isSplitMember());
                 json.field("flag", t.flag ? std::string(1, t.flag) : std::string());

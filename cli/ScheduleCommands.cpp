@@ -38,9 +38,9 @@ namespace {
         if (auto source = a.value("source"))
             fields.source = *source;
         if (auto item = a.value("item"))
-            fields.item = item->substr(0, ScheduledFields::kItemLength);
+            fields.item = std::string(utf8Fit(*item, std::size_t(ScheduledFields::kItemLength)));
         if (auto subcat = a.value("subcat"))
-            fields.sub_cat = subcat->substr(0, ScheduledFields::kSubCatLength);
+            fields.sub_cat = std::string(utf8Fit(*subcat, std::size_t(ScheduledFields::kSubCatLength)));
         for (const char* option : { "debit", "credit" }) {
             if (!a.value(option))
                 continue;
@@ -135,8 +135,8 @@ namespace {
                 json.field("due", engine.isScheduledDue(r));
                 json.field("account", accounts.nameOf(r.acc));
                 json.field("source", accounts.nameOf(r.src_acc));
-                json.field("item", fieldText(r.item));
-                json.field("sub_cat", fieldText(r.sub_cat));
+                json.field("item", shownText(r.item));
+                json.field("sub_cat", shownText(r.sub_cat));
                 json.field("debit", r.debit);
                 json.field("credit", r.credit);
                 json.field("every", int(r.every));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ public:
     /// A separator line before the next row (above a totals line).
     void addRule();
     void print(std::ostream& out) const;
+    /// Prints `count` rows made one at a time by `row`, without keeping them: each row is made twice,
+    /// once to size the columns and once to print it, so a listing of a million rows holds one.
+    void printStreamed(std::ostream& out, std::size_t count,
+                       const std::function<std::vector<std::string>(std::size_t)>& row) const;
 
 private:
     std::vector<Column> m_columns;

@@ -213,7 +213,7 @@ int cmdEdit(CliContext& c)
     if (!account)
         return ExitFailed;
     if (t->acc != account->acc_no && t->src_acc != account->acc_no) {
-        c.ui().showMessage("That transaction does not belong to account " + std::string(fieldText(account->name)));
+        c.ui().showMessage("That transaction does not belong to account " + shownText(account->name));
         return ExitFailed;
     }
     c.ledger().setActiveBookAccount(account->acc_no);
@@ -249,7 +249,7 @@ int cmdMove(CliContext& c)
     if (!c.openDatabase())
         return ExitFailed;
     TransactionRecord* t = transactionArg(c, a.positional()[1]);
-    AccountRecord* target = t ? realAccount(c, a.positional()[2]) : nullptr;
+    AccountRecord* target = t ? realAccount(c, a.positionalText(2)) : nullptr;
     if (!target)
         return ExitFailed;
     if (t->isSplitMember()) {
@@ -261,7 +261,7 @@ int cmdMove(CliContext& c)
     if (!leaving)
         return ExitFailed;
     if (t->acc != leaving->acc_no && t->src_acc != leaving->acc_no) {
-        c.ui().showMessage("That transaction does not belong to account " + std::string(fieldText(leaving->name)));
+        c.ui().showMessage("That transaction does not belong to account " + shownText(leaving->name));
         return ExitFailed;
     }
     c.ledger().rehome(*leaving, *t);

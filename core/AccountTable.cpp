@@ -183,7 +183,7 @@ std::string AccountTable::nameOf(int number)
     if (number == 0)
         return {};
     const AccountRecord* account = byNumberStrict(number);
-    return account ? std::string(fieldText(account->name)) : std::string("?");
+    return account ? shownText(account->name) : std::string("?");
 }
 
 AccountRecord* AccountTable::byName(std::string_view text)
@@ -195,8 +195,9 @@ AccountRecord* AccountTable::byName(std::string_view text)
     if (!text.empty()) {
         AccountRecord* candidate = nullptr;
         int candidates = 0;
+        std::string buffer;
         for (AccountRecord* account : m_range) {
-            const std::string_view name = fieldText(account->name);
+            const std::string_view name = shownText(account->name, buffer);
             if (!startsWithNoCase(name, text))
                 continue;
             if (name.size() == text.size())
@@ -215,7 +216,7 @@ AccountRecord* AccountTable::byName(std::string_view text)
 AccountRecord* AccountTable::byExactName(std::string_view text)
 {
     auto it = std::find_if(m_range.begin(), m_range.end(),
-                           [&](const AccountRecord* a) { return equalsNoCase(fieldText(a->name), text); });
+                           [&](const AccountRecord* a) { return equalsNoCase(shownText(a->name), text); });
     return it == m_range.end() ? nullptr : *it;
 }
 
@@ -223,8 +224,8 @@ std::string AccountTable::statementAccountName(std::string_view typeText, std::s
 {
     if (!bankNumber.empty()) {
         for (const AccountRecord* account : m_range)
-            if (equalsNoCase(fieldText(account->acc_number), bankNumber))
-                return std::string(fieldText(account->name));
+            if (equalsNoCase(shownText(account->acc_number), bankNumber))
+                return shownText(account->name);
     }
     AccountType type = 'B';
     if (typeText.substr(0, 4) == "CHEC")
@@ -235,7 +236,7 @@ std::string AccountTable::statementAccountName(std::string_view typeText, std::s
         type = 'V';
     for (const AccountRecord* account : m_range)
         if (account->type == type)
-            return std::string(fieldText(account->name));
+            return shownText(account->name);
     return {};
 }
 
@@ -345,9 +346,10 @@ void AccountTable::insert(AccountRecord& account, TransactionRecord* transaction
 {
     append(account, transaction);
     auto& list = account.trns;
-    if (position < 0 || std::size_t(position) >= list.size())
+    if (position < 0 || std::size_t(position) + 1 >= list.size())
         return;
     std::rotate(list.begin() + position, list.end() - 1, list.end());
+    account.items.markUnordered();
 }
 
 int AccountTable::positionOf(const AccountRecord& account, const TransactionRecord& transaction)

@@ -2,6 +2,7 @@
 
 #include "DateValue.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,10 +129,14 @@ public:
     // Searches.
     TransactionRecord* findCounterpartTransfer(const TransactionRecord& t, const AccountRecord& a,
                                                const AccountRecord& b);
-    TransactionRecord* findLikelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
-                                           int excludedNo);
     TransactionRecord* findSimilarItem(AccountRecord& account, const TransactionRecord& t);
-    bool statementIdKnown(const AccountRecord& account, const std::string& id) const;
+    /// Before many searches of one account (an import): files its rows again when a sort or a row
+    /// placed amid the list left the index behind the list's order, so each search reads a few rows.
+    void fileItemsInOrder(AccountRecord& account);
+    /// The latest stored transaction of the account (not a split member, not t) of t's day with t's
+    /// amounts to the cent and t's description, leaving out those passOver names; none without one.
+    const TransactionRecord* findIdentical(const AccountRecord& account, const TransactionRecord& t,
+                                           const std::function<bool(const TransactionRecord&)>& passOver) const;
 
     // Sorts.
     /// Sorts the list by the key; false for an unknown key. Sets the shared direction.
@@ -154,7 +159,9 @@ private:
     void repairDate(TransactionRecord& t, const AccountRecord& a, const AccountRecord& b);
     void notifyRow(AccountRecord* account, const TransactionRecord& t, bool removed);
     /// Files t under its new item in the indexes of the lists that hold it.
-    void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous);
+    void refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous, bool isNew);
+    /// The similar-item search on the item's bytes as they stand (findSimilarItem adds their Windows-1252 form).
+    TransactionRecord* findSimilarBytes(AccountRecord& account, const TransactionRecord& t);
     /// The similar-item search as a walk over every row of the account, from the end.
     TransactionRecord* similarItemByWalk(AccountRecord& account, const TransactionRecord& t);
     AccountRecord* checkingAccountOf(AccountRecord& account, const TransactionRecord& t);

@@ -194,7 +194,7 @@ void Ledger::repairDate(TransactionRecord& t, const AccountRecord& a, const Acco
         if (account->close_date != 0 && t.date > account->close_date)
             t.date = account->close_date;
     }
-    m_ui.showMessage("Warning: transaction '" + m_formats.formatDate(old) + ": " + std::string(fieldText(t.item))
+    m_ui.showMessage("Warning: transaction '" + m_formats.formatDate(old) + ": " + shownText(t.item)
                      + "' is out of range for account. Modifying date to " + m_formats.formatDate(t.date)
                      + "\nChoose optimize under file menu to Save these changes.");
 }

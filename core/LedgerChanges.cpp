@@ -98,7 +98,7 @@ bool Ledger::budgetAllocation(DateValue date, AccountRecord& account)
 {
     if (date < account.open_date) {
         m_ui.showMessage("Date " + m_formats.formatDate(date) + " is out of range for account "
-                         + std::string(fieldText(account.name)) + "\n");
+                         + shownText(account.name) + "\n");
         return false;
     }
     TransactionRecord* t = newTransaction();

@@ -20,7 +20,7 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
         return true;
     AccountTable& accounts = m_db.accounts;
     if (std::strncmp(t.item, previous.item, sizeof t.item) != 0)
-        refileItem(account, t, previous);
+        refileItem(account, t, previous, flags & FlagNew);
     AccountRecord* a = &account;
     // The previous copy is shown from the same account as t, so that comparing source accounts and
     // undoing the old version stay meaningful after re-homing.
@@ -89,7 +89,8 @@ bool Ledger::rebalance(AccountRecord& account, TransactionRecord& t, const Trans
     return true;
 }
 
-void Ledger::refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous)
+void Ledger::refileItem(AccountRecord& account, const TransactionRecord& t, const TransactionRecord& previous,
+                        bool isNew)
 {
     // Every list that may hold t filed it under its previous item.
     AccountTable& accounts = m_db.accounts;
@@ -103,7 +104,8 @@ void Ledger::refileItem(AccountRecord& account, const TransactionRecord& t, cons
         AccountRecord* holder = holders[i];
         if (!holder || std::find(holders, holders + i, holder) != holders + i)
             continue;
-        holder->items.refile(t, fieldText(previous.item));
+        // A new row is filed under its blank item when it already stands in a list, else nowhere.
+        holder->items.refile(t, fieldText(previous.item), !holder->trns.empty() && holder->trns.back() == &t, !isNew);
     }
 }
 

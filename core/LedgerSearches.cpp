@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -14,8 +15,12 @@ namespace kestrava {
 
 namespace {
 
-    // Statement ids are compared up to this many characters; a longer id was never stored.
-    constexpr std::size_t kFitidLength = 40;
+    /// The day a date falls on, counted from 1 January 1970 (also for dates before it).
+    long long dayOf(DateValue date)
+    {
+        constexpr long long kSecondsPerDay = 86400;
+        return date >= 0 ? date / kSecondsPerDay : (date - kSecondsPerDay + 1) / kSecondsPerDay;
+    }
 
 } // namespace
 
@@ -39,22 +44,6 @@ TransactionRecord* Ledger::findCounterpartTransfer(const TransactionRecord& t, c
             = swapped ? (c.credit == t.debit && c.debit == t.credit) : (c.debit == t.debit && c.credit == t.credit);
         if (amountsMatch)
             return &c;
-    }
-    return nullptr;
-}
-
-TransactionRecord* Ledger::findLikelyDuplicate(AccountRecord& account, double credit, double debit, DateValue date,
-                                               int excludedNo)
-{
-    constexpr std::int64_t kWindow = 432000; // five days
-    for (auto it = account.trns.rbegin(); it != account.trns.rend(); ++it) {
-        TransactionRecord& row = **it;
-        if (excludedNo != 0 && row.trn_no == excludedNo)
-            continue;
-        rehome(account, row);
-        const std::int64_t distance = std::int64_t(row.date) - std::int64_t(date);
-        if (row.debit == debit && row.credit == credit && distance < kWindow && distance > -kWindow)
-            return &row;
     }
     return nullptr;
 }
@@ -105,7 +94,91 @@ TransactionRecord* Ledger::similarItemByWalk(AccountRecord& account, const Trans
     return nullptr;
 }
 
+namespace {
+
+    bool mayServe(const TransactionRecord& p, const TransactionRecord& t)
+    {
+        return p.trn_no != 0 && p.trn_no != t.trn_no;
+    }
+
+    /// The last row of the filed list that may serve and agrees with t on `length` characters
+    /// (the lists are filed by hashes, so each row is compared).
+    TransactionRecord* lastAgreeing(const ItemIndex::Rows* rows, const TransactionRecord& t, std::size_t length)
+    {
+        if (!rows)
+            return nullptr;
+        for (auto it = rows->rbegin(); it != rows->rend(); ++it) {
+            if (mayServe(**it, t) && std::strncmp((*it)->item, t.item, length) == 0)
+                return *it;
+        }
+        return nullptr;
+    }
+
+    /// The search over an index whose lists follow the account's list, for an item of at least
+    /// seven characters: the latest row of a list is the last one filed in it.
+    TransactionRecord* similarInOrder(const ItemIndex& index, const TransactionRecord& t, std::string_view item)
+    {
+        const std::vector<const ItemIndex::Rows*> seven = index.candidates(item);
+        if (seven.empty())
+            return nullptr; // no row shares even the first seven characters
+        const auto filed = [&](std::size_t length) {
+            return length == ItemIndex::kKeyLength ? seven.front() : index.sharing(item, length);
+        };
+        std::size_t longest = ItemIndex::kKeyLength;
+        for (const std::size_t length : ItemIndex::kLongerLengths)
+            if (item.size() >= length)
+                longest = length;
+
+        // In full: rows whose items begin with the whole of t's. The same item is the usual answer;
+        // a longer item beginning with it wins when it came later. Both are filed under `longest`.
+        TransactionRecord* same = nullptr;
+        if (const ItemIndex::Rows* rows = index.sharing(item, ItemIndex::kWholeItem)) {
+            for (auto it = rows->rbegin(); it != rows->rend() && !same; ++it)
+                if (mayServe(**it, t) && fieldText((*it)->item) == item)
+                    same = *it;
+        }
+        if (const ItemIndex::Rows* rows = filed(longest)) {
+            for (auto it = rows->rbegin(); it != rows->rend() && *it != same; ++it)
+                if (mayServe(**it, t) && std::strncmp((*it)->item, t.item, item.size()) == 0)
+                    return *it;
+        }
+        if (same)
+            return same;
+        // The shorter lengths. A length beyond the item's asks for the same item, which was not found.
+        for (const std::size_t length : { std::size_t(25), std::size_t(15), std::size_t(10), ItemIndex::kKeyLength }) {
+            if (length <= item.size())
+                if (TransactionRecord* found = lastAgreeing(filed(length), t, length))
+                    return found;
+        }
+        return nullptr;
+    }
+
+} // namespace
+
+void Ledger::fileItemsInOrder(AccountRecord& account)
+{
+    ItemIndex& index = account.items;
+    if (index.built() && !index.ordered())
+        index.build(account.trns);
+}
+
 TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const TransactionRecord& t)
+{
+    if (TransactionRecord* found = findSimilarBytes(account, t))
+        return found;
+    // Rows of an older file hold their letters in Windows-1252: a typed or imported item finds
+    // them in that form, compared character for character as the older program did.
+    const std::string_view item = fieldText(t.item);
+    const std::optional<std::string> older = utf8ToWindows1252(item);
+    if (!older || *older == item)
+        return nullptr;
+    TransactionRecord probe = t;
+    std::memset(probe.item, 0, sizeof probe.item);
+    std::memcpy(probe.item, older->data(), std::min(older->size(), sizeof probe.item - 1));
+    return findSimilarBytes(account, probe);
+}
+
+TransactionRecord* Ledger::findSimilarBytes(AccountRecord& account, const TransactionRecord& t)
 {
     const std::string_view item = fieldText(t.item);
     if (item.empty())
@@ -116,6 +189,12 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     ItemIndex& index = account.items;
     if (!index.built() || index.size() != account.trns.size())
         index.build(account.trns);
+    if (index.ordered() && item.size() >= ItemIndex::kKeyLength) {
+        TransactionRecord* found = similarInOrder(index, t, item);
+        if (found)
+            rehome(account, *found);
+        return found;
+    }
     const std::vector<const ItemIndex::Rows*> lists = index.candidates(item);
     std::size_t count = 0;
     for (const ItemIndex::Rows* rows : lists)
@@ -179,14 +258,24 @@ TransactionRecord* Ledger::findSimilarItem(AccountRecord& account, const Transac
     return found;
 }
 
-bool Ledger::statementIdKnown(const AccountRecord& account, const std::string& id) const
+const TransactionRecord* Ledger::findIdentical(const AccountRecord& account, const TransactionRecord& t,
+                                               const std::function<bool(const TransactionRecord&)>& passOver) const
 {
-    if (id.size() > kFitidLength)
-        return false;
-    const int number = account.acc_no;
-    return std::any_of(m_db.transactions.records().begin(), m_db.transactions.records().end(), [&](const auto& t) {
-        return (t->acc == number || t->src_acc == number) && fieldText(t->fitid) == id;
-    });
+    const auto& records = m_db.transactions.records();
+    const auto cents = [](double value) { return std::llround(value * 100); };
+    const long long day = dayOf(t.date);
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        const TransactionRecord& other = **it;
+        if (&other == &t || other.trn_no == 0 || other.acc != account.acc_no || other.isSplitMember())
+            continue;
+        if (dayOf(other.date) != day || cents(other.debit) != cents(t.debit) || cents(other.credit) != cents(t.credit)
+            || fieldText(other.item) != fieldText(t.item))
+            continue;
+        if (passOver && passOver(other))
+            continue;
+        return &other;
+    }
+    return nullptr;
 }
 
 } // namespace kestrava

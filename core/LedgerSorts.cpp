@@ -116,7 +116,8 @@ namespace {
         return true;
     }
 
-    void sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending,
+    /// False when the list was in order already and nothing moved.
+    bool sortByKey(std::vector<TransactionRecord*>& list, TransactionSortKey key, bool descending,
                    const NameIndex& names)
     {
         const auto less = [&](const TransactionRecord* a, const TransactionRecord* b) {
@@ -131,13 +132,14 @@ namespace {
         // A Recalculate builds the lists in date order already: one look at each pair settles it,
         // where sorting would compare every record about twenty times.
         if (inOrder(list, less))
-            return;
+            return false;
         // By date (as after an undone deletion, which brings its row back at the end) the keys are
         // sorted beside the pointers, without a look into two records at every comparison.
         if (key == TransactionSortKey::Date)
             sortByDateNumber(list, descending);
         else
             std::stable_sort(list.begin(), list.end(), less);
+        return true;
     }
 
     bool validKey(int key)
@@ -153,7 +155,16 @@ bool Ledger::sortList(std::vector<TransactionRecord*>& list, int key, bool desce
         return false;
     m_ui.setStatus("Sorting...");
     m_db.sort_descending = descending;
-    sortByKey(list, TransactionSortKey(key), descending, NameIndex(m_db.accounts));
+    if (sortByKey(list, TransactionSortKey(key), descending, NameIndex(m_db.accounts))) {
+        // A sort of an account's own list leaves its item index behind that list's order.
+        AccountTable& accounts = m_db.accounts;
+        for (AccountRecord* account : accounts.all())
+            if (&account->trns == &list)
+                account->items.markUnordered();
+        for (AccountRecord* special : { &accounts.split(), &accounts.budget(), &accounts.asset() })
+            if (&special->trns == &list)
+                special->items.markUnordered();
+    }
     m_ui.resetStatus();
     return true;
 }
@@ -165,8 +176,10 @@ bool Ledger::sortAccountLists(int key, bool descending)
     m_ui.setStatus("Sorting...");
     m_db.sort_descending = descending;
     const NameIndex names(m_db.accounts);
-    for (AccountRecord* account : m_db.accounts.range())
-        sortByKey(account->trns, TransactionSortKey(key), descending, names);
+    for (AccountRecord* account : m_db.accounts.range()) {
+        if (sortByKey(account->trns, TransactionSortKey(key), descending, names))
+            account->items.markUnordered();
+    }
     m_ui.resetStatus();
     return true;
 }

@@ -12,7 +12,7 @@ namespace {
 
     std::string describe(const TransactionRecord& t)
     {
-        return "transaction " + std::to_string(t.trn_no) + " (" + std::string(fieldText(t.item)) + ")";
+        return "transaction " + std::to_string(t.trn_no) + " (" + shownText(t.item) + ")";
     }
 
     bool sameCents(double a, double b)

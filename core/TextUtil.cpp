@@ -39,13 +39,9 @@ int compareNoCase(std::string_view a, std::string_view b)
 
 void copyToField(char* field, std::size_t size, std::string_view text)
 {
-    std::size_t n = std::min(text.size(), size - 1);
-    // Never leave half of a UTF-8 sequence at the end of the field.
-    if (n < text.size())
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n;
+    const std::string_view kept = utf8Fit(text, size - 1);
     std::memset(field, 0, size);
-    std::memcpy(field, text.data(), n);
+    std::memcpy(field, kept.data(), kept.size());
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf8Text.h"
+
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,25 @@ template <std::size_t N> std::string_view fieldText(const char (&field)[N])
     while (n < N && field[n])
         ++n;
     return { field, n };
+}
+/// The text of a fixed field as it is shown, exported and compared: UTF-8, read as Windows-1252
+/// when the stored bytes are not valid UTF-8.
+template <std::size_t N> std::string shownText(const char (&field)[N])
+{
+    return decodedText(fieldText(field));
+}
+/// The same without a copy when the field is valid UTF-8 (see decodedText).
+template <std::size_t N> std::string_view shownText(const char (&field)[N], std::string& buffer)
+{
+    return decodedText(fieldText(field), buffer);
+}
+/// Stores a text typed over a field's shown text: a field that already shows that text keeps its
+/// bytes (an older field in Windows-1252 is not rewritten, and perhaps cut, when nothing changed).
+template <std::size_t N> void storeShownText(char (&field)[N], std::string_view text)
+{
+    std::string buffer;
+    if (shownText(field, buffer) != text)
+        setField(field, text);
 }
 
 } // namespace kestrava

@@ -121,9 +121,9 @@ void TransactionRules::proposeCheckNumber(const AccountRecord& current, Transact
 
 std::string TransactionRules::cleanAccountName(std::string_view name)
 {
-    name = name.substr(0, 25);
     while (!name.empty() && name.front() == ' ')
         name.remove_prefix(1);
+    name = utf8Fit(name, sizeof AccountRecord::name - 1);
     while (!name.empty() && (name.back() == ' ' || name.back() == '\r' || name.back() == '\n'))
         name.remove_suffix(1);
     return std::string(name);
@@ -138,7 +138,7 @@ bool TransactionRules::CheckAccountName(std::string_view name, int counted)
     }
     int count = counted;
     for (const AccountRecord* account : m_db.accounts.all())
-        if (equalsNoCase(fieldText(account->name), clean))
+        if (equalsNoCase(shownText(account->name), clean))
             ++count;
     if (count >= 2) {
         m_ui.showMessage("Duplicate account name, please change the Name");

@@ -32,9 +32,39 @@ public:
     /// Lets pending window events run during long work.
     virtual void processEvents() = 0;
 
-    /// Wait cursor around long operations; calls nest.
+    /// Wait cursor around long operations; calls nest. The program is busy while one is up.
     virtual void beginWait() { }
     virtual void endWait() { }
+    /// A long operation that asks its user as it goes (no wait cursor over its questions); calls
+    /// nest. The program is busy while one is under way.
+    virtual void beginOperation() { }
+    virtual void endOperation() { }
+    /// Whether a long operation is under way: nothing else may change the data meanwhile.
+    virtual bool busy() const { return false; }
+    /// Whether the user asked to stop the long operation under way. An operation that can stop
+    /// looks at it between its steps and then takes its failure path, which leaves things as before.
+    virtual bool cancelRequested() const { return false; }
+};
+
+/// The windows let a control marked with this property (a Cancel button: a true value) take the user's
+/// clicks while an operation runs; everything else of the windows open before it waits.
+inline constexpr const char* kWorksWhileBusyProperty = "kestravaWorksWhileBusy";
+
+/// Keeps the program busy for the lifetime of the object, without the wait cursor.
+class OperationScope
+{
+public:
+    explicit OperationScope(UserInterface& ui)
+        : m_ui(ui)
+    {
+        m_ui.beginOperation();
+    }
+    ~OperationScope() { m_ui.endOperation(); }
+    OperationScope(const OperationScope&) = delete;
+    OperationScope& operator=(const OperationScope&) = delete;
+
+private:
+    UserInterface& m_ui;
 };
 
 /// Shows the wait cursor for the lifetime of the object.

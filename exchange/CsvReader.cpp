@@ -1,6 +1,6 @@
 #include "CsvReader.h"
 
-#include "StatementText.h"
+#include "core/Utf8Text.h"
 
 #include <algorithm>
 
@@ -83,7 +83,7 @@ DecodedCsvText decodeCsvBytes(std::string_view bytes)
         bytes.remove_prefix(3);
     }
     decoded.wasUtf8 = isValidUtf8(bytes);
-    decoded.text = decoded.wasUtf8 ? std::string(bytes) : statementTextUtf8(bytes);
+    decoded.text = decoded.wasUtf8 ? std::string(bytes) : windows1252ToUtf8(bytes);
     return decoded;
 }
 

@@ -1,5 +1,7 @@
 #include "CsvStatement.h"
 
+#include "core/Utf8Text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -22,16 +24,9 @@ namespace {
         return out;
     }
 
-    /// Cuts a text to fit `bytes` at a character boundary.
-    std::string fitted(std::string text, std::size_t bytes)
+    std::string fitted(const std::string& text, std::size_t bytes)
     {
-        if (text.size() <= bytes)
-            return text;
-        std::size_t cut = bytes;
-        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-            --cut;
-        text.resize(cut);
-        return text;
+        return std::string(utf8Fit(text, bytes));
     }
 
     std::string hashText(std::string_view text)

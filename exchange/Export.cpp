@@ -46,7 +46,7 @@ namespace {
     /// "L[name]" with at most 15 characters of a bank, checking or credit card account's name, else "Lname".
     void writeCategory(std::ostream& out, char code, const AccountRecord& account)
     {
-        const std::string_view name = fieldText(account.name);
+        const std::string name = shownText(account.name);
         if (isRealFunds(account))
             out << code << '[' << utf8Left(name, 15) << ']' << kEnd;
         else
@@ -142,10 +142,10 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
         if (membersPending > 0) {
             if (t->split_acc == account.acc_no && t->isSplitMember()) {
                 if (firstMember)
-                    out << 'L' << fieldText(other.name) << kEnd;
+                    out << 'L' << shownText(other.name) << kEnd;
                 firstMember = false;
                 writeCategory(out, 'S', other);
-                out << 'E' << fieldText(t->item) << kEnd << '$' << amountText(amount) << kEnd;
+                out << 'E' << shownText(t->item) << kEnd << '$' << amountText(amount) << kEnd;
                 ++count;
                 if (--membersPending == 0)
                     out << '^' << kEnd;
@@ -160,7 +160,7 @@ int Exporter::exportQif(AccountRecord& account, const std::string& path, const s
         out << 'D' << date(t->date) << kEnd << 'T' << amountText(amount) << kEnd;
         if (t->reconciled)
             out << "CX" << kEnd;
-        out << 'P' << fieldText(t->item) << kEnd;
+        out << 'P' << shownText(t->item) << kEnd;
         ++count;
         if (t->is_split && t->split_count > 0) {
             membersPending = t->split_count;
@@ -204,8 +204,8 @@ int Exporter::exportCsv(const std::vector<const TransactionRecord*>& list, const
     out << "Date,\"Item\",\"Account From\",\"Account To\",\"Sub Category\",Flag,Num,Debit,Credit,Reconciled" << kEnd;
     int count = 0;
     for (const TransactionRecord* t : list) {
-        out << m_formats.formatDateWithPattern(t->date, dateFormat) << quoted(fieldText(t->item))
-            << quoted(accounts.nameOf(t->acc)) << quoted(accounts.nameOf(t->src_acc)) << quoted(fieldText(t->sub_cat))
+        out << m_formats.formatDateWithPattern(t->date, dateFormat) << quoted(shownText(t->item))
+            << quoted(accounts.nameOf(t->acc)) << quoted(accounts.nameOf(t->src_acc)) << quoted(shownText(t->sub_cat))
             << quoted(t->flag ? std::string(1, t->flag) : std::string());
         if (t->check_no != 0)
             out << ',' << t->check_no;

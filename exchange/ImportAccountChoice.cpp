@@ -32,7 +32,7 @@ std::vector<std::string> ImportAccountChoice::names() const
     std::vector<std::string> result;
     for (const AccountRecord* account : m_accounts.range())
         if (offeredForImport(*account))
-            result.emplace_back(fieldText(account->name));
+            result.emplace_back(shownText(account->name));
     std::stable_sort(result.begin(), result.end(),
                      [](const std::string& a, const std::string& b) { return compareNoCase(a, b) < 0; });
     return result;
@@ -42,6 +42,19 @@ int ImportAccountChoice::preselect(const std::vector<std::string>& names, std::s
 {
     const auto it = std::find_if(names.begin(), names.end(),
                                  [&](const std::string& entry) { return startsWithNoCase(entry, name); });
+    return it == names.end() ? -1 : int(it - names.begin());
+}
+
+int ImportAccountChoice::preselect(const std::vector<std::string>& names, std::string_view name, AccountType type) const
+{
+    if (!name.empty() || type == 0)
+        return preselect(names, name);
+    const auto it = std::find_if(names.begin(), names.end(), [&](const std::string& entry) {
+        const AccountRecord* account = m_accounts.byExactName(entry);
+        // Bank and checking accounts take the same statements.
+        const bool bankLike = (type == 'B' || type == 'C') && account && (account->type == 'B' || account->type == 'C');
+        return account && (account->type == type || bankLike);
+    });
     return it == names.end() ? -1 : int(it - names.begin());
 }
 
@@ -71,7 +84,7 @@ ImportAccountChoice::NewAccountCheck ImportAccountChoice::checkNewAccount(std::s
     // The three special accounts count as taken: a new account of their name would be the special one.
     const bool taken = equalsNoCase(name, "SPLIT") || equalsNoCase(name, "BUDGET") || equalsNoCase(name, "ASSET")
         || std::any_of(m_accounts.all().begin(), m_accounts.all().end(),
-                       [&](const AccountRecord* a) { return equalsNoCase(fieldText(a->name), name); });
+                       [&](const AccountRecord* a) { return equalsNoCase(shownText(a->name), name); });
     if (taken) {
         m_ui.showMessage("An account with that name already exists");
         return NewAccountCheck::Refused;

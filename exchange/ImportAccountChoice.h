@@ -28,6 +28,10 @@ public:
     std::vector<std::string> names() const;
     /// The first entry that begins with the name (letter case ignored); -1 when none does.
     static int preselect(const std::vector<std::string>& names, std::string_view name);
+    /// The entry the list starts at: the first that begins with the name; without a name the first
+    /// account of the type, bank and checking being one kind (a credit-card file starts at a credit
+    /// card); -1 for none.
+    int preselect(const std::vector<std::string>& names, std::string_view name, AccountType type) const;
     /// "Account Number: %s", or "" without a number.
     static std::string accountNumberText(const std::optional<std::string>& accountNumber);
     /// The button of the type letter (index into kButtonTypes), or -1 for any other letter.

@@ -1,7 +1,12 @@
 #include "OfxStatementReader.h"
 
+#include "StatementText.h"
+
+#include "core/Utf8Text.h"
+
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace kestrava {
@@ -89,9 +94,12 @@ void OfxStatementParser::notePath(const OfxTagScanner& scanner)
     m_inTransaction = scanner.isOpen("STMTTRN");
 }
 
-void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view value)
+void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view raw)
 {
     StatementTransaction& t = m_current;
+    // Decoded once here: every text of the statement list is UTF-8 with its references read.
+    // A value the scanner had to cut may end inside a character.
+    const std::string value = ofxValueText(raw.size() >= OfxTagScanner::kValueChars ? withoutCutCharacter(raw) : raw);
     if (m_inBankAccount) {
         // ACCTTYPE is the name the banks write.
         if (tag == "ACCTYPE" || tag == "ACCTTYPE")
@@ -122,7 +130,11 @@ void OfxStatementParser::takeLeaf(std::string_view tag, std::string_view value)
 
 StatementSource::Result OfxStatementReader::read(const std::string& path, StatementList& list)
 {
-    std::unique_ptr<std::FILE, FileCloser> file(path.empty() ? nullptr : std::fopen(path.c_str(), "rb"));
+    // A device or a pipe would be read forever: only a regular file is a statement.
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return Result::CannotOpen;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file)
         return Result::CannotOpen;
     OfxStatementParser parser(list);

@@ -23,6 +23,8 @@ namespace {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n';
     }
 
+    constexpr std::string_view kCdataStart = "![CDATA[";
+
 } // namespace
 
 std::size_t findPathSegment(std::string_view path, std::string_view name)
@@ -66,6 +68,7 @@ void OfxTagScanner::feed(std::string_view bytes)
             p = close + 1;
             m_valueLength = 0;
             m_valueHasText = false;
+            m_valueFull = false;
             m_state = State::InValue;
             break;
         }
@@ -75,16 +78,30 @@ void OfxTagScanner::feed(std::string_view bytes)
         case State::AwaitingValue:
             p = skipLineSpace(p, end);
             break;
+        case State::MarkupStart:
+            p = scanMarkupStart(p, end);
+            break;
+        case State::InCdata:
+            p = scanCdata(p, end);
+            break;
         }
     }
 }
 
 void OfxTagScanner::finish()
 {
-    if (m_state == State::InValue && !m_valueHasText)
+    if ((m_state == State::InValue || m_state == State::MarkupStart) && !m_valueHasText)
         m_valueLength = 0;
+    if (m_state == State::MarkupStart) {
+        // The "<" (and what followed it) began a tag that the end cut off.
+        completeElement();
+        if (m_state == State::Stopped)
+            return;
+        beginTag();
+        appendCut(m_tag, m_tagLength, kCdataStart.data(), kCdataStart.data() + m_markupMatched);
+    }
     // A tag cut off by the end keeps the value of the element before it.
-    if (m_state == State::InTag || m_state == State::InValue || m_state == State::AwaitingValue)
+    if (m_state != State::BetweenTags && m_state != State::Stopped)
         completeElement();
     m_state = State::Stopped;
 }
@@ -102,7 +119,8 @@ const char* OfxTagScanner::scanValue(const char* p, const char* end)
     const char* stop = p;
     while (stop < end && *stop != '<' && *stop != '\n' && *stop != '\r')
         ++stop;
-    appendCut(m_value, m_valueLength, p, stop);
+    if (!m_valueFull)
+        appendCut(m_value, m_valueLength, p, stop);
     if (!m_valueHasText)
         m_valueHasText = std::any_of(p, stop, [](char c) { return c != ' ' && c != '\t'; });
     if (stop == end)
@@ -111,15 +129,15 @@ const char* OfxTagScanner::scanValue(const char* p, const char* end)
     if (!m_valueHasText)
         m_valueLength = 0;
     if (*stop == '<') {
-        completeElement();
-        if (m_state != State::Stopped)
-            beginTag();
+        m_markupMatched = 0;
+        m_state = State::MarkupStart;
         return stop + 1;
     }
-    // Some banks put a leaf's value on the line after its tag; an opening tag that ends its line
-    // waits to see whether text or the next tag follows.
+    // Some banks put a leaf's value on the line after its tag, or carry a value on over several
+    // lines: the value runs on to its tag's end or the next tag, its lines joined without their
+    // line breaks and indentation.
     const bool closing = m_tagLength > 0 && m_tag[0] == '/';
-    if (m_valueLength == 0 && !closing) {
+    if (!closing) {
         m_state = State::AwaitingValue;
         return stop;
     }
@@ -136,13 +154,68 @@ const char* OfxTagScanner::skipLineSpace(const char* p, const char* end)
     if (p == end)
         return end;
     if (*p == '<') {
-        completeElement();
-        if (m_state != State::Stopped)
-            beginTag();
+        m_markupMatched = 0;
+        m_state = State::MarkupStart;
         return p + 1;
     }
     m_state = State::InValue;
     return p;
+}
+
+const char* OfxTagScanner::scanMarkupStart(const char* p, const char* end)
+{
+    while (p < end && m_markupMatched < kCdataStart.size() && *p == kCdataStart[m_markupMatched]) {
+        ++m_markupMatched;
+        ++p;
+    }
+    if (m_markupMatched == kCdataStart.size()) {
+        m_cdataBrackets = 0;
+        m_state = State::InCdata;
+        return p;
+    }
+    if (p == end)
+        return end;
+    // Not a CDATA section: the "<" began the next tag, with the characters matched so far.
+    completeElement();
+    if (m_state == State::Stopped)
+        return end;
+    beginTag();
+    appendCut(m_tag, m_tagLength, kCdataStart.data(), kCdataStart.data() + m_markupMatched);
+    return p;
+}
+
+const char* OfxTagScanner::scanCdata(const char* p, const char* end)
+{
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (c == ']' && m_cdataBrackets < 2) {
+            ++m_cdataBrackets;
+            continue;
+        }
+        if (c == '>' && m_cdataBrackets == 2) {
+            m_valueHasText = true;
+            m_state = State::InValue;
+            return p + 1;
+        }
+        // A "]" that did not begin the end (a third one keeps the last two pending).
+        const std::size_t kept = c == ']' ? 1 : m_cdataBrackets;
+        appendValue(std::string_view("]]", kept));
+        if (c == ']')
+            continue;
+        m_cdataBrackets = 0;
+        appendValue(c == '&' ? "&amp;" : c == '<' ? "&lt;" : std::string_view(p, 1));
+    }
+    return end;
+}
+
+void OfxTagScanner::appendValue(std::string_view text)
+{
+    // The value is cut where something no longer fits whole, so that no escape is cut in two.
+    if (m_valueFull || m_valueLength + text.size() > kValueChars) {
+        m_valueFull = true;
+        return;
+    }
+    appendCut(m_value, m_valueLength, text.data(), text.data() + text.size());
 }
 
 void OfxTagScanner::completeElement()

@@ -11,7 +11,10 @@ namespace kestrava {
 /// open aggregates ("/OFX/BANKMSGSRSV1/.../STMTTRN/"). Its buffers have fixed widths: a longer tag or
 /// value is cut to its width and the rest of it is passed over; an aggregate that does not fit into
 /// the path any more is not entered. Nothing is ever written past a buffer. A value of blanks alone
-/// counts as no value, and a value that stands alone on the line after its tag is read.
+/// counts as no value; a value that stands alone on the line after its tag is read, and a value
+/// continued on the next lines is joined up to the next tag. A CDATA section in a value is read as
+/// its content, with its "&" and "<" written as the entities "&amp;" and "&lt;" so that the value
+/// decodes like any other (see ofxValueText).
 class OfxTagScanner
 {
 public:
@@ -66,7 +69,9 @@ private:
         BetweenTags, ///< skipping text up to the next "<"
         InTag, ///< collecting the tag up to ">"
         InValue, ///< collecting the value up to a line end or "<"
-        AwaitingValue, ///< an opening tag ended its line: a value may stand alone on a later line
+        AwaitingValue, ///< a line ended after an opening tag or its value: more of the value may follow
+        MarkupStart, ///< a "<" in a value context: "<![CDATA[" or the next tag
+        InCdata, ///< collecting a CDATA section's content up to "]]>"
         Stopped,
     };
 
@@ -76,6 +81,9 @@ private:
     Kind closeTag();
     const char* scanValue(const char* p, const char* end);
     const char* skipLineSpace(const char* p, const char* end);
+    const char* scanMarkupStart(const char* p, const char* end);
+    const char* scanCdata(const char* p, const char* end);
+    void appendValue(std::string_view text);
 
     Sink& m_sink;
     State m_state = State::BetweenTags;
@@ -86,6 +94,9 @@ private:
     std::array<char, kValueChars + 1> m_value {};
     std::size_t m_valueLength = 0;
     bool m_valueHasText = false;
+    bool m_valueFull = false; ///< a CDATA escape did not fit: nothing more is appended
+    std::size_t m_markupMatched = 0; ///< characters of "![CDATA[" seen after a "<"
+    std::size_t m_cdataBrackets = 0; ///< "]" seen in a CDATA section that may begin its "]]>"
     std::array<char, kPathChars + 1> m_path {};
     std::size_t m_pathLength = 0;
 };

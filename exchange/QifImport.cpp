@@ -17,7 +17,7 @@ namespace {
 
     constexpr int kProgressLines = 1024;
 
-    std::string summary(int imported)
+    std::string summary(int imported, const QifImportCounts& counts)
     {
         char text[64];
         std::snprintf(text, sizeof text, "%d transactions imported. ", imported);
@@ -25,10 +25,54 @@ namespace {
         if (imported > 1)
             message += "\n\nNote: You may want to create budget transactions for any expense accounts that you created "
                        "during the import process.";
-        return message;
+        return message + counts.reasons();
+    }
+
+    void countLine(std::string& text, int count, const char* what)
+    {
+        if (count > 0)
+            text += "\n" + std::to_string(count) + " " + what;
     }
 
 } // namespace
+
+void QifImportCounts::add(const QifRecordOutcome& outcome)
+{
+    using Kind = QifRecordOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Imported:
+        ++imported;
+        break;
+    case Kind::OpeningBalance:
+        ++openingBalances;
+        break;
+    case Kind::DuplicateTransfer:
+        ++duplicateTransfers;
+        break;
+    case Kind::Identical:
+        ++identical;
+        break;
+    case Kind::Skipped:
+        ++skipped;
+        break;
+    case Kind::NamesItsAccount:
+        ++namesItsAccount;
+        break;
+    }
+    cut += outcome.cut ? 1 : 0;
+}
+
+std::string QifImportCounts::reasons() const
+{
+    std::string text;
+    // Opening balances and records that only name their account are what such records are for:
+    // no reason to mention them.
+    countLine(text, duplicateTransfers, "transfer(s) left out: the other copy was already imported");
+    countLine(text, identical, "left out: identical to a transaction already in the account");
+    countLine(text, skipped, "skipped when asked for a missing category");
+    countLine(text, cut, "imported with a description or sub-category cut to its field's width");
+    return text.empty() ? text : "\n" + text;
+}
 
 QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, ViewObserver& views, const Formats& formats,
                      ImportAccountChooser& chooser, TransactionConfirmer& confirmer)
@@ -45,6 +89,10 @@ QifImport::QifImport(Ledger& ledger, RecordStore& store, UserInterface& ui, View
 bool QifImport::importFile(const std::string& path, const QifImportOptions& options)
 {
     m_imported = 0;
+    m_cancel = false;
+    m_cancelled = false;
+    m_counts = QifImportCounts();
+    // A pipe is read as it comes: the command line imports from standard input.
     std::ifstream in(path, std::ios::binary);
     std::error_code error;
     if (!in || std::filesystem::is_directory(path, error)) {
@@ -57,23 +105,39 @@ bool QifImport::importFile(const std::string& path, const QifImportOptions& opti
 
 bool QifImport::importStream(std::istream& in, long long size, const QifImportOptions& options)
 {
+    m_cancelled = false;
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
-    QifContext context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer };
+    m_counts = QifImportCounts();
+    QifContext
+        context { m_ledger, m_store, m_ui, m_formats, m_chooser, m_confirmer, [this](const QifRecordOutcome& outcome) {
+                     m_counts.add(outcome);
+                     if (m_listener)
+                         m_listener(outcome);
+                 } };
     QifReader reader(context, options);
     QifLineSource lines(in);
     std::string line;
+    bool cutSaid = false;
     while (!reader.aborted()) {
+        if (m_cancel || m_ui.cancelRequested()) {
+            // Cancel stops the reading as a failing line does, on the same path.
+            m_cancelled = true;
+            reader.abort();
+            break;
+        }
         const QifLineSource::Result result = lines.next(line);
         if (result == QifLineSource::Result::End)
             break;
-        if (result == QifLineSource::Result::TooLong) {
-            char text[128];
-            std::snprintf(text, sizeof text, "Line %d is longer than %d characters. Import aborted.",
+        if (result == QifLineSource::Result::TooLong && !cutSaid) {
+            // Said once: a file with long memos would otherwise ask for OK at every record.
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "Line %d is longer than %d characters: its text was cut to fit. Longer lines after it are "
+                          "cut the same way.",
                           lines.lineNumber(), int(QifLineSource::kMaxLine));
             m_ui.showMessage(text);
-            reader.abort();
-            break;
+            cutSaid = true;
         }
         reader.readLine(line, lines.lineNumber());
         if (lines.lineNumber() % kProgressLines == 0 && size > 0)
@@ -83,11 +147,18 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     m_imported = reader.imported();
     m_ui.setProgress(0, 0);
     m_ui.resetStatus();
-    if (reader.endedAtOnce())
-        return false;
+    // Records stored before the import ended at once stay: the balances and views must show them.
     m_ledger.recalculate(true);
     m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    m_ui.showNotice(summary(m_imported));
+    if (reader.endedAtOnce()) {
+        if (m_imported > 0)
+            m_ui.showNotice(summary(m_imported, m_counts));
+        return false;
+    }
+    if (m_cancelled)
+        m_ui.showMessage("The QIF import was cancelled.\n\n" + summary(m_imported, m_counts));
+    else
+        m_ui.showNotice(summary(m_imported, m_counts));
     return !reader.aborted();
 }
 

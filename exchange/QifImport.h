@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/DateValue.h"
+
+#include <functional>
 #include <istream>
 #include <string>
 
@@ -20,6 +23,49 @@ struct QifImportOptions
     std::string dateFormat = "MM/dd/yy";
     /// Leave out the second copy of a transfer that the file lists under both accounts.
     bool preventDuplicates = true;
+    /// Leave out a record when the account already held one of the same day, amount and
+    /// description before the import began (a file imported twice by mistake).
+    bool skipIdentical = false;
+};
+
+/// What became of one record of the file.
+struct QifRecordOutcome
+{
+    enum class Kind
+    {
+        Imported,
+        OpeningBalance, ///< set the account's start balance
+        DuplicateTransfer, ///< the other copy of a transfer already stored
+        Identical, ///< the account already held the same record
+        Skipped, ///< left out when asked about its missing category
+        NamesItsAccount, ///< named the section's own account and moved no money
+    };
+    Kind kind = Kind::Imported;
+    int line = 0; ///< the line of its "^"
+    DateValue date = 0;
+    double debit = 0;
+    double credit = 0;
+    std::string item;
+    std::string account;
+    int transaction = 0; ///< stored or matched transaction number
+    bool cut = false; ///< a description or sub-category longer than its field was cut
+    std::string reason;
+};
+
+/// The outcomes of one import, counted by kind.
+struct QifImportCounts
+{
+    int imported = 0;
+    int openingBalances = 0;
+    int duplicateTransfers = 0;
+    int identical = 0;
+    int skipped = 0;
+    int namesItsAccount = 0;
+    int cut = 0;
+
+    void add(const QifRecordOutcome& outcome);
+    /// The lines that say why records were not imported or were changed; "" when there are none.
+    std::string reasons() const;
 };
 
 /// The date formats offered for QIF files, first the default.
@@ -43,6 +89,14 @@ public:
 
     /// Records stored by the last import (split members not counted).
     int imported() const { return m_imported; }
+    const QifImportCounts& counts() const { return m_counts; }
+    /// Told about every record as it ends.
+    void onRecord(std::function<void(const QifRecordOutcome&)> listener) { m_listener = std::move(listener); }
+
+    /// Asks the import under way to stop at its next line, the way a failing line stops it.
+    void cancel() { m_cancel = true; }
+    /// Whether the last import stopped because it was cancelled (here or through the UserInterface).
+    bool cancelled() const { return m_cancelled; }
 
 private:
     Ledger& m_ledger;
@@ -53,6 +107,10 @@ private:
     ImportAccountChooser& m_chooser;
     TransactionConfirmer& m_confirmer;
     int m_imported = 0;
+    QifImportCounts m_counts;
+    std::function<void(const QifRecordOutcome&)> m_listener;
+    bool m_cancel = false;
+    bool m_cancelled = false;
 };
 
 } // namespace kestrava

@@ -38,7 +38,7 @@ namespace {
     {
         char field[sizeof AccountRecord::name] = {};
         setField(field, name);
-        return std::string(fieldText(field));
+        return shownText(field);
     }
 
     std::string lineMessage(const char* format, int number)
@@ -101,7 +101,7 @@ void QifReader::readLine(std::string_view line, int number)
         splitAmount(value);
         break;
     case '^':
-        endOfRecord();
+        endOfRecord(number);
         break;
     default:
         break;
@@ -172,6 +172,7 @@ void QifReader::description(char code, std::string_view value)
     if (!item.empty() && item.size() <= kItemLength - 2)
         item += ' ';
     item += value;
+    m_cut = m_cut || item.size() > kItemLength;
     setField(t->item, item);
     if (code == 'P' && m_account && m_account->type == 'C') {
         const long number = leadingInteger(value);
@@ -182,26 +183,46 @@ void QifReader::description(char code, std::string_view value)
 
 void QifReader::category(char code, std::string_view value)
 {
-    if (m_headerSeen && m_section != 'A')
-        m_switch = true;
+    // Whether the name is the section's account or the record's category is decided at "^", when the
+    // record's description is known.
     QifName named = qifName(code, value);
     m_name = accountName(named.name);
     m_nameType = named.type;
     m_subCategory = std::move(named.subCategory);
-    if (m_switch) {
-        if (!m_account) {
-            m_account = m_context.chooser.chooseAccount(m_name, m_nameType, std::nullopt);
-            if (!m_account) {
-                m_abort = true;
-                m_endedAtOnce = true;
-                return;
-            }
-        }
-        // The line named the section's account, not a category.
-        m_name.clear();
-    }
+    m_cut = m_cut || m_subCategory.size() >= sizeof TransactionRecord::sub_cat;
     if (TransactionRecord* t = pending())
         setField(t->sub_cat, m_subCategory);
+}
+
+bool QifReader::namesSectionAccount()
+{
+    // Only a bracketed name can be an account; in an investment section it is a transfer.
+    if (!m_headerSeen || m_section == 'A' || m_nameType != 'B' || !m_record)
+        return false;
+    if (equalsNoCase(fieldText(m_record->item), "Opening Balance"))
+        return true;
+    const AccountRecord* named = m_accounts.byName(m_name);
+    return named && named->acc_no > 0
+        && (named->type == 'B' || named->type == 'C' || named->type == 'V' || named->type == 'A');
+}
+
+bool QifReader::switchAccount()
+{
+    if (!m_account) {
+        m_account = m_context.chooser.chooseAccount(m_name, m_section ? m_section : m_nameType, std::nullopt);
+        if (!m_account) {
+            m_abort = true;
+            m_endedAtOnce = true;
+            return false;
+        }
+    }
+    // The user may have taken another account than the one named: then the name is a transfer.
+    const bool opening = equalsNoCase(fieldText(m_record->item), "Opening Balance");
+    if (!opening && m_accounts.byName(m_name) != m_account)
+        return true;
+    m_switch = true;
+    m_name.clear();
+    return true;
 }
 
 void QifReader::split(std::string_view value)
@@ -245,7 +266,7 @@ void QifReader::split(std::string_view value)
 void QifReader::splitMemo(std::string_view value)
 {
     if (m_record && m_member)
-        setField(m_member->item, value.substr(0, kItemLength));
+        setField(m_member->item, value);
 }
 
 void QifReader::splitAmount(std::string_view value)
@@ -255,10 +276,13 @@ void QifReader::splitAmount(std::string_view value)
         placeAmount(*m_member, qifAmount(value), m_account->type);
 }
 
-void QifReader::endOfRecord()
+void QifReader::endOfRecord(int line)
 {
+    if (namesSectionAccount() && !switchAccount())
+        return;
     if (!m_account) {
-        m_account = m_context.chooser.chooseAccount("", 0, std::nullopt);
+        // A new account takes the section's type: a credit-card file makes a credit card.
+        m_account = m_context.chooser.chooseAccount("", m_section, std::nullopt);
         if (!m_account) {
             m_abort = true;
             return;
@@ -267,32 +291,76 @@ void QifReader::endOfRecord()
     TransactionRecord* t = pending();
     if (!t)
         return;
+    finishRecord(line);
+    // Whatever became of the record (also when it was skipped), the next one starts afresh.
+    if (!m_abort)
+        clearRecordState();
+}
+
+void QifReader::finishRecord(int line)
+{
+    TransactionRecord* t = m_record;
     t->acc = m_account->acc_no;
     const double held = t->debit;
     t->debit = 0;
     placeAmount(*t, held, m_account->type);
 
-    if (!m_category && !m_switch && !resolveCategory())
+    const bool opening = m_switch && equalsNoCase(fieldText(t->item), "Opening Balance");
+    if (m_switch && !opening && t->debit == 0 && t->credit == 0) {
+        tell(QifRecordOutcome::Kind::NamesItsAccount, line, 0,
+             "left out: names its own account " + std::string(fieldText(m_account->name)) + " and moves no money");
+        discardPending();
+        return;
+    }
+    // A record naming its own account with an amount is asked about like one without a category.
+    if (!opening && !m_category && !resolveCategory(line))
         return;
     if (m_category && t->src_acc == 0)
         t->src_acc = m_category->acc_no;
 
-    if (m_switch && equalsNoCase(fieldText(t->item), "Opening Balance")) {
+    if (opening) {
         m_account->start_bal = t->credit - t->debit;
         m_context.store.writeAccount(*m_account);
+        tell(QifRecordOutcome::Kind::OpeningBalance, line, 0,
+             "opening balance of " + std::string(fieldText(m_account->name)) + " set");
         discardPending();
     } else if (t->src_acc != 0) {
-        storeRecord();
+        storeRecord(line);
     } else {
         discardPending();
     }
-    clearRecordState();
 }
 
-bool QifReader::resolveCategory()
+void QifReader::tell(QifRecordOutcome::Kind kind, int line, int transaction, std::string reason)
 {
-    if (m_name.empty())
-        return confirmUncategorized();
+    if (!m_context.report || !m_record)
+        return;
+    const TransactionRecord& t = *m_record;
+    QifRecordOutcome outcome;
+    outcome.kind = kind;
+    outcome.line = line;
+    outcome.date = t.date;
+    outcome.debit = t.debit;
+    outcome.credit = t.credit;
+    outcome.item = std::string(fieldText(t.item));
+    outcome.account = m_account ? std::string(fieldText(m_account->name)) : std::string();
+    outcome.transaction = transaction;
+    outcome.cut = m_cut && kind == QifRecordOutcome::Kind::Imported;
+    outcome.reason = std::move(reason);
+    m_context.report(outcome);
+}
+
+bool QifReader::resolveCategory(int line)
+{
+    if (m_name.empty()) {
+        if (confirmUncategorized())
+            return true;
+        if (!m_abort) {
+            tell(QifRecordOutcome::Kind::Skipped, line, 0, "skipped when asked for its missing category");
+            discardPending();
+        }
+        return false;
+    }
     m_category = m_accounts.byName(m_name);
     if (!m_category) {
         m_context.ui.showMessage("Creating Expense account name '" + m_name + "'");
@@ -313,14 +381,13 @@ bool QifReader::confirmUncategorized()
     values.acc = m_account->acc_no;
     values.src_acc = std::int16_t(suggestedSource());
     values.check_no = std::uint16_t(t.check_no);
-    values.item = std::string(fieldText(t.item));
+    values.item = shownText(t.item);
     values.debit = t.debit;
     values.credit = t.credit;
     switch (m_context.confirmer.confirm(values)) {
     case ConfirmAnswer::Ok:
         break;
     case ConfirmAnswer::Skip:
-        discardPending();
         return false;
     case ConfirmAnswer::Cancel:
         m_abort = true;
@@ -341,25 +408,47 @@ int QifReader::suggestedSource()
 {
     if (m_record->src_acc != 0)
         return m_record->src_acc;
+    m_context.ledger.fileItemsInOrder(*m_account);
     const TransactionRecord* similar = m_context.ledger.findSimilarItem(*m_account, *m_record);
     if (!similar)
         return 0;
     return similar->acc == m_account->acc_no ? similar->src_acc : similar->acc;
 }
 
-void QifReader::storeRecord()
+void QifReader::storeRecord(int line)
 {
+    using Kind = QifRecordOutcome::Kind;
     TransactionRecord& t = *m_record;
     t.acc = m_account->acc_no;
     if (m_options.preventDuplicates && !m_ownerStored && m_category && m_duplicates.find(t, *m_account, *m_category)) {
+        tell(Kind::DuplicateTransfer, line, 0,
+             "left out: the other copy of a transfer to " + std::string(fieldText(m_category->name))
+                 + " already imported");
         discardPending();
         return;
     }
+    if (m_options.skipIdentical)
+        if (const TransactionRecord* same = identicalEarlier(t)) {
+            tell(Kind::Identical, line, same->trn_no,
+                 "left out: identical to transaction " + std::to_string(same->trn_no)
+                     + " (same day, amount and description)");
+            discardPending();
+            return;
+        }
     if (!write(t))
         return;
     ++m_imported;
     if (m_member)
         write(*m_member);
+    tell(Kind::Imported, line, t.trn_no,
+         "imported as transaction " + std::to_string(t.trn_no)
+             + (m_cut ? " (a description or sub-category was cut to its field's width)" : ""));
+}
+
+const TransactionRecord* QifReader::identicalEarlier(const TransactionRecord& t)
+{
+    return m_context.ledger.findIdentical(
+        *m_account, t, [this](const TransactionRecord& other) { return m_storedHere.count(&other) != 0; });
 }
 
 TransactionRecord* QifReader::pending()
@@ -379,6 +468,7 @@ bool QifReader::write(TransactionRecord& t)
         return false;
     }
     m_duplicates.add(t);
+    m_storedHere.insert(&t);
     return true;
 }
 
@@ -418,6 +508,7 @@ void QifReader::clearRecordState()
     m_headerSeen = false;
     m_ownerStored = false;
     m_switch = false;
+    m_cut = false;
 }
 
 void QifReader::finish()

@@ -5,8 +5,10 @@
 
 #include "core/AccountRecord.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrava {
@@ -23,6 +25,8 @@ struct QifContext
     const Formats& formats;
     ImportAccountChooser& chooser;
     TransactionConfirmer& confirmer;
+    /// Told what became of each record; may be empty.
+    std::function<void(const QifRecordOutcome&)> report;
 };
 
 /// The state of one import, fed line by line: the section's account, the record being built and
@@ -53,13 +57,20 @@ private:
     void split(std::string_view value);
     void splitMemo(std::string_view value);
     void splitAmount(std::string_view value);
-    void endOfRecord();
+    void endOfRecord(int line);
+    /// Whether the first record of a section names the section's account rather than a category.
+    bool namesSectionAccount();
+    /// Takes the account the record names for the section; false when the chooser was cancelled.
+    bool switchAccount();
+    void finishRecord(int line);
+    const TransactionRecord* identicalEarlier(const TransactionRecord& t);
+    void tell(QifRecordOutcome::Kind kind, int line, int transaction, std::string reason);
 
     /// Resolves the record's category by its name or by asking; false when the record goes no further.
-    bool resolveCategory();
+    bool resolveCategory(int line);
     bool confirmUncategorized();
     int suggestedSource();
-    void storeRecord();
+    void storeRecord(int line);
 
     TransactionRecord* pending();
     bool write(TransactionRecord& t);
@@ -78,6 +89,9 @@ private:
     TransactionRecord* m_record = nullptr;
     TransactionRecord* m_member = nullptr;
     std::vector<TransactionRecord*> m_members;
+    /// Everything this import stored: an earlier record of the same file is no reason to leave one out.
+    std::unordered_set<const TransactionRecord*> m_storedHere;
+    bool m_cut = false;
     bool m_headerSeen = false;
     char m_section = 0;
     bool m_listSection = false;

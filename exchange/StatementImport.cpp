@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace kestrava {
@@ -23,7 +24,7 @@ namespace {
 
     std::string name(const AccountRecord& account)
     {
-        return std::string(fieldText(account.name));
+        return shownText(account.name);
     }
 
     void sortNoCase(std::vector<std::string>& names)
@@ -56,6 +57,7 @@ StatementImport::StatementImport(Ledger& ledger, const Formats& formats, UserInt
     , m_chooser(chooser)
     , m_remembered(remembered)
     , m_list(list)
+    , m_lookups(ledger)
 {
 }
 
@@ -76,6 +78,8 @@ bool StatementImport::open()
     m_sourceChoices.push_back("BUDGET");
     sortNoCase(m_accountChoices);
     sortNoCase(m_sourceChoices);
+    m_outcomes.assign(m_list.size(), Outcome::Open);
+    m_cut.assign(m_list.size(), false);
     m_index = 0;
     showForwards();
     return !m_closed;
@@ -91,6 +95,12 @@ AccountRecord* StatementImport::rememberedAccount()
 bool StatementImport::chooseTarget(StatementTransaction& record)
 {
     AccountTable& accounts = m_ledger.database().accounts;
+    // A record that has its target (the user came back to it) keeps it: nobody is asked again.
+    if (record.target_account) {
+        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
+        m_remembered.account_no = record.target_account->acc_no;
+        return true;
+    }
     AccountRecord* remembered = rememberedAccount();
     // Without a remembered account (first import, or its account was deleted) the user is asked,
     // also for a statement without an account number.
@@ -104,11 +114,69 @@ bool StatementImport::chooseTarget(StatementTransaction& record)
         if (!chosen)
             return false;
         record.target_account = chosen;
-        m_remembered.acct_id = record.acct_id.substr(0, kRememberedIdChars);
-    } else if (!record.target_account) {
+        m_remembered.acct_id = std::string(utf8Fit(record.acct_id, kRememberedIdChars));
+        offer(*chosen);
+    } else {
         record.target_account = remembered;
     }
     m_remembered.account_no = record.target_account->acc_no;
+    return true;
+}
+
+void StatementImport::offer(const AccountRecord& account)
+{
+    const std::string entry = name(account);
+    const auto listed = [&](const std::vector<std::string>& entries) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const std::string& e) { return equalsNoCase(e, entry); });
+    };
+    if (!listed(m_accountChoices)) {
+        m_accountChoices.push_back(entry);
+        sortNoCase(m_accountChoices);
+    }
+    if (!listed(m_sourceChoices)) {
+        m_sourceChoices.push_back(entry);
+        sortNoCase(m_sourceChoices);
+    }
+}
+
+bool StatementImport::alreadyImported(const StatementTransaction& record, const AccountRecord& target)
+{
+    // The same FITID alone is not enough: banks reuse ids within a statement, and a long id was stored
+    // cut. A transaction counts as this record when its amounts agree too and this import did not
+    // store it; a record without a FITID needs its day to agree as well.
+    double debit = 0;
+    double credit = 0;
+    amounts(record, debit, credit);
+    const DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+    const auto cents = [](double value) { return std::llround(value * 100); };
+    const auto same = [&](const TransactionRecord& found) {
+        // Seen from its other account a transaction may hold the amounts the other way round.
+        const bool sameAmounts = (cents(found.debit) == cents(debit) && cents(found.credit) == cents(credit))
+            || (cents(found.debit) == cents(credit) && cents(found.credit) == cents(debit));
+        const bool sameDay = date != 0 && found.date / 86400 == date / 86400;
+        return sameAmounts && (!record.fit_id.empty() || sameDay) && m_storedHere.count(&found) == 0;
+    };
+    return m_lookups.findStatementId(target, record.fit_id, date, same) != nullptr;
+}
+
+bool StatementImport::passOver(const StatementTransaction& record, const AccountRecord& target)
+{
+    Passed passed { m_index, record.fit_id, Passed::Why::AlreadyImported, {} };
+    if (alreadyImported(record, target)) {
+        m_outcomes[m_index] = Outcome::AlreadyImported;
+        passed.reason = "already imported, FITID " + record.fit_id;
+    } else {
+        const DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+        if (date == 0 || date >= m_ledger.database().purged_before)
+            return false;
+        // The period was moved into a history database: the rules refuse every date in it.
+        m_outcomes[m_index] = Outcome::Refused;
+        passed.why = Passed::Why::Refused;
+        passed.reason = "Transactions for that date have already been purged";
+    }
+    if (m_passedListener)
+        m_passedListener(passed);
     return true;
 }
 
@@ -127,9 +195,7 @@ void StatementImport::showForwards()
         AccountRecord& target = *record.target_account;
         if (record.imported_trn) {
             fillFromImported(record, target);
-        } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
-            if (m_passedListener)
-                m_passedListener({ m_index, record.fit_id });
+        } else if (passOver(record, target)) {
             ++m_index;
             continue;
         } else {
@@ -151,9 +217,7 @@ void StatementImport::showBack()
     m_remembered.account_no = target.acc_no;
     if (record.imported_trn) {
         fillFromImported(record, target);
-    } else if (!record.fit_id.empty() && m_ledger.statementIdKnown(target, record.fit_id)) {
-        if (m_passedListener)
-            m_passedListener({ m_index, record.fit_id });
+    } else if (passOver(record, target)) {
         ++m_index;
         showForwards();
         return;
@@ -178,7 +242,7 @@ std::string StatementImport::describe(const StatementTransaction& record)
             item += " - ";
         item += record.memo;
     }
-    return statementTextUtf8(item);
+    return item;
 }
 
 void StatementImport::amounts(const StatementTransaction& record, double& debit, double& credit)
@@ -218,17 +282,18 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
     m_form.date = date;
     m_form.date_text = m_formats.formatDate(date);
     m_form.item = describe(record);
-    m_form.check_num = statementTextUtf8(record.check_num);
+    m_form.check_num = record.check_num;
     amounts(record, m_form.debit, m_form.credit);
 
     TransactionRecord probe;
     copyToField(probe.item, 60, m_form.item);
+    m_ledger.fileItemsInOrder(target);
     if (TransactionRecord* earlier = m_ledger.findSimilarItem(target, probe)) {
         std::string source = accounts.nameOf(earlier->src_acc);
         if (equalsNoCase(source, name(target)))
             source = accounts.nameOf(earlier->acc);
         m_form.source_name = source;
-        m_form.sub_cat = std::string(fieldText(earlier->sub_cat));
+        m_form.sub_cat = shownText(earlier->sub_cat);
     }
 }
 
@@ -240,12 +305,12 @@ void StatementImport::fillFromImported(StatementTransaction& record, AccountReco
     m_form = StatementForm();
     m_form.date = t.date;
     m_form.date_text = m_formats.formatDate(t.date);
-    m_form.item = std::string(fieldText(t.item));
+    m_form.item = shownText(t.item);
     m_form.check_num = std::to_string(t.check_no);
     m_form.debit = t.debit;
     m_form.credit = t.credit;
-    m_form.fitid = std::string(fieldText(t.fitid));
-    m_form.sub_cat = std::string(fieldText(t.sub_cat));
+    m_form.fitid = shownText(t.fitid);
+    m_form.sub_cat = shownText(t.sub_cat);
     m_form.account_name = accounts.nameOf(t.acc);
     m_form.source_name = accounts.nameOf(t.src_acc);
 }
@@ -263,34 +328,25 @@ void StatementImport::finishShowing(StatementTransaction& record, AccountRecord&
     const int own = record.imported_trn ? record.imported_trn->trn_no : 0;
     AccountRecord* shown = m_ledger.database().accounts.byExactName(m_form.account_name);
     const TransactionRecord* similar
-        = shown ? m_ledger.findLikelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
+        = shown ? m_lookups.likelyDuplicate(*shown, m_form.credit, m_form.debit, m_form.date, own) : nullptr;
     if (similar) {
         m_form.warning = true;
         m_form.similar_no = similar->trn_no;
         m_form.similar_date = similar->date;
         m_form.message = "A Similar Transaction (same credit/debit values) already exists in this account within a "
                          "week of this transaction: ["
-            + std::string(fieldText(similar->item)) + "]\nPress SKIP if you wish to not import this transaction.";
+            + shownText(similar->item) + "]\nPress SKIP if you wish to not import this transaction.";
         m_form.message_bold = true;
     } else if (!record.imported_trn) {
         m_form.message = "Ensure the Source Account is set to the correct account and press OK";
     }
     m_form.position_text = std::to_string(m_index + 1) + " of " + std::to_string(m_list.size()) + " Transactions.";
-    fillSubCategories(target);
 }
 
-void StatementImport::fillSubCategories(const AccountRecord& target)
+const std::vector<std::string>& StatementImport::subCategories()
 {
-    m_subCategories.clear();
-    for (const TransactionRecord* t : target.trns) {
-        const std::string_view text = fieldText(t->sub_cat);
-        if (text.empty())
-            continue;
-        const bool covered = std::any_of(m_subCategories.begin(), m_subCategories.end(),
-                                         [&](const std::string& entry) { return startsWithNoCase(entry, text); });
-        if (!covered)
-            m_subCategories.emplace_back(text);
-    }
+    const AccountRecord* target = m_index < m_list.size() ? m_list[m_index].target_account : nullptr;
+    return target ? m_lookups.subCategories(*target) : m_noSubCategories;
 }
 
 void StatementImport::discard(StatementTransaction& record)
@@ -303,6 +359,7 @@ void StatementImport::discard(StatementTransaction& record)
         --m_imported;
     if (record.target_account)
         m_ledger.rehome(*record.target_account, *t);
+    m_lookups.forget(*t);
     m_ledger.deleteTransaction(nullptr, *t);
 }
 
@@ -345,6 +402,8 @@ void StatementImport::ok(const StatementForm& values)
             return;
         record.imported_trn = t;
     }
+    if (!isNew)
+        m_lookups.forget(*t);
     const TransactionRecord previous = *t;
     t->acc = account->acc_no;
     t->credit = values.credit;
@@ -356,18 +415,27 @@ void StatementImport::ok(const StatementForm& values)
     copyToField(t->fitid, sizeof t->fitid, values.fitid);
 
     if (!m_rules.chooseSourceAccount(values.source_name, *account, *t, nullptr)) {
-        if (!isNew)
+        if (!isNew) {
             *t = previous;
+            m_lookups.stored(*t, false);
+        }
         discard(record);
         return;
     }
     const bool counted = t->trn_no == 0;
     const bool stored = isNew ? m_ledger.rebalance(*account, *t, previous, FlagNew | FlagActiveBook)
                               : m_ledger.rebalance(*account, *t, previous, FlagModified);
-    if (!stored)
+    if (!stored) {
+        if (!isNew)
+            m_lookups.stored(*t, false);
         return;
+    }
+    m_lookups.stored(*t, isNew);
     if (counted)
         ++m_imported;
+    m_storedHere.insert(t);
+    m_outcomes[m_index] = Outcome::Imported;
+    m_cut[m_index] = values.item.size() > 59 || values.sub_cat.size() > 23 || values.fitid.size() >= sizeof t->fitid;
     ++m_index;
     showForwards();
 }
@@ -377,6 +445,8 @@ void StatementImport::skip()
     if (m_closed || m_index >= m_list.size())
         return;
     discard(m_list[m_index]);
+    m_outcomes[m_index] = m_form.warning ? Outcome::SkippedSimilar : Outcome::Skipped;
+    m_cut[m_index] = false;
     ++m_index;
     showForwards();
 }
@@ -400,9 +470,52 @@ bool StatementImport::cancel()
     return m_closed;
 }
 
+StatementImport::Counts StatementImport::counts() const
+{
+    Counts counts;
+    for (std::size_t i = 0; i < m_outcomes.size(); ++i) {
+        switch (m_outcomes[i]) {
+        case Outcome::Open:
+            break;
+        case Outcome::Imported:
+            ++counts.imported;
+            counts.cut += m_cut[i] ? 1 : 0;
+            break;
+        case Outcome::AlreadyImported:
+            ++counts.alreadyImported;
+            break;
+        case Outcome::Skipped:
+            ++counts.skipped;
+            break;
+        case Outcome::SkippedSimilar:
+            ++counts.similar;
+            break;
+        case Outcome::Refused:
+            ++counts.refused;
+            break;
+        }
+    }
+    return counts;
+}
+
+std::string StatementImport::Counts::reasons() const
+{
+    std::string text;
+    const auto line = [&](int count, const char* what) {
+        if (count > 0)
+            text += "\n" + std::to_string(count) + " " + what;
+    };
+    line(alreadyImported, "already imported (same FITID)");
+    line(similar, "skipped beside a similar transaction");
+    line(skipped, "skipped");
+    line(refused, "refused: Transactions for that date have already been purged");
+    line(cut, "imported with a description, sub-category or FITID cut to its field's width");
+    return text.empty() ? text : "\n" + text;
+}
+
 void StatementImport::end()
 {
-    m_ui.showNotice(std::to_string(m_imported) + " Transactions imported");
+    m_ui.showNotice(std::to_string(m_imported) + " Transactions imported" + counts().reasons());
     close();
 }
 

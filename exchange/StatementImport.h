@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ImportAccountChooser.h"
+#include "StatementLookups.h"
 #include "StatementTransaction.h"
 
 #include "core/AccountRecord.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrava {
@@ -59,11 +61,40 @@ struct StatementForm
 class StatementImport
 {
 public:
-    /// Why a record was passed over without being shown.
+    /// A record passed over without being shown, and why.
     struct Passed
     {
+        enum class Why
+        {
+            AlreadyImported, ///< a transaction of the account carries its FITID
+            Refused, ///< the transaction rules refuse its date (reason says how)
+        };
         std::size_t record;
         std::string fitid;
+        Why why = Why::AlreadyImported;
+        std::string reason;
+    };
+
+    /// What became of each record by the end of the import.
+    enum class Outcome
+    {
+        Open, ///< not reached, or shown and left
+        Imported,
+        AlreadyImported,
+        Skipped,
+        SkippedSimilar, ///< skipped while a similar transaction was shown
+        Refused,
+    };
+    struct Counts
+    {
+        int imported = 0;
+        int alreadyImported = 0;
+        int similar = 0;
+        int skipped = 0;
+        int refused = 0;
+        int cut = 0; ///< imported with a text cut to its field's width
+        /// The lines that say why records were not imported or were changed; "" when there are none.
+        std::string reasons() const;
     };
 
     StatementImport(Ledger& ledger, const Formats& formats, UserInterface& ui, const Clock& clock,
@@ -82,14 +113,17 @@ public:
     const StatementForm& form() const { return m_form; }
     std::size_t current() const { return m_index; }
     int importedCount() const { return m_imported; }
+    /// The records' outcomes counted.
+    Counts counts() const;
     const StatementList& list() const { return m_list; }
 
     /// The Account box: accounts in range of type C, B, A or V, sorted.
     const std::vector<std::string>& accountChoices() const { return m_accountChoices; }
     /// The Source box: "ASSET", every account in range and "BUDGET", sorted.
     const std::vector<std::string>& sourceChoices() const { return m_sourceChoices; }
-    /// The sub-category list of the target account.
-    const std::vector<std::string>& subCategories() const { return m_subCategories; }
+    /// The sub-category list of the current record's target account, gathered when first asked
+    /// for (the dialog asks; the command line never needs it).
+    const std::vector<std::string>& subCategories();
 
     /// Told about each record passed over as already imported.
     void onAlreadyImported(std::function<void(const Passed&)> listener) { m_passedListener = std::move(listener); }
@@ -105,10 +139,14 @@ private:
     void showForwards();
     void showBack();
     bool chooseTarget(StatementTransaction& record);
+    /// The chosen account is offered in the Account and Source boxes, also when it was just created.
+    void offer(const AccountRecord& account);
+    bool alreadyImported(const StatementTransaction& record, const AccountRecord& target);
+    /// Passes over a record that cannot be imported; true when it was passed over.
+    bool passOver(const StatementTransaction& record, const AccountRecord& target);
     void propose(StatementTransaction& record, AccountRecord& target);
     void fillFromImported(StatementTransaction& record, AccountRecord& target);
     void finishShowing(StatementTransaction& record, AccountRecord& target);
-    void fillSubCategories(const AccountRecord& target);
     void end();
     void close() { m_closed = true; }
     AccountRecord* rememberedAccount();
@@ -123,14 +161,19 @@ private:
     RememberedStatementAccount& m_remembered;
     StatementList& m_list;
     std::function<void(const Passed&)> m_passedListener;
+    StatementLookups m_lookups;
 
+    std::vector<Outcome> m_outcomes;
+    /// The transactions this import stored: never taken for an earlier import of a record.
+    std::unordered_set<const TransactionRecord*> m_storedHere;
+    std::vector<bool> m_cut;
     std::size_t m_index = 0;
     int m_imported = 0;
     bool m_closed = false;
     StatementForm m_form;
     std::vector<std::string> m_accountChoices;
     std::vector<std::string> m_sourceChoices;
-    std::vector<std::string> m_subCategories;
+    std::vector<std::string> m_noSubCategories;
 };
 
 } // namespace kestrava

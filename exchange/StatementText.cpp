@@ -1,87 +1,78 @@
 #include "StatementText.h"
 
+#include "core/TextUtil.h"
+
 #include <charconv>
-#include <cstdint>
 
 namespace kestrava {
 
 namespace {
 
-    // Windows-1252 0x80..0x9F; 0 where the code page leaves a byte undefined.
-    constexpr char16_t kHighControls[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-    };
-
-    void appendUtf8(std::string& out, char32_t c)
+    /// The character of a numeric reference's digits ("233", "xE9"); 0 when they name none.
+    char32_t numericReference(std::string_view digits)
     {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
+        const bool hex = !digits.empty() && (digits.front() == 'x' || digits.front() == 'X');
+        if (hex)
+            digits.remove_prefix(1);
+        if (digits.empty() || digits.size() > 8)
+            return 0;
+        std::uint32_t value = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+        if (error != std::errc() || end != digits.data() + digits.size())
+            return 0;
+        if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+            return 0;
+        return char32_t(value);
+    }
+
+    /// The text a reference's name stands for; empty when it is none of the five.
+    std::string_view namedReference(std::string_view name)
+    {
+        constexpr std::pair<std::string_view, std::string_view> kNames[]
+            = { { "amp", "&" }, { "lt", "<" }, { "gt", ">" }, { "quot", "\"" }, { "apos", "'" } };
+        for (const auto& [key, text] : kNames)
+            if (name == key)
+                return text;
+        return {};
+    }
+
+    std::string decodeReferences(std::string_view text)
+    {
+        std::string out;
+        out.reserve(text.size());
+        std::size_t at = 0;
+        while (at < text.size()) {
+            const std::size_t amp = text.find('&', at);
+            out.append(text.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+            if (amp == std::string_view::npos)
+                break;
+            const std::size_t semi = text.find(';', amp + 1);
+            const std::string_view name = semi == std::string_view::npos || semi - amp > 10
+                ? std::string_view {}
+                : text.substr(amp + 1, semi - amp - 1);
+            std::string replacement;
+            if (name.size() > 1 && name.front() == '#') {
+                if (const char32_t c = numericReference(name.substr(1)))
+                    replacement = utf8Encode(std::u32string(1, c));
+            } else {
+                replacement = std::string(namedReference(name));
+            }
+            if (replacement.empty()) {
+                out += '&';
+                at = amp + 1;
+            } else {
+                out += replacement;
+                at = semi + 1;
+            }
         }
+        return out;
     }
 
 } // namespace
 
-bool isValidUtf8(std::string_view text)
+std::string ofxValueText(std::string_view raw)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = std::uint8_t(text[i]);
-        std::size_t extra = 0;
-        char32_t value = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1;
-            value = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2;
-            value = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3;
-            value = c & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size())
-            return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto next = std::uint8_t(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            value = (value << 6) | (next & 0x3F);
-        }
-        const char32_t least[] = { 0, 0x80, 0x800, 0x10000 };
-        if (value < least[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-std::string statementTextUtf8(std::string_view text)
-{
-    if (isValidUtf8(text))
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (const char byte : text) {
-        const auto c = std::uint8_t(byte);
-        if (c >= 0x80 && c < 0xA0)
-            appendUtf8(out, kHighControls[c - 0x80] ? kHighControls[c - 0x80] : u'?');
-        else
-            appendUtf8(out, c);
-    }
-    return out;
+    return decodeReferences(decodedText(raw));
 }
 
 double leadingNumber(std::string_view text)

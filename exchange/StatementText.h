@@ -5,12 +5,11 @@
 
 namespace kestrava {
 
-/// A statement text as the database fields hold it: UTF-8 as it is, any other bytes read as
-/// Windows-1252 (a superset of Latin-1 for the printable characters), which banks write most.
-std::string statementTextUtf8(std::string_view text);
-
-/// True when the bytes are well-formed UTF-8.
-bool isValidUtf8(std::string_view text);
+/// A statement value as the program keeps it: its bytes decoded (UTF-8 as it is, else Windows-1252,
+/// whatever the file's header claims: banks write CHARSET:1252 over UTF-8 and the other way round),
+/// then its character references read: &amp; &lt; &gt; &quot; &apos; and numeric ones (&#233;,
+/// &#xE9;). A "&" that begins no reference stands for itself ("AT&T").
+std::string ofxValueText(std::string_view raw);
 
 /// The leading decimal number of a text ("12.50", " 7", "3x" give 12.5, 7, 3); 0 when there is none.
 /// Independent of the locale.

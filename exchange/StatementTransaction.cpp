@@ -1,5 +1,7 @@
 #include "StatementTransaction.h"
 
+#include "core/Utf8Text.h"
+
 namespace kestrava {
 
 void assignStatementField(std::string& field, std::size_t width, std::string_view value)
@@ -7,9 +9,9 @@ void assignStatementField(std::string& field, std::size_t width, std::string_vie
     value = value.substr(0, value.find('\0'));
     if (width == StatementTransaction::kLongField) {
         if (value.size() >= width)
-            value = value.substr(0, width - 2);
+            value = utf8Fit(value, width - 2);
     } else {
-        value = value.substr(0, width - 1);
+        value = utf8Fit(value, width - 1);
     }
     field.assign(value);
 }

@@ -10,8 +10,9 @@ namespace kestrava {
 struct AccountRecord;
 struct TransactionRecord;
 
-/// One transaction read from a bank statement, its texts exactly as the file holds them (no blanks
-/// removed, no character entities decoded), plus the two links the statement import fills in.
+/// One transaction read from a bank statement, its texts as the file holds them (no blanks removed)
+/// but decoded to UTF-8 with their character references read (ofxValueText), plus the two links
+/// the statement import fills in.
 struct StatementTransaction
 {
     /// Field widths in bytes, as the statement file's readers keep them (see assignStatementField).
@@ -37,7 +38,8 @@ struct StatementTransaction
 using StatementList = std::deque<StatementTransaction>;
 
 /// Stores a value in a field of `width` bytes: up to the first NUL; a 128-byte field takes a value of
-/// fewer than 128 characters whole and cuts a longer one to 126; a 64-byte field keeps 63 at most.
+/// fewer than 128 bytes whole and cuts a longer one to 126; a 64-byte field keeps 63 at most; a cut
+/// falls on a character boundary.
 void assignStatementField(std::string& field, std::size_t width, std::string_view value);
 
 } // namespace kestrava

@@ -4,8 +4,8 @@
 #include "core/TextUtil.h"
 #include "core/TransactionList.h"
 
-#include <cstring>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace kestrava {
@@ -19,7 +19,10 @@ namespace {
         const bool mirrored = t.src_acc == r.acc && t.acc == r.src_acc;
         if (!mirrored && !(t.src_acc == r.src_acc && t.acc == r.acc))
             return false;
-        if (std::strncmp(t.item, r.item, sizeof t.item) != 0)
+        // The same letters, also when an older file holds them in Windows-1252.
+        std::string older;
+        std::string newer;
+        if (shownText(t.item, older) != shownText(r.item, newer))
             return false;
         if (t.acc == r.src_acc && sameSide)
             return r.debit == t.credit && r.credit == t.debit;
@@ -35,7 +38,8 @@ TransferDuplicates::TransferDuplicates(const TransactionList& list)
 
 std::uint64_t TransferDuplicates::key(DateValue date, const TransactionRecord& t)
 {
-    const std::uint64_t itemHash = std::hash<std::string_view> {}(fieldText(t.item));
+    std::string buffer;
+    const std::uint64_t itemHash = std::hash<std::string_view> {}(shownText(t.item, buffer));
     return (itemHash * 0x9E3779B97F4A7C15ULL) ^ std::uint64_t(std::uint32_t(date));
 }
 

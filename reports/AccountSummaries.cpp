@@ -143,7 +143,7 @@ std::string AccountSummaries::cellText(const AccountRecord& account, int columnI
 {
     switch (columnId) {
     case colName:
-        return std::string(fieldText(account.name));
+        return shownText(account.name);
     case colType:
         return typeName(account.type);
     case colStartBal:

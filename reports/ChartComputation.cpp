@@ -68,7 +68,7 @@ namespace {
         void add(const AccountRecord& a)
         {
             m_slots[std::size_t(a.acc_no + 32768)] = int(m_copies.size());
-            m_copies.push_back({ a.acc_no, a.type, a.real_funds, a.start_bal, std::string(fieldText(a.name)) });
+            m_copies.push_back({ a.acc_no, a.type, a.real_funds, a.start_bal, shownText(a.name) });
         }
 
         std::vector<Copy> m_copies;
@@ -174,7 +174,7 @@ namespace {
         for (const TransactionRecord* t : db.transactions.records()) {
             if ((t->acc != accNo && t->src_acc != accNo) || t->date < from || t->date >= to)
                 continue;
-            std::string text = cut(fieldText(t->sub_cat), kSubCategoryLength);
+            std::string text = cut(shownText(t->sub_cat), kSubCategoryLength);
             if (text.empty())
                 text = kNoSubCategory;
             if (std::find(found.begin(), found.end(), text) != found.end())
@@ -524,7 +524,7 @@ namespace {
                     applyRange(*t, ChannelSpending, window, owner, source);
             }
             if (!subCategoryColumn.empty() && (owner == m_specific || source == m_specific)) {
-                const auto found = subCategoryColumn.find(fieldText(t->sub_cat));
+                const auto found = subCategoryColumn.find(shownText(t->sub_cat));
                 if (found != subCategoryColumn.end())
                     applyRange(*t, ChannelFirstSubCategory + found->second, window, owner, source);
             }

@@ -30,7 +30,7 @@ std::string ChartFavorites::nameOf(int entry) const
 {
     if (entry < 0 || entry >= kCount)
         return {};
-    return std::string(fieldText(at(entry).name));
+    return shownText(at(entry).name);
 }
 
 int ChartFavorites::add(const std::string& title, const ChartParameters& settings, const Formats& formats,

@@ -16,7 +16,7 @@ namespace {
     /// One table row "name | amount" of an account list.
     std::string accountRow(const AccountRecord& account, double amount, const Formats& formats, const char* end)
     {
-        return "<tr><td>" + htmlEscape(fieldText(account.name)) + "</td><td align=right>" + formats.plainAmount(amount)
+        return "<tr><td>" + htmlEscape(shownText(account.name)) + "</td><td align=right>" + formats.plainAmount(amount)
             + "</td></tr>" + end;
     }
 

@@ -217,13 +217,13 @@ std::string SearchResults::cellText(Database& db, const Formats& formats, int ro
     case colDate:
         return formats.formatDate(t.date);
     case colItem:
-        return std::string(fieldText(t.item));
+        return shownText(t.item);
     case colAccountFrom:
         return t.acc == 0 ? std::string() : db.accounts.nameOf(t.acc);
     case colAccountTo:
         return t.src_acc == 0 ? std::string() : db.accounts.nameOf(t.src_acc);
     case colSubCat:
-        return std::string(fieldText(t.sub_cat));
+        return shownText(t.sub_cat);
     case colNum:
         if (t.isSplitMember())
             return " S ";

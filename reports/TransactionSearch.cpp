@@ -39,9 +39,12 @@ bool TransactionSearch::matchesAsHeld(const TransactionRecord& t, const SearchCr
         if (have != wanted)
             return false;
     }
-    if (!criteria.item.empty() && findNoCase(fieldText(t.item), criteria.item) == std::string::npos)
+    // Decoded only when a field is not UTF-8, so that most rows cost no copy.
+    std::string buffer;
+    if (!criteria.item.empty() && findNoCase(shownText(t.item, buffer), criteria.item) == std::string::npos)
         return false;
-    if (!criteria.subCategory.empty() && findNoCase(fieldText(t.sub_cat), criteria.subCategory) == std::string::npos)
+    if (!criteria.subCategory.empty()
+        && findNoCase(shownText(t.sub_cat, buffer), criteria.subCategory) == std::string::npos)
         return false;
     return true;
 }

@@ -66,12 +66,12 @@ void AccountsEditor::open()
 AccountFields AccountsEditor::fieldsOf(const AccountRecord& account) const
 {
     AccountFields fields;
-    fields.name = std::string(fieldText(account.name));
+    fields.name = shownText(account.name);
     fields.openDate = account.open_date;
     fields.openingBalance = account.start_bal;
     fields.reconcile = account.reconcile == 'Y';
     fields.type = hasTypeName(account.type) ? account.type : 0;
-    fields.accountNumber = std::string(fieldText(account.acc_number));
+    fields.accountNumber = shownText(account.acc_number);
     fields.closed = account.close_date != 0;
     fields.closeDate = fields.closed ? account.close_date : m_formats.localNow();
     return fields;
@@ -114,8 +114,8 @@ bool AccountsEditor::storeChecked(AccountRecord& account, const AccountFields& f
         return false;
     }
     // Stored as the rule reads it, so that no name differs from another only by blanks.
-    setField(account.name, TransactionRules::cleanAccountName(fields.name));
-    if (!checkName(fieldText(account.name)))
+    storeShownText(account.name, TransactionRules::cleanAccountName(fields.name));
+    if (!checkName(shownText(account.name)))
         return false;
     if (account.file_pos != 0 && firstDateOf(account) < fields.openDate) {
         m_ui.showMessage("Cannot change open date to be after first transaction for this account");
@@ -127,7 +127,7 @@ bool AccountsEditor::storeChecked(AccountRecord& account, const AccountFields& f
         return false;
     }
     if (fields.type != account.type && account.file_pos != 0) {
-        const std::string question = "Are You Sure you want to change Account " + std::string(fieldText(account.name))
+        const std::string question = "Are You Sure you want to change Account " + shownText(account.name)
             + "\nFrom type: '" + typeName(account.type) + "' to type: '" + typeName(fields.type) + "'";
         if (!m_ui.askOkCancel(question))
             return false;
@@ -136,7 +136,7 @@ bool AccountsEditor::storeChecked(AccountRecord& account, const AccountFields& f
     account.real_funds = realFundsOf(fields.type);
     account.reconcile = fields.reconcile ? 'Y' : 'N';
     account.start_bal = *fields.openingBalance;
-    setField(account.acc_number, utf8Left(fields.accountNumber, kAccountNumberLength));
+    storeShownText(account.acc_number, utf8Left(fields.accountNumber, kAccountNumberLength));
     const DateValue closeDate = fields.closed ? fields.closeDate : 0;
     if (closeDate != 0 && !checkCloseDate(account, closeDate))
         return false;

@@ -59,6 +59,9 @@ bool copyFile(FileSystem& fileSystem, UserInterface& ui, const std::string& sour
         }
         if (got == 0)
             break;
+        // Cancel stops the copy; the caller's failure path leaves the previous files.
+        if (ui.cancelRequested())
+            return false;
         if (!out->write(offset, buffer.data(), std::size_t(got))) {
             ui.showMessage("Error while writing file: " + shown + " (" + fileSystem.lastError() + ")");
             return false;
@@ -124,7 +127,9 @@ bool backupFiles(DatabaseFiles& files, const std::string& path)
         ui.setStatus(step.status);
         swap.replace(step.target);
         if (!copyFile(fs, ui, step.source, FileSwap::temporary(step.target), step.target))
-            return fail(std::string());
+            return fail(ui.cancelRequested()
+                            ? "Backup cancelled. The files at " + target.transaction + " are as they were before."
+                            : std::string());
     }
     // An older backup's schedule file would be taken for this database's.
     if (!hasSchedule && fs.exists(target.schedule))

@@ -29,7 +29,7 @@ namespace {
 
     std::string describe(const TransactionRecord& t)
     {
-        return "transaction " + std::to_string(t.trn_no) + " (" + std::string(fieldText(t.item)) + ")";
+        return "transaction " + std::to_string(t.trn_no) + " (" + shownText(t.item) + ")";
     }
 
     bool known(const Loaded& db, int number, bool source)
@@ -53,7 +53,7 @@ namespace {
                 const AccountRecord& a = it->second;
                 if (t.date < a.open_date || (a.close_date != 0 && t.date >= a.close_date))
                     r.problems.push_back(describe(t) + " is dated outside the active dates of account "
-                                         + std::string(fieldText(a.name)));
+                                         + shownText(a.name));
             }
         }
     }
@@ -139,7 +139,7 @@ namespace {
 
     std::string describe(const ScheduledRecord& s, int index)
     {
-        return "scheduled transaction " + std::to_string(index + 1) + " (" + std::string(fieldText(s.item)) + ")";
+        return "scheduled transaction " + std::to_string(index + 1) + " (" + shownText(s.item) + ")";
     }
 
     /// The schedule file as the open reads it: what the open would ignore or lose is a problem.

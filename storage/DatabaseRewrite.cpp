@@ -26,6 +26,7 @@ namespace {
 
     const char* const kAborted = "Error while optimizing. Operation Aborted.\n"
                                  "The original files are unchanged and still in use.";
+    const char* const kCancelled = "Optimize cancelled. The database files are as they were.";
     const char* const kCompleted = "Optimize was interrupted before it finished. It has now been completed.";
 
     /// One file of the swap: the live name, and whether a new file replaces it or it only goes aside.
@@ -158,7 +159,7 @@ namespace {
             bool written = writeTransactions() && writeAccounts() && writeSchedule() && syncNew();
             if (!written) {
                 abandon();
-                m_ui.showMessage(kAborted);
+                m_ui.showMessage(m_ui.cancelRequested() ? kCancelled : kAborted);
                 m_ui.resetStatus();
                 return false;
             }
@@ -216,6 +217,8 @@ namespace {
             long long step = std::max(1LL, total / 100);
             m_ui.setProgress(0, total);
             for (long long i = 0; i < total; ++i) {
+                if (m_ui.cancelRequested())
+                    return false;
                 TransactionRecord& t = *m_transactions[std::size_t(i)];
                 t.file_pos = 0;
                 if (!m_newTransactions->write(t))

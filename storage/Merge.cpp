@@ -69,11 +69,11 @@ namespace {
             m_c.ledger.beginFullRange();
             bool differ = false;
             for (int year = m_lastYear; year >= m_firstYear; --year)
-                if (!mergeYear(year, differ))
+                if (stopped() || !mergeYear(year, differ))
                     return false;
             m_c.ledger.sortTransactionList();
             m_c.ledger.restoreRange();
-            if (!writeActive())
+            if (stopped() || !writeActive() || stopped())
                 return false;
             if (!differ)
                 for (int year = m_firstYear; year <= m_lastYear; ++year) {
@@ -236,6 +236,18 @@ namespace {
             m_ui.showMessage(message + kUnchanged);
             m_ui.resetStatus();
             return false;
+        }
+
+        /// Cancel, looked at between steps before the files are swapped: it takes the failure path.
+        bool stopped()
+        {
+            if (!m_ui.cancelRequested())
+                return false;
+            restoreMemory();
+            m_swap.discard();
+            m_ui.showMessage(std::string("Merge cancelled. ") + kUnchanged);
+            m_ui.resetStatus();
+            return true;
         }
 
         OpenContext& m_c;

@@ -55,9 +55,9 @@ namespace {
             for (AccountRecord* account : m_db.accounts.all())
                 m_startBalances.push_back({ account, account->start_bal });
             for (const Year& year : m_years)
-                if (!writeYear(year))
+                if (stopped() || !writeYear(year))
                     return false;
-            return writeActive() && swapIn();
+            return !stopped() && writeActive() && !stopped() && swapIn();
         }
 
     private:
@@ -165,8 +165,11 @@ namespace {
             int count = 0;
             const std::vector<TransactionRecord*>& records = m_db.transactions.records();
             for (std::size_t i = 0; i < records.size(); ++i) {
-                if (i % 50 == 0)
+                if (i % 50 == 0) {
                     m_ui.processEvents();
+                    if (stopped())
+                        return false;
+                }
                 TransactionRecord& t = *records[i];
                 if (t.deleted)
                     continue;
@@ -259,6 +262,18 @@ namespace {
             m_ui.showMessage(message + kUnchanged);
             m_ui.resetStatus();
             return false;
+        }
+
+        /// Cancel, looked at between steps before the files are swapped: it takes the failure path.
+        bool stopped()
+        {
+            if (!m_ui.cancelRequested())
+                return false;
+            restoreMemory();
+            m_swap.discard();
+            m_ui.showMessage(std::string("Purge cancelled.") + kUnchanged);
+            m_ui.resetStatus();
+            return true;
         }
 
         OpenContext& m_c;

@@ -2,6 +2,7 @@
 
 #include "CMainFrame.h"
 #include "CPersistentFrame.h"
+#include "PlainTextLabels.h"
 #include "QtUserInterface.h"
 #include "StatementHandoff.h"
 #include "core/Clock.h"
@@ -30,6 +31,7 @@ CKvApp::CKvApp(SettingsStore& settings, QtUserInterface& ui, const LocaleFacilit
     , m_ui(ui)
     , m_doc(ui, settings, locale, clock)
 {
+    m_plainLabels = std::make_unique<PlainTextLabels>();
     m_recent.load(settings);
     m_viewFont = loadFontSetting(settings, "Font");
     m_doc.setViewFont(m_viewFont);
@@ -69,8 +71,17 @@ CKvApp::CommandLine CKvApp::parseCommandLine(const QStringList& arguments)
 
 bool CKvApp::start(const CommandLine& commandLine)
 {
-    if (!commandLine.statement.isEmpty() && StatementHandoff::send(commandLine.statement))
-        return false;
+    if (!commandLine.statement.isEmpty()) {
+        switch (StatementHandoff::send(commandLine.statement)) {
+        case StatementHandoff::Sent::Taken:
+            return false;
+        case StatementHandoff::Sent::Refused:
+            m_ui.showMessage(notImportedMessage(commandLine.statement, "it is not a statement file that can be read"));
+            return false;
+        case StatementHandoff::Sent::NoInstance:
+            break;
+        }
+    }
     m_frame->restorePlacement();
     m_frame->show();
     listenForHandoff();
@@ -83,17 +94,36 @@ bool CKvApp::start(const CommandLine& commandLine)
     const std::string recent = m_settings.getString("Most Recent Budget File", "File", "");
     if (!recent.empty())
         openDatabase(QString::fromStdString(recent));
-    else if (m_demoWhenEmpty) {
+    else if (m_demoWhenEmpty && commandLine.statement.isEmpty()) {
+        // A statement of the user's bank never goes into the demo: the import asks for a database.
         // The notice comes once: with the demo made now, on the first start.
         const bool made = !QFileInfo::exists(demoDatabasePath());
         if (ensureDemoDatabase() && openDatabase(demoDatabasePath()) && made)
             m_ui.showNotice(demoNotice(demoDatabasePath()));
     }
     offerAssociation();
-    if (!commandLine.statement.isEmpty()) {
-        m_pendingStatement = commandLine.statement;
-        QTimer::singleShot(0, m_frame.get(), [this] { m_frame->runCommand(cmd::ImportPendingStatement); });
-    }
+    if (!commandLine.statement.isEmpty())
+        queueStatement(QFileInfo(commandLine.statement).absoluteFilePath());
+    return true;
+}
+
+std::string CKvApp::notImportedMessage(const QString& path, const std::string& reason)
+{
+    return "The statement file " + QDir::toNativeSeparators(path).toStdString() + " was not imported: " + reason + ".";
+}
+
+void CKvApp::queueStatement(const QString& path)
+{
+    m_pendingStatement = path;
+    m_statementQueue.push_back(path);
+    QTimer::singleShot(0, m_frame.get(), [this] { m_frame->runCommand(cmd::ImportPendingStatement); });
+}
+
+bool CKvApp::takeQueuedStatement(QString& path)
+{
+    if (m_statementQueue.isEmpty())
+        return false;
+    path = m_statementQueue.takeFirst();
     return true;
 }
 
@@ -150,15 +180,13 @@ void CKvApp::listenForHandoff()
     if (m_handoff)
         return;
     m_handoff = std::make_unique<StatementHandoff>();
-    const bool listening = m_handoff->listen([this](const QString&) { return m_doc.isOpen(); });
-    if (!listening) {
+    // This instance takes every statement it is handed, with or without a database open: it asks for
+    // one when none is, and holds the file while an operation runs.
+    if (!m_handoff->listen()) {
         m_handoff.reset();
         return;
     }
-    connect(m_handoff.get(), &StatementHandoff::received, this, [this](const QString& path) {
-        m_pendingStatement = path;
-        QTimer::singleShot(0, m_frame.get(), [this] { m_frame->runCommand(cmd::ImportPendingStatement); });
-    });
+    connect(m_handoff.get(), &StatementHandoff::received, this, &CKvApp::queueStatement);
 }
 
 bool CKvApp::openDatabase(const QString& path)

@@ -18,6 +18,7 @@ class Clock;
 class LocaleFacilities;
 class QtUserInterface;
 class SettingsStore;
+class PlainTextLabels;
 class StatementHandoff;
 class StatementFileAssociation;
 
@@ -54,6 +55,8 @@ public:
     static QString demoDatabasePath();
     /// Makes the demo database when it does not exist yet; false when it cannot be made.
     bool ensureDemoDatabase();
+    /// "The statement file PATH was not imported: REASON."
+    static std::string notImportedMessage(const QString& path, const std::string& reason);
     /// What the first start on the newly made demo database says, once.
     static std::string demoNotice(const QString& path);
 
@@ -80,9 +83,14 @@ public:
     /// Replaces the view font, saves it and tells every view.
     void setViewFont(const FontSetting& font);
 
-    /// The statement file waiting for import (handed over or given with "-X").
+    /// The statement file handed over or given with "-X" last.
     const QString& pendingStatement() const { return m_pendingStatement; }
-    void setPendingStatement(const QString& path) { m_pendingStatement = path; }
+    /// Keeps the statement file for import and posts command 1405; files handed over while one waits
+    /// (an operation runs, a dialog is open) queue behind it.
+    void queueStatement(const QString& path);
+    /// The oldest statement file waiting, taken off the queue; false when none waits.
+    bool takeQueuedStatement(QString& path);
+    bool statementQueued() const { return !m_statementQueue.isEmpty(); }
     /// The bank account of the last statement imported in this run and its database account.
     RememberedStatementAccount& statementAccount() { return m_statementAccount; }
 
@@ -108,9 +116,11 @@ private:
     RecentFileList m_recent;
     FontSetting m_viewFont;
     QString m_pendingStatement;
+    QStringList m_statementQueue;
     RememberedStatementAccount m_statementAccount;
     std::unique_ptr<StatementFileAssociation> m_association;
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<PlainTextLabels> m_plainLabels;
     bool showWindows(const QString& path);
     /// After a database opened: reminds about the scheduled transactions due, or creates them.
     void handleDueScheduled();

@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include "AboutDialog.h"
+#include "BusyInputGuard.h"
 #include "CKvApp.h"
 #include "CPersistentFrame.h"
 #include "ChildViewFactory.h"
@@ -13,10 +14,12 @@
 #include "ProgressPane.h"
 #include "QtUserInterface.h"
 #include "SelectAccountDialog.h"
+#include "StatementHandoff.h"
 #include "SystemCalculator.h"
 #include "app/WindowPlacement.h"
 #include "core/AccountRecord.h"
 #include "core/Ledger.h"
+#include "core/TextUtil.h"
 #include "reports/ui/PrintCommands.h"
 #include "reports/ui/PrintableView.h"
 #include "resources/CommandIds.h"
@@ -34,6 +37,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -98,6 +102,10 @@ CMainFrame::CMainFrame(CKvApp& app)
     m_toolBar = new MainToolBar(trigger, this);
     addToolBar(m_toolBar);
     buildStatusBar();
+    m_guard = new BusyInputGuard([this] { m_app.ui().requestCancel(); }, this);
+    m_statementRetry = new QTimer(this);
+    m_statementRetry->setInterval(300);
+    connect(m_statementRetry, &QTimer::timeout, this, [this] { runCommand(cmd::ImportPendingStatement); });
 
     // Toolbar buttons follow the state of their commands a moment after anything changes.
     m_idle = new QTimer(this);
@@ -125,9 +133,19 @@ void CMainFrame::buildStatusBar()
     bar->setObjectName("statusBar");
     m_message = new QLabel(kReady, bar);
     m_message->setObjectName("statusMessage");
+    // Status texts name files and accounts.
+    m_message->setTextFormat(Qt::PlainText);
     bar->addWidget(m_message, 1);
     m_progress = new ProgressPane(bar);
     bar->addPermanentWidget(m_progress);
+    m_cancel = new QPushButton("Cancel", bar);
+    m_cancel->setObjectName("cancelOperation");
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setToolTip("Stop the operation under way; what it did so far is undone");
+    m_cancel->hide();
+    BusyInputGuard::worksWhileBusy(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_app.ui().requestCancel(); });
+    bar->addPermanentWidget(m_cancel);
     for (const char* key : { "CAP", "NUM", "OVR" }) {
         auto* label = new QLabel(key, bar);
         label->setObjectName(QString("indicator") + key);
@@ -274,9 +292,38 @@ void CMainFrame::updateToolBar()
     m_toolBar->toButton()->setEnabled(open);
 }
 
+namespace {
+
+    /// The commands that neither change nor reload data, nor open or close a database: they work
+    /// while a long operation runs.
+    bool worksWhileBusy(int id)
+    {
+        if (kindOfCommand(id))
+            return true;
+        switch (id) {
+        case cmd::ViewToolbar:
+        case cmd::ViewStatusBar:
+        case cmd::Calculator:
+        case cmd::WindowCascade:
+        case cmd::WindowTile:
+        case cmd::WindowArrange:
+        case cmd::HelpContents:
+        case cmd::About:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+} // namespace
+
 CommandState CMainFrame::commandState(int id)
 {
     CommandState state;
+    if (m_app.ui().busy() && !worksWhileBusy(id)) {
+        state.enabled = false;
+        return state;
+    }
     if (CPersistentFrame* active = activeChild()) {
         if (CommandHandler* handler = active->commandHandler(); handler && handler->commandState(id, state))
             return state;
@@ -636,7 +683,7 @@ void CMainFrame::gotoAccount()
     if (CPersistentFrame* active = activeChild(); active && active->commandHandler())
         preset = QString::fromStdString(active->commandHandler()->gotoAccountPreset());
     if (AccountRecord* current = doc.currentAccountRecord(); preset.isEmpty() && current)
-        preset = QString::fromUtf8(current->name);
+        preset = QString::fromStdString(shownText(current->name));
     SelectAccountDialog dialog(doc, preset, this);
     if (dialog.exec() == QDialog::Accepted)
         doc.showAccount(dialog.accountName().toStdString(), CKvHint::hintAccountSwitched);
@@ -644,11 +691,52 @@ void CMainFrame::gotoAccount()
 
 void CMainFrame::importPendingStatement()
 {
+    // An operation under way or an open dialog holds the statement back: it would run inside them.
+    if (m_app.ui().busy() || QApplication::activeModalWidget()) {
+        if (m_app.statementQueued())
+            m_statementRetry->start();
+        return;
+    }
+    QString path;
+    if (!m_app.takeQueuedStatement(path)) {
+        m_statementRetry->stop();
+        return;
+    }
+    if (m_app.statementQueued())
+        m_statementRetry->start();
     raise();
     activateWindow();
-    emit m_app.statementImportRequested(m_app.pendingStatement());
-    if (m_app.doc().isOpen())
-        importStatement(m_app.pendingStatement());
+    emit m_app.statementImportRequested(path);
+    if (!StatementHandoff::namesRegularFile(path)) {
+        m_app.ui().showMessage(CKvApp::notImportedMessage(path, "it is not a regular file"));
+        return;
+    }
+    if (!m_app.doc().isOpen() && !openDatabaseForStatement(path))
+        return;
+    // The account book's entry comes first; a statement it holds back is not dropped without a word.
+    if (!m_app.doc().canChange()) {
+        m_app.ui().showMessage(CKvApp::notImportedMessage(path, "the entry in the account book is not finished"));
+        return;
+    }
+    importStatement(path);
+}
+
+bool CMainFrame::openDatabaseForStatement(const QString& path)
+{
+    UserInterface& ui = m_app.ui();
+    const std::string file = QDir::toNativeSeparators(path).toStdString();
+    if (ui.askOkCancel("No database is open to import the statement file " + file
+                       + " into.\nPress OK to choose the database, or Cancel to leave the statement unimported.")) {
+        QFileDialog dialog(this, "Open database for the statement", QString(),
+                           "KV Budget Files (*.trn);;All Files (*)");
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+            && m_app.openDatabase(dialog.selectedFiles().front()) && m_app.doc().isOpen())
+            return true;
+    }
+    ui.showMessage(CKvApp::notImportedMessage(path, "no database was opened"));
+    return false;
 }
 
 void CMainFrame::importStatementFromDialog()
@@ -679,6 +767,8 @@ void CMainFrame::importStatement(const QString& path, bool csv)
         doc.ledger(),     doc.formats(),           doc.ui(), doc.clock(), doc.session().files(),
         m_app.settings(), m_app.statementAccount()
     };
+    // The import asks as it goes; meanwhile nothing else changes the records it confirms into.
+    OperationScope operation(doc.ui());
     if (csv)
         importCsvWithDialogs(path, context, this, [this](int topic) { showHelp(topic); });
     else
@@ -723,8 +813,24 @@ int CMainFrame::progress() const
 
 void CMainFrame::busyChanged()
 {
-    if (!m_app.ui().busy())
+    const bool busy = m_app.ui().busy();
+    if (!busy)
         m_progress->setPercent(0);
+    // An operation that asks as it goes has its own Cancel in its questions.
+    m_cancel->setVisible(m_app.ui().waiting());
+    if (busy == m_wasBusy)
+        return;
+    m_wasBusy = busy;
+    if (busy) {
+        m_guard->arm();
+    } else {
+        m_guard->disarm();
+        if (m_app.statementQueued())
+            QTimer::singleShot(0, this, [this] { runCommand(cmd::ImportPendingStatement); });
+    }
+    // The menus and keys follow at once, not at the next idle update.
+    updateToolBar();
+    emit busyStateChanged(busy);
 }
 
 bool CMainFrame::event(QEvent* event)

@@ -12,11 +12,13 @@
 
 class QLabel;
 class QMdiArea;
+class QPushButton;
 class QMenu;
 class QTimer;
 
 namespace kestrava {
 
+class BusyInputGuard;
 class CKvApp;
 class CPersistentFrame;
 class PrintableView;
@@ -63,7 +65,11 @@ public:
     bool statusSticky() const { return m_sticky; }
     void setProgress(int percent);
     int progress() const;
+    /// The busy count moved: input to the windows open is held while it is above 0, the status bar's
+    /// Cancel shows, and a statement handed over meanwhile is imported once it is back to 0.
     void busyChanged();
+    /// The status bar's Cancel of the long operation under way.
+    QPushButton* cancelButton() const { return m_cancel; }
 
     /// Title "Kestrava" or "Kestrava - path", range buttons, menus.
     void databaseChanged();
@@ -76,6 +82,10 @@ public:
     void activateAccountBook() override;
     void dateRangeChanged() override;
     bool runBackup() override;
+
+signals:
+    /// A long operation began (true) or every one has ended (false).
+    void busyStateChanged(bool busy);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -99,6 +109,8 @@ private:
     void budgetSetup();
     void modifyAccountBudget();
     void importPendingStatement();
+    /// With no database open: asks for the one to import the statement into; false when none opened.
+    bool openDatabaseForStatement(const QString& path);
     void importStatementFromDialog();
     void importCsvStatementFromDialog();
     /// Import statement file, then recalculation and a reload of every view.
@@ -109,6 +121,11 @@ private:
     MainToolBar* m_toolBar = nullptr;
     QLabel* m_message = nullptr;
     ProgressPane* m_progress = nullptr;
+    QPushButton* m_cancel = nullptr;
+    BusyInputGuard* m_guard = nullptr;
+    // Tries the statements waiting while an operation or a dialog holds them back.
+    QTimer* m_statementRetry = nullptr;
+    bool m_wasBusy = false;
     QMap<int, QList<QMenu*>> m_menus;
     QMap<int, QList<QAction*>> m_keyActions;
     QMap<ChildKind, QPointer<CPersistentFrame>> m_children;

@@ -38,6 +38,7 @@ CStatisticsDlg::CStatisticsDlg(CKvDoc& doc, QWidget* parent)
             grid->setRowMinimumHeight(row++, 12);
         auto* valueLabel = new QLabel(QString::fromStdString(*value));
         valueLabel->setObjectName(QString("value%1").arg(grid->count() / 2));
+        valueLabel->setTextFormat(Qt::PlainText);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         grid->addWidget(new QLabel(label), row, 0);
         grid->addWidget(valueLabel, row++, 1);

@@ -1,5 +1,6 @@
 #include "FontConversion.h"
 
+#include "core/Utf8Text.h"
 #include "reports/ui/FontFaces.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ FontSetting fromQFont(const QFont& font, const FontSetting& previous)
     setting.weight = int(font.weight());
     setting.italic = font.italic();
     setting.underline = font.underline();
-    setting.faceName = font.family().toStdString().substr(0, 31);
+    setting.faceName = std::string(utf8Fit(font.family().toStdString(), 31));
     return setting;
 }
 

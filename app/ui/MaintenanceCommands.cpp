@@ -141,10 +141,12 @@ bool MaintenanceCommands::backup()
     QObject::connect(&dialog, &CBackupDlg::helpRequested, &dialog, [this](int topic) { help(topic); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    // Held over the copy, so that a cancel is still known when it returns: it said so itself.
+    WaitCursor wait(doc.ui());
     const bool done = backupFiles(doc.session().files(), dialog.path());
     if (done)
         doc.ui().setStatus("Backup Completed");
-    else
+    else if (!doc.ui().cancelRequested())
         doc.ui().showMessage("Backup Failed");
     rememberBackupPath(doc, dialog.path());
     return done;

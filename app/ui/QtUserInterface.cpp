@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -27,30 +28,33 @@ QWidget* QtUserInterface::dialogParent() const
     return m_frame.data();
 }
 
+int QtUserInterface::ask(QMessageBox::Icon icon, const std::string& text, int buttons) const
+{
+    QMessageBox box(icon, kCaption, QString::fromStdString(text), QMessageBox::StandardButtons(buttons),
+                    dialogParent());
+    // Texts carry names and paths from the data and from files: never markup, never a link.
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 void QtUserInterface::showMessage(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Warning, kCaption, QString::fromStdString(text), QMessageBox::Ok, dialogParent());
-    box.exec();
+    ask(QMessageBox::Warning, text, QMessageBox::Ok);
 }
 
 void QtUserInterface::showNotice(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Information, kCaption, QString::fromStdString(text), QMessageBox::Ok, dialogParent());
-    box.exec();
+    ask(QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 bool QtUserInterface::askOkCancel(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kCaption, QString::fromStdString(text),
-                    QMessageBox::Ok | QMessageBox::Cancel, dialogParent());
-    return box.exec() == QMessageBox::Ok;
+    return ask(QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool QtUserInterface::askYesNo(const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, kCaption, QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
-                    dialogParent());
-    return box.exec() == QMessageBox::Yes;
+    return ask(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtUserInterface::askPassword(const std::string& prompt)
@@ -58,6 +62,8 @@ std::optional<std::string> QtUserInterface::askPassword(const std::string& promp
     QInputDialog dialog(dialogParent());
     dialog.setWindowTitle("Enter Password");
     dialog.setLabelText(QString::fromStdString(prompt));
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setTextEchoMode(QLineEdit::Password);
     // The database password prompt takes at most 12 characters.
     if (auto* edit = dialog.findChild<QLineEdit*>())
@@ -93,18 +99,50 @@ void QtUserInterface::processEvents()
 
 void QtUserInterface::beginWait()
 {
-    if (m_busy++ == 0)
+    if (m_cursors++ == 0)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (m_frame)
-        m_frame->busyChanged();
+    enterBusy();
 }
 
 void QtUserInterface::endWait()
 {
+    if (m_cursors == 0)
+        return;
+    if (--m_cursors == 0)
+        QApplication::restoreOverrideCursor();
+    leaveBusy();
+}
+
+void QtUserInterface::beginOperation()
+{
+    enterBusy();
+}
+
+void QtUserInterface::endOperation()
+{
+    leaveBusy();
+}
+
+void QtUserInterface::requestCancel()
+{
+    if (busy())
+        m_cancel = true;
+}
+
+void QtUserInterface::enterBusy()
+{
+    if (m_busy++ == 0)
+        m_cancel = false;
+    if (m_frame)
+        m_frame->busyChanged();
+}
+
+void QtUserInterface::leaveBusy()
+{
     if (m_busy == 0)
         return;
     if (--m_busy == 0) {
-        QApplication::restoreOverrideCursor();
+        m_cancel = false;
         if (m_frame)
             m_frame->setProgress(0);
     }

@@ -2,6 +2,7 @@
 
 #include "core/UserInterface.h"
 
+#include <QMessageBox>
 #include <QPointer>
 
 class QWidget;
@@ -27,16 +28,28 @@ public:
     void processEvents() override;
     void beginWait() override;
     void endWait() override;
+    void beginOperation() override;
+    void endOperation() override;
+    bool busy() const override { return m_busy > 0; }
+    bool cancelRequested() const override { return m_cancel; }
 
     /// Long operations under way.
     int busyCount() const { return m_busy; }
-    bool busy() const { return m_busy > 0; }
+    /// Whether one of them shows the wait cursor (the others ask as they go, with their own Cancel).
+    bool waiting() const { return m_cursors > 0; }
+    /// The Cancel of the long operation under way (nothing when none runs).
+    void requestCancel();
 
 private:
     QWidget* dialogParent() const;
+    int ask(QMessageBox::Icon icon, const std::string& text, int buttons) const;
+    void enterBusy();
+    void leaveBusy();
 
     QPointer<CMainFrame> m_frame;
     int m_busy = 0;
+    int m_cursors = 0;
+    bool m_cancel = false;
 };
 
 } // namespace kestrava

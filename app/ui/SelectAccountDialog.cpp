@@ -3,6 +3,7 @@
 #include "app/CKvDoc.h"
 #include "core/AccountRecord.h"
 #include "core/SettingsStore.h"
+#include "core/TextUtil.h"
 #include "core/UserInterface.h"
 
 #include <QAbstractItemView>
@@ -30,7 +31,7 @@ SelectAccountDialog::SelectAccountDialog(CKvDoc& doc, const QString& preset, QWi
     m_combo->setInsertPolicy(QComboBox::NoInsert);
     m_combo->setMaxVisibleItems(20);
     for (const AccountRecord* account : doc.database().accounts.range())
-        m_combo->addItem(QString::fromUtf8(account->name));
+        m_combo->addItem(QString::fromStdString(shownText(account->name)));
     m_combo->setEditText(preset);
     m_combo->lineEdit()->installEventFilter(this);
     layout->addWidget(m_combo);

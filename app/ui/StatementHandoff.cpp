@@ -5,6 +5,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -33,6 +34,7 @@ namespace {
 
     bool peerIsSameUser(const QLocalSocket* socket)
     {
+        // SO_PEERCRED names the other end: the sender for the listener, the listener for the sender.
         ucred credentials {};
         socklen_t size = sizeof credentials;
         const int fd = int(socket->socketDescriptor());
@@ -58,7 +60,7 @@ QString StatementHandoff::socketPath()
     return folder + '/' + kSocketName;
 }
 
-bool StatementHandoff::listen(Acceptor acceptor)
+bool StatementHandoff::listen()
 {
     const QString path = socketPath();
     if (!privateFolder(QFileInfo(path).path()))
@@ -70,7 +72,6 @@ bool StatementHandoff::listen(Acceptor acceptor)
             return false; // a running instance owns it
     }
     QLocalServer::removeServer(path);
-    m_acceptor = std::move(acceptor);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &StatementHandoff::onConnection);
@@ -97,6 +98,8 @@ void StatementHandoff::onConnection()
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        // A sender that never finishes its line does not hold the connection open.
+        QTimer::singleShot(m_timeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
             onReadable(socket);
     }
@@ -118,7 +121,7 @@ void StatementHandoff::onReadable(QLocalSocket* socket)
     }
     socket->setProperty("done", true);
     QString path;
-    const bool taken = wellFormed(buffer.left(end), path) && m_acceptor && m_acceptor(path);
+    const bool taken = wellFormed(buffer.left(end), path) && namesRegularFile(path);
     socket->write(taken ? "OK\n" : "NO\n");
     socket->flush();
     socket->disconnectFromServer();
@@ -141,22 +144,46 @@ bool StatementHandoff::wellFormed(const QByteArray& bytes, QString& path)
     return true;
 }
 
-bool StatementHandoff::send(const QString& path, int timeoutMs)
+bool StatementHandoff::namesRegularFile(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool StatementHandoff::folderIsPrivate(const QString& folder)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & 07777) == 0700;
+}
+
+StatementHandoff::Sent StatementHandoff::send(const QString& path, int timeoutMs)
 {
     const QByteArray bytes = QFileInfo(path).absoluteFilePath().toUtf8();
     if (bytes.size() > kMaxPathBytes)
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
-    socket.write(bytes + '\n');
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return Sent::Refused;
+    // A socket in a folder someone else made, or held by someone else, is not this user's program:
+    // the path is not told to it, and this instance runs on its own.
+    const QString socket = socketPath();
+    if (!folderIsPrivate(QFileInfo(socket).path()))
+        return Sent::NoInstance;
+    QLocalSocket connection;
+    connection.connectToServer(socket);
+    if (!connection.waitForConnected(timeoutMs) || !peerIsSameUser(&connection))
+        return Sent::NoInstance;
+    connection.write(bytes + '\n');
+    if (!connection.waitForBytesWritten(timeoutMs))
+        return Sent::NoInstance;
     QByteArray reply;
-    while (!reply.contains('\n') && socket.waitForReadyRead(timeoutMs))
-        reply += socket.readAll();
-    return reply.startsWith("OK\n");
+    while (!reply.contains('\n') && connection.waitForReadyRead(timeoutMs))
+        reply += connection.readAll();
+    if (reply.startsWith("OK\n"))
+        return Sent::Taken;
+    return reply.startsWith("NO\n") ? Sent::Refused : Sent::NoInstance;
 }
 
 } // namespace kestrava

@@ -18,7 +18,7 @@ void AccountNameCombo::fill(const AccountTable& accounts, bool withSpecials)
 {
     QStringList names;
     for (const AccountRecord* account : accounts.range())
-        names << QString::fromStdString(std::string(fieldText(account->name)));
+        names << QString::fromStdString(shownText(account->name));
     if (withSpecials)
         names << QStringLiteral("ASSET") << QStringLiteral("BUDGET");
     names.sort(Qt::CaseInsensitive);

@@ -73,7 +73,7 @@ void CBudgetListBox::setAccounts(const std::vector<AccountRecord*>& accounts)
     m_accounts = accounts;
     clear();
     for (const AccountRecord* account : m_accounts)
-        addItem(QString::fromUtf8(fieldText(account->name).data(), int(fieldText(account->name).size())));
+        addItem(QString::fromStdString(shownText(account->name)));
     if (!m_accounts.empty())
         setCurrentRow(0);
 }
@@ -88,9 +88,8 @@ QStringList CBudgetListBox::rowTexts(int row) const
 {
     const AccountRecord& a = *m_accounts[std::size_t(row)];
     const auto amount = [this](double value) { return QString::fromStdString(m_formats.plainAmount(value)); };
-    return { QString::fromUtf8(fieldText(a.name).data(), int(fieldText(a.name).size())), amount(a.budget_amt),
-             amount(a.balance), amount(a.balance + a.budget_amt),
-             a.budget_avg == 0 ? QString() : amount(a.budget_avg) };
+    return { QString::fromStdString(shownText(a.name)), amount(a.budget_amt), amount(a.balance),
+             amount(a.balance + a.budget_amt), a.budget_avg == 0 ? QString() : amount(a.budget_avg) };
 }
 
 } // namespace kestrava

@@ -122,7 +122,7 @@ void CScheduledListDlg::showRow(QTreeWidgetItem* row, const ScheduledRecord& rec
     row->setText(DueColumn, m_engine.isScheduledDue(record) ? QStringLiteral("*") : QString());
     row->setText(DateColumn, qText(formats.formatDate(record.next_date)));
     row->setText(AccountColumn, qText(accounts.nameOf(record.acc)));
-    row->setText(ItemColumn, qText(std::string(fieldText(record.item))));
+    row->setText(ItemColumn, qText(shownText(record.item)));
     row->setText(SourceColumn, qText(accounts.nameOf(record.src_acc)));
     row->setText(DebitColumn, qText(formats.plainAmount(record.debit)));
     row->setText(CreditColumn, qText(formats.plainAmount(record.credit)));

@@ -100,7 +100,7 @@ void CExportDlg::fillAccounts()
     for (const AccountRecord* account : m_accounts.range()) {
         const bool bankLike = account->type == 'C' || account->type == 'B' || account->type == 'V';
         if (!isQif() || bankLike)
-            names << QString::fromUtf8(fieldText(account->name).data(), qsizetype(fieldText(account->name).size()));
+            names << QString::fromStdString(shownText(account->name));
     }
     const bool withSearch = !isQif() && m_searchRows;
     if (withSearch)
@@ -112,7 +112,7 @@ void CExportDlg::fillAccounts()
     int selected = 0;
     if (!withSearch) {
         if (const AccountRecord* current = m_accounts.byNumberStrict(m_currentAccount); current && m_currentAccount > 0)
-            selected = std::max(0, m_account->findText(QString::fromUtf8(current->name)));
+            selected = std::max(0, m_account->findText(QString::fromStdString(shownText(current->name))));
     }
     m_account->setCurrentIndex(names.isEmpty() ? -1 : selected);
 }

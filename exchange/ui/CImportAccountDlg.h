@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AccountRecord.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -22,16 +24,18 @@ public:
     };
 
     CImportAccountDlg(const ImportAccountChoice& choice, const QString& name, const QString& numberText,
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, AccountType type = 0);
 
     /// The selected entry ("" when none is selected).
     QString selectedName() const;
     QListWidget* list() const { return m_list; }
     QPushButton* createButton() const { return m_create; }
+    QPushButton* okButton() const { return m_ok; }
 
 private:
     QListWidget* m_list = nullptr;
     QPushButton* m_create = nullptr;
+    QPushButton* m_ok = nullptr;
 };
 
 } // namespace kestrava

@@ -1,5 +1,6 @@
 #include "CImportQifDlg.h"
 
+#include "core/UserInterface.h"
 #include "exchange/Export.h"
 #include "exchange/QifImport.h"
 
@@ -58,7 +59,10 @@ CImportQifDlg::CImportQifDlg(QifImport& import, QWidget* parent)
     QPushButton* importButton = box->addButton("&Import", QDialogButtonBox::AcceptRole);
     importButton->setObjectName("importButton");
     importButton->setDefault(true);
-    box->addButton(QDialogButtonBox::Cancel);
+    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
+    cancel->setObjectName("cancelButton");
+    // The one control that works while the import runs: it stops it.
+    cancel->setProperty(kWorksWhileBusyProperty, true);
     QPushButton* help = box->addButton("&Help", QDialogButtonBox::HelpRole);
     help->setAutoDefault(false);
     layout->addWidget(box);
@@ -80,17 +84,32 @@ void CImportQifDlg::browse()
         m_file->setText(dialog.selectedFiles().front());
 }
 
+void CImportQifDlg::reject()
+{
+    if (m_running) {
+        m_import.cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
 void CImportQifDlg::runImport()
 {
-    if (m_file->text().isEmpty())
+    // A second press (or Enter) while the file is read would import it again inside the first import.
+    if (m_running || m_file->text().isEmpty())
         return;
     const std::string path = typedFileName(m_file->text().toStdString(), ".qif");
     m_file->setText(QString::fromStdString(path));
     QifImportOptions options;
     options.dateFormat = m_format->currentText().toStdString();
     options.preventDuplicates = m_duplicates->isChecked();
-    if (m_import.importFile(path, options))
+    m_running = true;
+    const bool done = m_import.importFile(path, options);
+    m_running = false;
+    if (done)
         accept();
+    else if (m_import.cancelled())
+        QDialog::reject();
 }
 
 } // namespace kestrava

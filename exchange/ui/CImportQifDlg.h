@@ -23,6 +23,9 @@ public:
     QCheckBox* duplicatesCheck() const { return m_duplicates; }
     QComboBox* dateFormatCombo() const { return m_format; }
 
+    /// Cancel, Escape and the close button: while the import runs, they stop it; the dialog then closes.
+    void reject() override;
+
 signals:
     void helpRequested(int topic);
 
@@ -34,6 +37,7 @@ private:
     QLineEdit* m_file = nullptr;
     QCheckBox* m_duplicates = nullptr;
     QComboBox* m_format = nullptr;
+    bool m_running = false;
 };
 
 } // namespace kestrava

@@ -31,6 +31,16 @@ namespace {
         return box;
     }
 
+    /// Brings the box's entries up to the list (an account made in the chooser joins it).
+    void refill(QComboBox& box, const std::vector<std::string>& entries)
+    {
+        if (box.count() == int(entries.size()))
+            return;
+        box.clear();
+        for (const std::string& entry : entries)
+            box.addItem(qt(entry));
+    }
+
     QPushButton* button(const QString& text, const char* name, QWidget* parent)
     {
         auto* b = new QPushButton(text, parent);
@@ -54,6 +64,7 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     targetRow->addWidget(new QLabel("Importing to Account:", this));
     m_target = new QLabel(this);
     m_target->setObjectName("target");
+    m_target->setTextFormat(Qt::PlainText);
     QFont bold = m_target->font();
     bold.setBold(true);
     m_target->setFont(bold);
@@ -98,12 +109,14 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     messageRow->addWidget(m_icon, 0, Qt::AlignTop);
     m_message = new QLabel(this);
     m_message->setObjectName("message");
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setMinimumHeight(48);
     messageRow->addWidget(m_message, 1);
     layout->addLayout(messageRow);
     m_position = new QLabel(this);
     m_position->setObjectName("position");
+    m_position->setTextFormat(Qt::PlainText);
     layout->addWidget(m_position);
 
     auto* buttons = new QHBoxLayout;
@@ -139,6 +152,8 @@ void CStatementImportDlg::run(StatementImport& import, const Formats& formats, S
 void CStatementImportDlg::showForm()
 {
     const StatementForm& form = m_import.form();
+    refill(*m_account, m_import.accountChoices());
+    refill(*m_source, m_import.sourceChoices());
     m_target->setText(qt(form.target_name));
     m_date->setText(qt(form.date_text));
     m_item->setText(qt(form.item));

@@ -21,13 +21,16 @@ AccountRecord* DialogImportAccountChooser::chooseAccount(std::string_view name, 
     ImportAccountChoice choice(m_accounts, m_ui, m_store);
     const QString given = QString::fromUtf8(name.data(), qsizetype(name.size()));
     for (;;) {
-        CImportAccountDlg select(
-            choice, given, QString::fromStdString(ImportAccountChoice::accountNumberText(accountNumber)), m_parent);
+        CImportAccountDlg select(choice, given,
+                                 QString::fromStdString(ImportAccountChoice::accountNumberText(accountNumber)),
+                                 m_parent, type);
         const int result = select.exec();
         if (result == QDialog::Rejected)
             return nullptr;
-        if (result == QDialog::Accepted)
+        if (result == QDialog::Accepted && !select.selectedName().isEmpty())
             return choice.select(select.selectedName().toStdString());
+        if (result == QDialog::Accepted)
+            continue;
         CNewImportAccountDlg create(choice, given, type, m_parent);
         if (create.exec() == QDialog::Accepted)
             return choice.create(create.accountName().toStdString(), create.accountType());

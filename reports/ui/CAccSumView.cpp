@@ -204,7 +204,7 @@ void CAccSumView::openAccount(int row)
     if (!selectRow(row, false, 0))
         return;
     if (const AccountRecord* account = currentAccount())
-        m_doc.showAccount(std::string(fieldText(account->name)), CKvHint::hintAccountSwitched);
+        m_doc.showAccount(shownText(account->name), CKvHint::hintAccountSwitched);
 }
 
 void CAccSumView::headerClick(int column)

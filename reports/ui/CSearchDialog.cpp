@@ -58,7 +58,7 @@ CSearchDialog::CSearchDialog(CKvDoc& doc, QWidget* parent)
     m_accounts->setObjectName("accounts");
     m_accounts->setSelectionMode(QAbstractItemView::MultiSelection);
     for (const AccountRecord* account : doc.database().accounts.range()) {
-        auto* entry = new QListWidgetItem(QString::fromStdString(std::string(fieldText(account->name))), m_accounts);
+        auto* entry = new QListWidgetItem(QString::fromStdString(shownText(account->name)), m_accounts);
         entry->setData(Qt::UserRole, int(account->acc_no));
         entry->setData(Qt::UserRole + 1, QChar(account->type));
     }

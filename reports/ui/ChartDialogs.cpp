@@ -67,8 +67,7 @@ CChartParamsDlg::CChartParamsDlg(ChartDialogContext context, const ChartParamete
         return compareNoCase(fieldText(a->name), fieldText(b->name)) < 0;
     });
     for (const AccountRecord* a : accounts)
-        m_account->addItem(QString::fromUtf8(fieldText(a->name).data(), qsizetype(fieldText(a->name).size())),
-                           int(a->acc_no));
+        m_account->addItem(QString::fromStdString(shownText(a->name)), int(a->acc_no));
 
     auto* expense = new QGroupBox("Expense Type", this);
     m_budgeted = new QRadioButton("Amount &Budgeted", expense);

@@ -176,7 +176,7 @@ void CAccountsDlg::fillList()
     m_syncing = true;
     m_list->clear();
     for (const AccountRecord* account : m_editor.rows())
-        m_list->addItem(qText(fieldText(account->name)));
+        m_list->addItem(qText(shownText(account->name)));
     m_list->setCurrentRow(m_editor.currentRow());
     m_syncing = false;
 }
@@ -256,7 +256,7 @@ void CAccountsDlg::rowChanged(int row)
 void CAccountsDlg::refreshRowText(int row)
 {
     if (row >= 0 && row < m_list->count() && row < int(m_editor.rows().size()))
-        m_list->item(row)->setText(qText(fieldText(m_editor.rows()[std::size_t(row)]->name)));
+        m_list->item(row)->setText(qText(shownText(m_editor.rows()[std::size_t(row)]->name)));
 }
 
 void CAccountsDlg::nameEdited(const QString& text)
@@ -278,7 +278,7 @@ void CAccountsDlg::addAccount()
     if (!added)
         return;
     m_list->blockSignals(true);
-    m_list->addItem(qText(fieldText(m_editor.current()->name)));
+    m_list->addItem(qText(shownText(m_editor.current()->name)));
     m_list->blockSignals(false);
     setCurrentRowQuietly(m_editor.currentRow());
     showCurrent();

@@ -1,5 +1,9 @@
 #include "BookFixture.h"
 
+#include "book/CompletionRules.h"
+#include "book/EntryLists.h"
+#include "tests/support/FieldWidthTexts.h"
+
 namespace kestrava::test {
 namespace {
 
@@ -60,6 +64,57 @@ namespace {
         EXPECT_EQ(book.rowCount(), 1);
         EXPECT_TRUE(ui.messages.empty());
         expectBalancesConsistent();
+    }
+
+    TEST_F(BookEntryTest, TypedItemsOfEveryCharacterWidthAreCutAtACharacterBoundary)
+    {
+        open(checking);
+        for (const FieldWidthText& c : fieldWidthTexts(60)) {
+            SCOPED_TRACE(c.label);
+            ASSERT_TRUE(book.add());
+            EXPECT_TRUE(type("15-Jun-05", FinishKey::Tab));
+            EXPECT_TRUE(type(c.text, FinishKey::Tab));
+            TransactionRecord* t = book.currentTransaction();
+            ASSERT_NE(t, nullptr);
+            EXPECT_TRUE(type("gro", FinishKey::Tab));
+            EXPECT_TRUE(type("", FinishKey::Tab));
+            EXPECT_TRUE(type("", FinishKey::Tab));
+            EXPECT_TRUE(type("1.00", FinishKey::Enter));
+            EXPECT_NE(t->file_pos, 0);
+            expectFitted(item(*t), c.text, 60);
+            book.escape();
+        }
+    }
+
+    TEST_F(BookEntryTest, StoredWindows1252TextsShowAsTheirLetters)
+    {
+        TransactionRecord& t
+            = load(checking, groceries.acc_no, bookDay(2005, 6, 1), 5, 0, "Caf\xE9 cr\xE8me", "Boissons \x96 chaudes");
+        open(checking);
+        const int row = book.rowCount() - 1;
+        EXPECT_EQ(book.cellText(row, BookColumns::Item), "Café crème");
+        EXPECT_EQ(book.cellText(row, BookColumns::SubCat), "Boissons – chaudes");
+        EXPECT_EQ(std::string(t.item), "Caf\xE9 cr\xE8me"); // shown decoded, stored as it was
+    }
+
+    TEST_F(BookEntryTest, OlderWindows1252NamesAndSubCategoriesCompleteAndMatchAsTheirLetters)
+    {
+        AccountRecord& spending = addAccount("D\xE9penses caf\xE9", 'E');
+        load(checking, spending.acc_no, bookDay(2005, 6, 1), 5, 0, "Caf\xE9", "Boissons \x96 chaudes");
+        open(checking);
+        const std::vector<std::string> accounts = EntryLists::accountList(db.accounts, checking);
+        const int entry = CompletionRules::firstMatch(accounts, "Dép");
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(accounts[std::size_t(entry)], "Dépenses café");
+        const std::vector<std::string> subCategories = EntryLists::subCategoryList(checking);
+        EXPECT_EQ(subCategories, std::vector<std::string> { "Boissons – chaudes" });
+        EXPECT_EQ(CompletionRules::firstMatch(subCategories, "Boissons –"), 0);
+        // Typed into the book, the beginning of the name finds the account.
+        ASSERT_TRUE(book.add());
+        EXPECT_TRUE(type("15-Jun-05", FinishKey::Tab));
+        EXPECT_TRUE(type("Crêpes", FinishKey::Tab));
+        EXPECT_TRUE(type("Dép", FinishKey::Tab));
+        EXPECT_EQ(book.currentTransaction()->src_acc, spending.acc_no);
     }
 
     TEST_F(BookEntryTest, EscRightAfterAddLeavesNothing)

@@ -49,7 +49,7 @@ TEST_F(CliFiles, ShortRelativeNamesKeepTheirExtension)
                                                             << "D01/16/04\nT-7.00\nPMarket\nLFood\n^\n";
         const CliResult r = cli.run({ "import-qif", db, name, "--account", "Checking" });
         EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err;
-        EXPECT_NE(r.err.find("1 transactions imported."), std::string::npos) << name << ": " << r.err;
+        EXPECT_NE(r.err.find("2 transactions imported."), std::string::npos) << name << ": " << r.err;
     }
     EXPECT_EQ(cli.run({ "export-csv", db, "Checking", "ab.csv" }).exitCode, 0);
     EXPECT_TRUE(exists("ab.csv"));
@@ -69,7 +69,7 @@ TEST_F(CliFiles, DevicesAndPipesAreTakenAsTheyAreNamed)
         = cli.run({ "import-qif", db, "/dev/stdin", "--account", "Checking" },
                   "!Type:Bank\nD01/15/04\nT-5.00\nPShop\nLFood\n^\nD01/16/04\nT-7.00\nPMarket\nLFood\n^\n");
     EXPECT_EQ(imported.exitCode, 0) << imported.err;
-    EXPECT_NE(imported.err.find("1 transactions imported."), std::string::npos) << imported.err;
+    EXPECT_NE(imported.err.find("2 transactions imported."), std::string::npos) << imported.err;
     const CliResult exported = cli.run({ "export-csv", db, "Checking", "/dev/stdout" });
     EXPECT_EQ(exported.exitCode, 0) << exported.err;
     EXPECT_EQ(exported.out.rfind("Date,\"Item\",", 0), 0u) << exported.out;

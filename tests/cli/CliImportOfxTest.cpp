@@ -92,3 +92,31 @@ TEST_F(CliImportOfx, RefusalsAndFailures)
               std::string::npos);
     EXPECT_EQ(cli.run({ "import-ofx", db }).exitCode, 2);
 }
+
+TEST(CliImportOfxPurged, RecordsOfThePurgedPeriodAreRefusedWithTheRulesReason)
+{
+    CliRunner cli;
+    const std::string db = cli.db();
+    const std::string statement = cli.dir.file("purged.ofx");
+    std::ofstream(statement) << "OFXHEADER:100\n<OFX>\n<BANKMSGSRSV1>\n<STMTTRNRS>\n<STMTRS>\n<BANKACCTFROM>\n"
+                                "<ACCTID>111\n<ACCTTYPE>CHECKING\n</BANKACCTFROM>\n<BANKTRANLIST>\n"
+                                "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20031231\n<TRNAMT>-10.00\n<FITID>OLD1\n"
+                                "<NAME>Before the purge\n</STMTTRN>\n"
+                                "<STMTTRN>\n<TRNTYPE>DEBIT\n<DTPOSTED>20040102\n<TRNAMT>-20.00\n<FITID>NEW1\n"
+                                "<NAME>After the purge\n</STMTTRN>\n"
+                                "</BANKTRANLIST>\n</STMTRS>\n</STMTTRNRS>\n</BANKMSGSRSV1>\n</OFX>\n";
+    cli.ok({ "new", db });
+    cli.ok({ "account-add", db, "--name", "Checking", "--type", "C", "--open", "2003-01-01" });
+    cli.ok({ "account-add", db, "--name", "Food", "--type", "E", "--open", "2003-01-01" });
+    // A reconciled transaction of 2003 to move into the history database.
+    cli.ok({ "add", db, "--account", "Checking", "--source", "Food", "--item", "Old", "--debit", "1", "--date",
+             "2003-06-01" });
+    cli.ok({ "reconcile", db, "1" });
+    cli.ok({ "purge", db, "--before", "2004-01-01", "--yes" });
+    const std::string out
+        = cli.ok({ "import-ofx", db, statement, "--account", "Checking", "--default-source", "Food" });
+    EXPECT_NE(out.find("#1: skipped: refused: Transactions for that date have already been purged\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\"After the purge\": imported as transaction"), std::string::npos) << out;
+}

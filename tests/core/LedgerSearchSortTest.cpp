@@ -20,35 +20,6 @@ namespace {
         AccountRecord* groceries = nullptr;
     };
 
-    TEST_F(LedgerSearchSortTest, LikelyDuplicateLiesStrictlyWithinFiveDays)
-    {
-        const DateValue when = day(2005, 3, 10);
-        load(*checking, groceries->acc_no, when, 20, 0);
-        ledger.recalculate(true);
-
-        struct Case
-        {
-            std::int64_t offset;
-            double debit;
-            int excluded;
-            bool found;
-        };
-        const Case cases[] = {
-            { 4 * 86400 + 23 * 3600, 20, 0, true },
-            { -(4 * 86400 + 23 * 3600), 20, 0, true },
-            { 5 * 86400, 20, 0, false },
-            { -5 * 86400, 20, 0, false },
-            { 0, 21, 0, false },
-            { 0, 20, 1, false },
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.offset);
-            TransactionRecord* found
-                = ledger.findLikelyDuplicate(*checking, 0, c.debit, DateValue(when + c.offset), c.excluded);
-            EXPECT_EQ(found != nullptr, c.found);
-        }
-    }
-
     TEST_F(LedgerSearchSortTest, SimilarItemTriesShorterPrefixes)
     {
         TransactionRecord& a = load(*checking, groceries->acc_no, day(2005, 3, 1), 1, 0, "SUPERMARKET 0042 DOWNTOWN");
@@ -82,16 +53,6 @@ namespace {
         EXPECT_EQ(ledger.findCounterpartTransfer(t, *checking, *bank), &c);
         t.debit = 70;
         EXPECT_EQ(ledger.findCounterpartTransfer(t, *checking, *bank), nullptr);
-    }
-
-    TEST_F(LedgerSearchSortTest, StatementIdKnown)
-    {
-        TransactionRecord& t = load(*checking, groceries->acc_no, day(2005, 3, 1), 1, 0);
-        setField(t.fitid, "20050301-7");
-        EXPECT_TRUE(ledger.statementIdKnown(*checking, "20050301-7"));
-        EXPECT_TRUE(ledger.statementIdKnown(*groceries, "20050301-7"));
-        EXPECT_FALSE(ledger.statementIdKnown(*bank, "20050301-7"));
-        EXPECT_FALSE(ledger.statementIdKnown(*checking, std::string(41, '7')));
     }
 
     TEST_F(LedgerSearchSortTest, DescendingItemKeepsAscendingDatesForTies)

@@ -53,9 +53,9 @@ namespace {
     }
 
     // Random entries, item and other edits, moves, splits, deletions, rows placed amid the list,
-    // sorts, loads followed by a Recalculate (as imports, purges and merges end) and range changes;
-    // after every step the indexed search must give what the rule gives, for many texts in every
-    // account, and every built index must hold exactly its list's stored rows.
+    // sorts (after which the index may be filed again in the list's order), loads followed by a Recalculate (as
+    // imports, purges and merges end) and range changes; after every step the indexed search must give what the rule
+    // gives, for many texts in every account, and every built index must hold exactly its list's stored rows.
     class SimilarItemIndexTest : public LedgerFixture
     {
     protected:
@@ -183,6 +183,10 @@ namespace {
         void compareAll()
         {
             for (AccountRecord* account : db.accounts.range()) {
+                // As an import does before its searches: both the index that follows the list's
+                // order and the one that lost it must answer as the rule does.
+                if (pick(3) == 0)
+                    ledger.fileItemsInOrder(*account);
                 for (int probe = 0; probe < 6; ++probe) {
                     TransactionRecord t;
                     setField(t.item, anyItem());

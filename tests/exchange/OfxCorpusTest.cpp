@@ -1,6 +1,9 @@
 #include "exchange/OfxStatementReader.h"
 #include "exchange/StatementImport.h"
 
+#include "ExchangeFixture.h"
+#include "tests/support/ScriptedChooser.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,8 +74,9 @@ namespace {
         // Two bank statements without transactions.
         { "ofxparse__multiple_accounts.ofx", 0, true, nullptr, nullptr, nullptr },
         { "ofxparse__ofx-v102-empty-tags.ofx", 1, true, "", "Credit:  - CBA:Transfer", "12.34" },
-        // Texts in CDATA sections are not read.
-        { "ofxparse__suncorp.ofx", 1, true, "CHECKING", "", "-16.85" },
+        // Texts in CDATA sections, the payee's trailing blanks kept; the memo repeats the payee.
+        { "ofxparse__suncorp.ofx", 1, true, "CHECKING", "EFTPOS WDL HANDYWAY ALDI STORE   GEELONG WEST VICAU",
+          "-16.85" },
         { "ofxtools__br_nubank_cc.ofx", 6, true, "CC", "-memo-message-", "-13.00" },
         { "ofxtools__stmtrs_euro.ofx", 2, true, "CHECKING", "CHECK: ", "-200,00" },
     };
@@ -126,6 +130,64 @@ namespace {
                     EXPECT_EQ(pieces[i].trn_amt, whole[i].trn_amt);
                 }
             }
+        }
+    }
+
+    TEST(OfxCorpusTest, AValueOverTwoLinesIsReadWhole)
+    {
+        // Each FITID of this file stands on two lines: "123456123456" and its last three digits.
+        StatementList list;
+        OfxStatementReader reader;
+        ASSERT_EQ(reader.read((kFolder / "jgnash__uglyFormat.ofx").string(), list), StatementSource::Result::Read);
+        std::vector<std::string> ids;
+        for (const StatementTransaction& t : list)
+            ids.push_back(t.fit_id);
+        EXPECT_EQ(ids,
+                  (std::vector<std::string> { "123456123456323", "123456123456322", "123456123456316",
+                                              "123456123456313", "123456123456312" }));
+    }
+
+    /// Imports every record of the file into Checking (or Card for card statements) with the source Food;
+    /// returns how many records were shown.
+    int importAll(test::ExchangeDatabase& db, AccountRecord& checking, AccountRecord& card,
+                  RememberedStatementAccount& remembered, const std::filesystem::path& file)
+    {
+        StatementList list;
+        OfxStatementReader reader;
+        reader.read(file.string(), list);
+        test::ScriptedChooser chooser;
+        chooser.answers = { &checking };
+        chooser.card = &card;
+        StatementImport import(db.ledger, db.formats, db.ui, db.clock, chooser, remembered, list);
+        int shown = 0;
+        for (import.open(); !import.closed(); ++shown) {
+            const std::size_t at = import.current();
+            StatementForm values = import.form();
+            values.source_name = "Food";
+            import.ok(values);
+            if (!import.closed() && import.current() == at)
+                import.skip();
+        }
+        return shown;
+    }
+
+    TEST(OfxCorpusTest, ImportingEveryFileAgainAddsNothing)
+    {
+        for (const CorpusCase& c : kCases) {
+            if (c.records == 0)
+                continue;
+            SCOPED_TRACE(c.file);
+            test::ExchangeDatabase db;
+            AccountRecord& checking = db.addAccount("Checking", 'C');
+            AccountRecord& card = db.addAccount("Card", 'V');
+            db.addAccount("Food", 'E');
+            RememberedStatementAccount remembered;
+            EXPECT_EQ(importAll(db, checking, card, remembered, kFolder / c.file), int(c.records));
+            const int stored = db.db.transactions.size();
+            EXPECT_EQ(stored, int(c.records));
+            db.ui.takeMessages();
+            EXPECT_EQ(importAll(db, checking, card, remembered, kFolder / c.file), 0);
+            EXPECT_EQ(db.db.transactions.size(), stored);
         }
     }
 

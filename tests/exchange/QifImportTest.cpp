@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 using namespace kestrava;
@@ -235,7 +237,9 @@ TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
     EXPECT_EQ(all[1]->debit, 7);
     EXPECT_EQ(all[1]->src_acc, food->acc_no);
     EXPECT_EQ(db.transactions.size(), 2);
-    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
+    EXPECT_EQ(
+        messages(),
+        (std::vector<std::string> { "1 transactions imported. \n\n1 skipped when asked for a missing category" }));
 }
 
 TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
@@ -257,6 +261,19 @@ TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
     chooser.answers = { checking, bank };
     EXPECT_TRUE(run(file, keepBoth));
     EXPECT_EQ(stored().size(), 3u);
+}
+
+TEST_F(QifImportTest, ATransferStoredInWindows1252ByAnOlderVersionIsNotImportedAgain)
+{
+    chooser.answers = { checking };
+    EXPECT_TRUE(
+        run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-50\nP\u00c9pargne\nL[Savings]\n^\n"));
+    TransactionRecord& t = only();
+    std::memset(t.item, 0, sizeof t.item);
+    std::memcpy(t.item, "\xC9pargne", 7);
+    chooser.answers = { bank };
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[Savings]\n^\nD01/16/04\nT50\nP\u00c9pargne\nL[House Checking]\n^\n"));
+    EXPECT_EQ(stored().size(), 1u);
 }
 
 TEST_F(QifImportTest, DateFormats)
@@ -303,7 +320,6 @@ TEST_F(QifImportTest, CancelledChooserOnAnAccountLineEndsAtOnce)
     EXPECT_TRUE(stored().empty());
     EXPECT_EQ(db.transactions.size(), 0);
     EXPECT_TRUE(messages().empty());
-    EXPECT_TRUE(views.hints.empty());
 }
 
 TEST_F(QifImportTest, CancelledChooserAtTheRecordEndStopsReading)
@@ -313,6 +329,19 @@ TEST_F(QifImportTest, CancelledChooserAtTheRecordEndStopsReading)
     EXPECT_EQ(chooser.asked.size(), 1u);
     EXPECT_EQ(db.transactions.size(), 0);
     EXPECT_EQ(messages(), (std::vector<std::string> { "0 transactions imported. " }));
+}
+
+TEST_F(QifImportTest, CancelStopsTheReadingOnTheFailurePathAndSaysSo)
+{
+    ui.cancelAfterEvents = 0; // the user pressed Cancel before the first line was read
+    EXPECT_FALSE(run("!Type:Bank\nD01/16/04\nT-1\nLFood\n^\nD01/17/04\nT-1\nLFood\n^\n"));
+    EXPECT_TRUE(import.cancelled());
+    EXPECT_EQ(db.transactions.size(), 0);
+    EXPECT_EQ(messages(), (std::vector<std::string> { "The QIF import was cancelled.\n\n0 transactions imported. " }));
+    // The next import starts afresh.
+    ui.cancelAfterEvents = -1;
+    EXPECT_TRUE(run("!Type:Bank\nD01/16/04\nT-1\nLFood\n^\n"));
+    EXPECT_FALSE(import.cancelled());
 }
 
 TEST_F(QifImportTest, MissingFileSaysSo)
@@ -334,10 +363,15 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
     };
     const Case cases[] = {
         { "long line",
-          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\n",
-          false,
-          1,
-          { "Line 11 is longer than 255 characters. Import aborted.", "1 transactions imported. " } },
+          start + "D01/17/04\nP" + std::string(10000, 'D') + "\nLFood\n^\nD01/18/04\nP" + std::string(300, 'E')
+              + "\nLFood\n^\n",
+          true,
+          3,
+          { "Line 11 is longer than 255 characters: its text was cut to fit. Longer lines after it are cut the same "
+            "way.",
+            "3 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
+            "accounts that you created during the import process.\n\n2 imported with a description or "
+            "sub-category cut to its field's width" } },
         { "NUL bytes", std::string(4096, '\0'), true, 0, { "0 transactions imported. " } },
         { "NUL bytes after records",
           start + std::string(300, '\0') + "\n" + std::string(300, '\0'),
@@ -393,3 +427,187 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
 }
 
 } // namespace
+
+class WrittenQifTest : public QifImportTest
+{
+protected:
+    bool runFile(const char* name, QifImportOptions options = {})
+    {
+        const auto path = std::filesystem::path(KESTRAVA_TEST_DATA) / "exchange" / "written" / name;
+        return import.importFile(path.string(), options);
+    }
+    std::vector<std::string> items() const
+    {
+        std::vector<std::string> out;
+        for (const TransactionRecord* t : stored())
+            out.emplace_back(fieldText(t->item));
+        return out;
+    }
+};
+
+TEST_F(WrittenQifTest, TheFirstRecordsCategoryIsNotTheSectionsAccount)
+{
+    EXPECT_TRUE(runFile("bank_without_opening_balance.qif"));
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0], (ScriptedChooser::Question { "", 'B', "-" }));
+    EXPECT_EQ(items(), (std::vector<std::string> { "Shop", "Bakery" }));
+    const AccountRecord* groceries = account("Groceries");
+    ASSERT_NE(groceries, nullptr);
+    for (const TransactionRecord* t : stored()) {
+        EXPECT_EQ(t->acc, checking->acc_no);
+        EXPECT_EQ(t->src_acc, groceries->acc_no);
+    }
+    EXPECT_EQ(checking->balance, -15);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string> {
+                  "Creating Expense account name 'Groceries'",
+                  "2 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
+                  "accounts that you created during the import process." }));
+}
+
+TEST_F(WrittenQifTest, ABracketedExistingAccountOrAnOpeningBalanceNamesTheSection)
+{
+    struct Case
+    {
+        const char* text;
+        const char* asked; ///< the name the chooser was asked with
+        double startBalance;
+        std::vector<std::string> items;
+    };
+    const Case cases[] = {
+        // An existing account of the program's kind in brackets names the section: no money moves.
+        { "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nPShop\nLFood\n^\n",
+          "House Checking",
+          0,
+          { "Shop" } },
+        // An opening balance names its account even before the account exists.
+        { "!Type:Bank\nD01/01/04\nT9\nPOpening Balance\nL[New Bank]\n^\nD01/16/04\nT-1\nPShop\nLFood\n^\n",
+          "New Bank",
+          9,
+          { "Shop" } },
+        // A bracketed name that is no account yet is a transfer: the record is kept.
+        { "!Type:Bank\nD01/15/04\nT-4\nPTo broker\nL[Broker]\n^\n", "", 0, { "To broker" } },
+        // An expense account in brackets is the record's category, not the section's account.
+        { "!Type:Bank\nD01/15/04\nT-3\nPLunch\nL[Food]\n^\n", "", 0, { "Lunch" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExchangeDatabase fresh;
+        AccountRecord& main = fresh.addAccount("House Checking", 'C');
+        fresh.addAccount("Food", 'E');
+        ScriptedChooser answers;
+        answers.answers = { &main };
+        ScriptedConfirmer never { ConfirmAnswer::Cancel };
+        QifImport other(fresh.ledger, fresh.store, fresh.ui, fresh.views, fresh.formats, answers, never);
+        std::istringstream in(c.text);
+        EXPECT_TRUE(other.importStream(in, 0, {}));
+        ASSERT_EQ(answers.asked.size(), 1u);
+        EXPECT_EQ(answers.asked[0].name, c.asked);
+        EXPECT_EQ(main.start_bal, c.startBalance);
+        std::vector<std::string> items;
+        for (const TransactionRecord* t : fresh.db.transactions.records()) {
+            EXPECT_EQ(t->acc, main.acc_no);
+            EXPECT_NE(t->src_acc, main.acc_no);
+            items.emplace_back(fieldText(t->item));
+        }
+        EXPECT_EQ(items, c.items);
+        EXPECT_TRUE(never.shown.empty());
+    }
+}
+
+TEST_F(WrittenQifTest, ARecordNamingItsOwnAccountWithAnAmountIsAskedAbout)
+{
+    confirmer.expect(ConfirmAnswer::Ok, [&](ConfirmValues& v) { v.src_acc = std::int16_t(food->acc_no); });
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT-20\nPWithdrawal\nL[House Checking]\n^\n"));
+    ASSERT_EQ(confirmer.shown.size(), 1u);
+    EXPECT_EQ(confirmer.shown[0].item, "Withdrawal");
+    TransactionRecord& t = only();
+    EXPECT_EQ(t.src_acc, food->acc_no);
+    EXPECT_EQ(t.debit, 20);
+}
+
+TEST_F(WrittenQifTest, SkipDropsExactlyTheSkippedRecord)
+{
+    confirmer.expect(ConfirmAnswer::Skip);
+    std::vector<QifRecordOutcome> outcomes;
+    import.onRecord([&](const QifRecordOutcome& o) { outcomes.push_back(o);
+});
+EXPECT_TRUE(runFile("skip_then_category.qif"));
+EXPECT_EQ(confirmer.shown.size(), 1u);
+EXPECT_EQ(items(), (std::vector<std::string> { "Bakery", "Butcher" }));
+for (const TransactionRecord* t : stored())
+    EXPECT_EQ(t->src_acc, food->acc_no);
+EXPECT_EQ(db.transactions.size(), 2);
+ASSERT_EQ(outcomes.size(), 3u);
+EXPECT_EQ(outcomes[0].kind, QifRecordOutcome::Kind::Skipped);
+EXPECT_EQ(outcomes[0].item, "No category");
+EXPECT_EQ(outcomes[0].line, 5);
+EXPECT_EQ(outcomes[1].kind, QifRecordOutcome::Kind::Imported);
+EXPECT_EQ(import.counts().skipped, 1);
+EXPECT_EQ(messages(),
+          (std::vector<std::string> { "2 transactions imported. \n\nNote: You may want to create budget "
+                                      "transactions for any expense accounts that you created during the import "
+                                      "process.\n\n1 skipped when asked for a missing category" }));
+}
+
+TEST_F(WrittenQifTest, AnImportEndedAtOnceStillShowsWhatItStored)
+{
+    chooser.answers = { checking, nullptr };
+    EXPECT_FALSE(runFile("chooser_cancelled_midway.qif"));
+    EXPECT_EQ(items(), (std::vector<std::string> { "Shop" }));
+    // The balances were recalculated and the views reloaded.
+    EXPECT_EQ(checking->balance, -10);
+    EXPECT_EQ(food->balance, -10);
+    ASSERT_FALSE(views.hints.empty());
+    EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
+}
+
+TEST_F(WrittenQifTest, ACardSectionAsksForACreditCardAccount)
+{
+    chooser.answers = { card };
+    EXPECT_TRUE(runFile("card_section.qif"));
+    ASSERT_EQ(chooser.asked.size(), 1u);
+    EXPECT_EQ(chooser.asked[0], (ScriptedChooser::Question { "Amex Card", 'V', "-" }));
+    TransactionRecord& t = only();
+    EXPECT_EQ(t.acc, card->acc_no);
+    // A charge raises what is owed on the card.
+    EXPECT_EQ(t.credit, 25);
+    // Without a name the chooser is still told the section's type.
+    ExchangeDatabase fresh;
+    ScriptedChooser answers;
+    ScriptedConfirmer never { ConfirmAnswer::Cancel };
+    QifImport other(fresh.ledger, fresh.store, fresh.ui, fresh.views, fresh.formats, answers, never);
+    std::istringstream in("!Type:CCard\nD01/15/04\nT-25.00\nPCoffee\nLFood\n^\n");
+    EXPECT_FALSE(other.importStream(in, 0, {}));
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0], (ScriptedChooser::Question { "", 'V', "-" }));
+}
+
+TEST_F(WrittenQifTest, IdenticalRecordsAreLeftOutOnlyWhenAsked)
+{
+    QifImportOptions skipping;
+    skipping.skipIdentical = true;
+    // Two equal coffees of one day in one file are both kept: only earlier records count.
+    const std::string file = "!Type:Bank\nD01/15/04\nT-3\nPCoffee\nLFood\n^\nD01/15/04\nT-3\nPCoffee\nLFood\n^\n"
+                             "D01/16/04\nT-3\nPCoffee\nLFood\n^\n";
+    ASSERT_TRUE(run(file, skipping));
+    EXPECT_EQ(stored().size(), 3u);
+    messages();
+    std::vector<QifRecordOutcome> outcomes;
+    import.onRecord([&](const QifRecordOutcome& o) { outcomes.push_back(o);
+});
+// The same file again: everything is left out, saying which transaction it matched.
+ASSERT_TRUE(run(file + "D01/17/04\nT-3\nPCoffee\nLFood\n^\n", skipping));
+EXPECT_EQ(stored().size(), 4u);
+ASSERT_EQ(outcomes.size(), 4u);
+EXPECT_EQ(outcomes[0].kind, QifRecordOutcome::Kind::Identical);
+EXPECT_NE(outcomes[0].transaction, 0);
+EXPECT_EQ(outcomes[3].kind, QifRecordOutcome::Kind::Imported);
+EXPECT_EQ(messages(),
+          (std::vector<std::string> { "1 transactions imported. \n\n3 left out: identical to a "
+                                      "transaction already in the account" }));
+// Without the option a second import doubles the records, as the user asked.
+ASSERT_TRUE(run(file));
+EXPECT_EQ(stored().size(), 7u);
+}

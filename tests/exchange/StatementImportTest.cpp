@@ -102,7 +102,6 @@ TEST_F(StatementImportTest, DescriptionsJoinTypePayeeAndMemo)
         { "CREDIT", "", "Lunch", "Lunch" },
         { "DEBIT", "Joe", "", "Joe" },
         { "POS", "", "", "POS: " },
-        { "DEBIT", "Caf\xe9", "", "Café" }, // Windows-1252 bytes become UTF-8
     };
     for (const Case& c : cases) {
         StatementTransaction t;
@@ -258,7 +257,7 @@ TEST_F(StatementImportTest, ImportingTheSameStatementTwiceImportsNothingTheSecon
     EXPECT_TRUE(import->closed());
     EXPECT_EQ(ui.takeMessages(),
               (std::vector<std::string> { "No new transactions to import for Account Checking\n",
-                                          "0 Transactions imported" }));
+                                          "0 Transactions imported\n\n3 already imported (same FITID)" }));
     EXPECT_EQ(passed, (std::vector<std::string> { "A1", "A2", "V1" }));
     EXPECT_EQ(countWithFitid("A1"), 1);
 }

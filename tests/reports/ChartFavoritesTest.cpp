@@ -1,6 +1,9 @@
 // The chart favourites in the account file header: add, overwrite, delete, move, reset, apply.
 #include "reports/ChartFavorites.h"
 #include "tests/core/LedgerFixture.h"
+#include "tests/support/FieldWidthTexts.h"
+
+#include <cstring>
 
 namespace kestrava::test {
 namespace {
@@ -104,6 +107,28 @@ namespace {
         const std::string title(90, 'n');
         EXPECT_EQ(favorites.add(title, settings(), formats, ui), 8);
         EXPECT_EQ(favorites.nameOf(8), title.substr(0, 79));
+    }
+
+    TEST_F(ChartFavoritesTest, NamesOfEveryCharacterWidthAreCutAtACharacterBoundary)
+    {
+        for (const FieldWidthText& c : fieldWidthTexts(ChartFavorites::kNameLength)) {
+            SCOPED_TRACE(c.label);
+            const int entry = favorites.add(c.text, settings(), formats, ui);
+            ASSERT_GE(entry, 0);
+            expectFitted(std::string(fieldText(header.chart_favorites[entry].name)), c.text, 79);
+            ASSERT_TRUE(favorites.remove(entry));
+        }
+    }
+
+    TEST_F(ChartFavoritesTest, ANameStoredInWindows1252IsShownAndMatchedAsItsLetters)
+    {
+        std::memcpy(header.chart_favorites[0].name, "D\xE9penses caf\xE9", 14);
+        EXPECT_EQ(favorites.nameOf(0), "Dépenses café");
+        EXPECT_EQ(names().front(), "Dépenses café");
+        // The same name typed again is the same favourite: the user is asked before it is overwritten.
+        ui.expectOkCancel(kOverwrite, true);
+        EXPECT_EQ(favorites.add("Dépenses café", settings(), formats, ui), 0);
+        EXPECT_TRUE(ui.scriptDone());
     }
 
     TEST_F(ChartFavoritesTest, DeleteMovesTheLaterOnesUpAndFreesTheLast)

@@ -9,6 +9,7 @@
 #include "core/TextUtil.h"
 #include "core/TransactionRules.h"
 #include "tests/support/FakeUserInterface.h"
+#include "tests/support/FieldWidthTexts.h"
 #include "tests/support/MemoryRecordStore.h"
 #include "tests/support/RecordingObserver.h"
 
@@ -130,3 +131,19 @@ TEST_F(AccountWizardTest, DoneSortsByNameAndReloadsEveryView)
 }
 
 } // namespace
+
+TEST_F(AccountWizardTest, NamesOfEveryCharacterWidthAreCutAtACharacterBoundary)
+{
+    for (const test::FieldWidthText& c : test::fieldWidthTexts(25)) {
+        SCOPED_TRACE(c.label);
+        AccountWizardValues values = wizard.startRun();
+        values.name = c.text;
+        // The one-past text, cut, is the name the text at the width gave an account just before.
+        const bool past = c.label.find("past") != std::string::npos;
+        EXPECT_EQ(wizard.checkName(values.name), !past);
+        ui.takeMessages();
+        AccountRecord* created = wizard.finish(values);
+        ASSERT_NE(created, nullptr);
+        test::expectFitted(std::string(fieldText(created->name)), c.text, 25);
+    }
+}

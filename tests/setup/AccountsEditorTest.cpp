@@ -9,6 +9,7 @@
 #include "core/RecordStore.h"
 #include "core/TextUtil.h"
 #include "tests/support/FakeUserInterface.h"
+#include "tests/support/FieldWidthTexts.h"
 
 #include "tests/support/RecordingObserver.h"
 
@@ -430,3 +431,35 @@ TEST(AccountsEditorAmountText, ReadsNumbersOnly)
 }
 
 } // namespace
+
+TEST_F(AccountsEditorTest, NamesAndNumbersOfEveryCharacterWidthAreCutAtACharacterBoundary)
+{
+    AccountRecord& bank = stored("Bank", 'B');
+    stored("Other", 'E');
+    openAt(bank);
+    for (const test::FieldWidthText& c : test::fieldWidthTexts(25)) {
+        SCOPED_TRACE(c.label);
+        AccountFields fields = shown();
+        fields.name = c.text;
+        fields.accountNumber = c.text;
+        ASSERT_TRUE(editor.select(rowOf("Other"), fields));
+        test::expectFitted(std::string(fieldText(bank.name)), c.text, 25);
+        // At most 17 characters of an account number, which must then fit the field.
+        test::expectFitted(std::string(fieldText(bank.acc_number)), utf8Left(c.text, 17), 25);
+        ASSERT_TRUE(editor.select(rowOf(std::string(fieldText(bank.name)).c_str()), shown()));
+    }
+}
+
+TEST_F(AccountsEditorTest, AnOlderNameInWindows1252IsShownAndKeptWhenUnchanged)
+{
+    AccountRecord& old = stored("Caf\xE9", 'E');
+    stored("Bank", 'B');
+    openAt(old);
+    EXPECT_EQ(shown().name, "Café");
+    // Another field changed: the name keeps its bytes.
+    AccountFields fields = shown();
+    fields.reconcile = !fields.reconcile;
+    ASSERT_TRUE(editor.select(rowOf("Bank"), fields));
+    EXPECT_EQ(std::string(old.name), "Caf\xE9");
+    EXPECT_EQ(old.reconcile, fields.reconcile ? 'Y' : 'N');
+}

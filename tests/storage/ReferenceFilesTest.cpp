@@ -3,6 +3,7 @@
 #include "StorageTestSupport.h"
 
 #include "core/ScheduleTable.h"
+#include "core/TextUtil.h"
 #include "storage/DatabaseFiles.h"
 #include "tests/support/FakeUserInterface.h"
 #include "tests/support/TempDir.h"
@@ -262,6 +263,28 @@ namespace {
         const Loaded loaded = db.load();
         EXPECT_FALSE(loaded.loadedAccounts);
         EXPECT_EQ(db.ui.takeMessages(), std::vector<std::string> { "Account File is corrupted" });
+    }
+
+    TEST(Windows1252ReferenceFilesTest, TheBytesOfTheOlderCodePageLoadAsTheyStandAndShowAsLetters)
+    {
+        ReferenceDatabase db("windows1252");
+        const Loaded loaded = db.load();
+        ASSERT_TRUE(loaded.loadedAccounts);
+        ASSERT_TRUE(loaded.loadedTransactions);
+        EXPECT_TRUE(db.ui.messages.empty());
+        ASSERT_EQ(loaded.accounts.size(), 4u);
+        // Held in memory as the file's bytes: nothing is rewritten by the load.
+        EXPECT_STREQ(loaded.accounts[1].name, "D\xE9penses caf\xE9");
+        EXPECT_EQ(shownText(loaded.accounts[1].name), "Dépenses café");
+        EXPECT_EQ(shownText(loaded.accounts[3].name), "Œuvres – dons");
+        EXPECT_EQ(shownText(loaded.accounts[0].acc_number), "N° 123–456");
+        EXPECT_EQ(shownText(db.files.header().chart_favorites[0].name), "Dépenses café");
+        ASSERT_EQ(loaded.transactions.size(), 3u);
+        EXPECT_EQ(shownText(loaded.transactions[1].item), "Crêperie – Noël");
+        EXPECT_EQ(shownText(loaded.transactions[1].sub_cat), "Boissons…");
+        EXPECT_EQ(shownText(loaded.transactions[2].item), "Don ‘Œuvre’ € 20");
+        ASSERT_EQ(loaded.schedule.count(), 1);
+        EXPECT_EQ(shownText(loaded.schedule.at(0).item), "Loyer – été");
     }
 
 } // namespace

@@ -42,6 +42,11 @@ public:
     void processEvents() override { ++eventsProcessed; }
     void beginWait() override { ++waitDepth; }
     void endWait() override { --waitDepth; }
+    void beginOperation() override { ++operationDepth; }
+    void endOperation() override { --operationDepth; }
+    bool busy() const override { return waitDepth > 0 || operationDepth > 0; }
+    /// The user presses Cancel once cancelAfterEvents pending-event calls have run (-1: never).
+    bool cancelRequested() const override { return cancelAfterEvents >= 0 && eventsProcessed >= cancelAfterEvents; }
 
     /// True when every scripted question was asked.
     bool scriptDone() const { return m_script.empty(); }
@@ -55,6 +60,8 @@ public:
     std::vector<std::pair<long long, long long>> progress;
     int eventsProcessed = 0;
     int waitDepth = 0;
+    int operationDepth = 0;
+    int cancelAfterEvents = -1;
 
 private:
     struct Step

@@ -9,9 +9,12 @@
 #include "app/ui/QtUserInterface.h"
 #include "tests/support/TempDir.h"
 
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QSettings>
+#include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <ostream>
@@ -28,6 +31,20 @@ inline void PrintTo(const QRect& rect, std::ostream* os)
 }
 
 namespace kestrava::test {
+
+/// Lets events run until the condition holds; false after the time limit. Qt's QTRY macros end a
+/// failing GoogleTest test silently: wait with ASSERT_TRUE(eventually(...)) instead.
+inline bool eventually(const std::function<bool()>& condition, int limitMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs)
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
 
 /// Clears the user settings of the program (under the tests' own config folder).
 inline void clearSettings()

@@ -37,6 +37,8 @@ private:
         if (!dialog || m_seen.contains(dialog))
             return;
         m_seen.insert(dialog);
+        // The next message box may be made at the same address once this one is gone.
+        QObject::connect(dialog, &QObject::destroyed, &m_timer, [this, dialog] { m_seen.remove(dialog); });
         QPointer<QWidget> guarded(dialog);
         QMetaObject::invokeMethod(
             dialog,

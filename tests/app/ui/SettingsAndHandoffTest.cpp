@@ -3,12 +3,18 @@
 #include "DialogDriver.h"
 #include "app/ui/StatementHandoff.h"
 
+#include <QDir>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <future>
+
+#include <sys/stat.h>
 
 namespace kestrava::test {
 namespace {
@@ -109,7 +115,8 @@ namespace {
         /// Sends from another thread, as a second program would, while this one keeps handling events.
         bool sendFromSecondInstance(const QString& path)
         {
-            auto sent = std::async(std::launch::async, [path] { return StatementHandoff::send(path); });
+            auto sent = std::async(std::launch::async,
+                                   [path] { return StatementHandoff::send(path) == StatementHandoff::Sent::Taken; });
             while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
                 QCoreApplication::processEvents();
             return sent.get();
@@ -122,35 +129,145 @@ namespace {
         ASSERT_NE(app->handoff(), nullptr);
         ASSERT_TRUE(app->handoff()->isListening());
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
-        DialogDriver driver; // the path names no file: "Error opening ofx file"
-        EXPECT_TRUE(sendFromSecondInstance("/tmp/statement.ofx"));
+        const QString statement = QString::fromStdString(dir.file("statement.ofx"));
+        { // no statement in it: the import ends without a word
+            QFile file(statement);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("not a statement\n");
+        }
+        DialogDriver driver;
+        EXPECT_TRUE(sendFromSecondInstance(statement));
         QTRY_COMPARE(imports.count(), 1);
-        EXPECT_EQ(imports.at(0).at(0).toString(), "/tmp/statement.ofx");
-        EXPECT_EQ(app->pendingStatement(), "/tmp/statement.ofx");
+        EXPECT_EQ(imports.at(0).at(0).toString(), statement);
+        EXPECT_EQ(app->pendingStatement(), statement);
     }
 
-    TEST_F(HandoffTest, AnInstanceWithoutADatabaseDeclines)
+    TEST_F(HandoffTest, APathThatIsNotARegularFileIsRefusedWithoutBeingOpened)
+    {
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
+        const std::string fifo = dir.file("statement.fifo");
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
+        for (const QString& path : { QString::fromStdString(fifo), QString::fromStdString(dir.path()),
+                                     QString::fromStdString(dir.file("missing.ofx")) }) {
+            auto sent = std::async(std::launch::async, [path] { return StatementHandoff::send(path); });
+            while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(sent.get(), StatementHandoff::Sent::Refused) << path.toStdString();
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(imports.count(), 0);
+        // The window did not wait in the FIFO: a regular statement is still taken.
+        const QString statement = QString::fromStdString(dir.file("statement.ofx"));
+        QFile(statement).open(QIODevice::WriteOnly);
+        DialogDriver driver;
+        EXPECT_TRUE(sendFromSecondInstance(statement));
+    }
+
+    TEST_F(HandoffTest, AConnectionThatNeverEndsItsLineIsDropped)
+    {
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
+        app->handoff()->setConnectionTimeout(100);
+        QLocalSocket silent;
+        silent.connectToServer(StatementHandoff::socketPath());
+        ASSERT_TRUE(silent.waitForConnected(1000));
+        silent.write("/tmp/no newline");
+        silent.flush();
+        ASSERT_TRUE(eventually([&] { return silent.state() == QLocalSocket::UnconnectedState; }, 3000));
+    }
+
+    TEST_F(HandoffTest, AnInstanceWithoutADatabaseTakesThePathAndAsksForOne)
     {
         startApp();
         ASSERT_NE(app->handoff(), nullptr);
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
-        EXPECT_FALSE(sendFromSecondInstance("/tmp/statement.ofx"));
-        QTest::qWait(50);
-        EXPECT_EQ(imports.count(), 0);
+        const QString statement = QString::fromStdString(dir.file("statement.ofx"));
+        QFile(statement).open(QIODevice::WriteOnly);
+        QStringList questions;
+        DialogDriver driver([&](QWidget& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box || box->standardButtons() != (QMessageBox::Ok | QMessageBox::Cancel))
+                return false;
+            questions << box->text();
+            box->button(QMessageBox::Cancel)->click();
+            return true;
+        });
+        // A second program hands it over and ends: it does not become an instance of its own.
+        QProcess second;
+        second.start(KESTRAVA_EXE, { "-X", statement });
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(eventually([&] { return driver.messages.size() == 1; }, 10000));
+        ASSERT_TRUE(eventually([&] { return second.state() == QProcess::NotRunning; }, 10000));
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(imports.count(), 1);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions.front(),
+                  "No database is open to import the statement file " + statement
+                      + " into.\nPress OK to choose the database, or Cancel to leave the statement unimported.");
+        EXPECT_EQ(driver.messages.front(),
+                  "The statement file " + statement + " was not imported: no database was opened.");
+        EXPECT_FALSE(app->doc().isOpen());
     }
 
     TEST_F(HandoffTest, ASecondProgramStartedWithTheSwitchHandsOverAndEnds)
     {
         startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
         QSignalSpy imports(app.get(), &CKvApp::statementImportRequested);
+        const QString statement = QString::fromStdString(dir.file("from second.ofx"));
+        QFile(statement).open(QIODevice::WriteOnly);
         DialogDriver driver;
         QProcess second;
-        second.start(KESTRAVA_EXE, { "-x", "/tmp/from second.ofx" });
+        second.start(KESTRAVA_EXE, { "-x", statement });
         ASSERT_TRUE(second.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(imports.count(), 1, 10000);
-        EXPECT_EQ(imports.at(0).at(0).toString(), "/tmp/from second.ofx");
+        EXPECT_EQ(imports.at(0).at(0).toString(), statement);
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
         EXPECT_EQ(second.exitCode(), 0);
+    }
+
+    /// The runtime folder of this test for a while.
+    class RuntimeFolder
+    {
+    public:
+        explicit RuntimeFolder(const QString& folder)
+            : m_saved(qgetenv("XDG_RUNTIME_DIR"))
+        {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        }
+        ~RuntimeFolder() { qputenv("XDG_RUNTIME_DIR", m_saved); }
+
+    private:
+        QByteArray m_saved;
+    };
+
+    TEST(StatementHandoffSenderTest, NoPathGoesToASocketInAFolderThatIsNotPrivatelyTheUsers)
+    {
+        TempDir dir;
+        const QString open = QString::fromStdString(dir.file("open"));
+        const QString real = QString::fromStdString(dir.file("real"));
+        const QString link = QString::fromStdString(dir.file("link"));
+        for (const QString& folder : { open, real })
+            ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0700), 0);
+        ASSERT_TRUE(QFile::link(real, link));
+        for (const QString& folder : { open, link }) {
+            RuntimeFolder runtime(folder);
+            // Someone listens there, as another user who made the folder first would.
+            QLocalServer listener;
+            ASSERT_TRUE(listener.listen(StatementHandoff::socketPath()));
+            QByteArray told;
+            QObject::connect(&listener, &QLocalServer::newConnection, [&] {
+                if (QLocalSocket* s = listener.nextPendingConnection())
+                    QObject::connect(s, &QLocalSocket::readyRead, [&told, s] { told += s->readAll(); });
+            });
+            auto sent = std::async(std::launch::async, [] { return StatementHandoff::send("/home/me/bank.ofx", 300); });
+            while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(sent.get(), StatementHandoff::Sent::NoInstance) << folder.toStdString();
+            QTest::qWait(20);
+            EXPECT_TRUE(told.isEmpty()) << folder.toStdString();
+        }
     }
 
     TEST_F(HandoffTest, AStaleSocketIsReplaced)

@@ -77,7 +77,8 @@ namespace {
 
         bool sendFromSecondInstance(const QString& path)
         {
-            auto sent = std::async(std::launch::async, [path] { return StatementHandoff::send(path); });
+            auto sent = std::async(std::launch::async,
+                                   [path] { return StatementHandoff::send(path) == StatementHandoff::Sent::Taken; });
             while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
                 QCoreApplication::processEvents();
             return sent.get();
@@ -103,7 +104,7 @@ namespace {
         // The same statement again: nothing new, and the bank account is remembered.
         EXPECT_TRUE(sendFromSecondInstance(QString::fromStdString(statement)));
         QTRY_COMPARE_WITH_TIMEOUT(driver.messages.size(), 2, 10000);
-        EXPECT_EQ(driver.messages.back(), "0 Transactions imported");
+        EXPECT_EQ(driver.messages.back(), "0 Transactions imported\n\n2 already imported (same FITID)");
         EXPECT_EQ(choosers, 1);
         EXPECT_EQ(importedWithFitid("HANDED1"), 1);
     }

@@ -9,8 +9,8 @@ import struct
 
 V104, V103, V102 = b"40.1", b"30.1", b"20.1"  # version fields as stored on disk
 
-def cstr(text, width):
-    data = text.encode("latin-1")[:width]
+def cstr(text, width, codec="latin-1"):
+    data = text.encode(codec)[:width]
     return data + b"\0" * (width - len(data))
 
 class Image:
@@ -26,7 +26,7 @@ class Image:
 
 # --- account file ------------------------------------------------------------------------------
 
-def account_header(version, big, favourites):
+def account_header(version, big, favourites, favourite_name=("Groceries by month", "latin-1")):
     h = Image(3336 if favourites else 336, big)
     h.raw(0, b"TCCA") if not big else h.raw(0, b"ACCT")
     h.raw(4, version if not big else version[::-1])
@@ -40,7 +40,7 @@ def account_header(version, big, favourites):
     h.raw(69, bytes([12, 1, 1, 0]))  # range months, start-up schedule, backup on exit, ignore overexpensed
     if favourites:
         e = 336  # one saved chart in the first entry, the rest free
-        h.raw(e, cstr("Groceries by month", 80))
+        h.raw(e, cstr(favourite_name[0], 80, favourite_name[1]))
         # Favourites are little-endian whatever the order of the header's own fields.
         struct.pack_into("<10i", h.b, e + 80, 2, 0, 1, 0, 0, 2, 197, 1, 3, 0)
     return bytes(h.b)
@@ -54,7 +54,7 @@ ACCOUNTS = [
     (5, b"A", 1, b"N", 946684800, 1262304000, 250000.0, 0.0, 0, 0.0, "House", "", 0),
 ]
 
-def account_record(pos, acc, big):
+def account_record(pos, acc, big, codec="latin-1"):
     no, typ, funds, rec, opened, closed, start, budget, check, avg, name, number, deleted = acc
     r = Image(184, big)
     r.i32(0, pos); r.i16(4, no); r.i32(8, deleted); r.i32(12, opened); r.i32(16, closed)
@@ -62,7 +62,7 @@ def account_record(pos, acc, big):
     r.f64(24, start); r.f64(32, start); r.f64(40, budget)
     r.f64(80, start); r.f64(88, 0.0)
     r.i16(108, check); r.f64(112, -7.25)
-    r.raw(124, cstr(name, 26)); r.f64le(150, avg); r.raw(158, cstr(number, 26))
+    r.raw(124, cstr(name, 26, codec)); r.f64le(150, avg); r.raw(158, cstr(number, 26, codec))
     return bytes(r.b)
 
 def account_file(version, big):
@@ -85,13 +85,13 @@ TRANSACTIONS = [
     (7, 1704844800, 5, -3, 0, 0, b"\0", 0, 0, 0.0, 1250.5, "Appraisal", "", ""),
 ]
 
-def transaction_record(pos, t, big, size):
+def transaction_record(pos, t, big, size, codec="latin-1"):
     no, date, acc, src, deleted, rec, flag, hl, check, debit, credit, item, sub, fitid = t
     r = Image(184, big)
     r.i32(0, pos); r.i32(4, no); r.i32(8, date); r.i16(12, acc); r.i16(14, src)
     r.raw(16, bytes([deleted, rec])); r.raw(18, flag); r.raw(19, bytes([hl])); r.i16(20, check)
     r.f64(32, debit); r.f64(40, credit)
-    r.raw(48, cstr(item, 61)); r.raw(109, cstr(sub, 25)); r.raw(134, cstr(fitid, 40))
+    r.raw(48, cstr(item, 61, codec)); r.raw(109, cstr(sub, 25, codec)); r.raw(134, cstr(fitid, 40, codec))
     return bytes(r.b[:size])
 
 def transaction_file(version, big, records=TRANSACTIONS):
@@ -142,3 +142,27 @@ write("torn", account_file(V104, False), good + good[36:36 + 100], schedule_file
 lost = [(0,) + t[1:] if t[0] in (2, 3) else t for t in TRANSACTIONS]
 write("lostnumbers", account_file(V104, False), transaction_file(V104, False, lost), schedule_file(V104, False))
 write("badmagic", b"JUNK" + account_file(V104, False)[4:], good, schedule_file(V104, False))
+
+# Written by an older version in the Windows code page: names, items, sub-categories, an account
+# number, a favourite and a schedule in Windows-1252 bytes, with letters of 0x80-0x9F.
+ACCOUNTS_1252 = [
+    (1, b"C", 1, b"Y", 946684800, 0, 1500.25, 0.0, 1001, 0.0, "Compte chèques", "N° 123–456", 0),
+    (2, b"E", 0, b"N", 946684800, 0, 0.0, 400.0, 0, 0.0, "Dépenses café", "", 0),
+    (3, b"I", 0, b"N", 946684800, 0, 0.0, 0.0, 0, 0.0, "Salaire", "", 0),
+    (4, b"E", 0, b"N", 946684800, 0, 0.0, 0.0, 0, 0.0, "Œuvres – dons", "", 0),
+]
+TRANSACTIONS_1252 = [
+    (1, 1704412800, 1, 3, 0, 1, b"\0", 0, 0, 0.0, 3000.0, "Salaire de janvier", "", "FIT-0001"),
+    (2, 1704672000, 1, 2, 0, 0, b"\0", 0, 0, 12.5, 0.0, "Crêperie – Noël", "Boissons…", ""),
+    (3, 1704758400, 1, 4, 0, 0, b"\0", 0, 0, 20.0, 0.0, "Don ‘Œuvre’ € 20", "Église", ""),
+]
+acc1252 = account_header(V104, False, True, ("Dépenses café", "cp1252"))
+for acc in ACCOUNTS_1252:
+    acc1252 += account_record(len(acc1252), acc, False, "cp1252")
+trn1252 = bytes(transaction_file(V104, False, [])[:36])
+for t in TRANSACTIONS_1252:
+    trn1252 += transaction_record(len(trn1252), t, False, 184, "cp1252")
+atp1252 = bytearray(schedule_file(V104, False))
+atp1252[24 + 48:24 + 48 + 61] = cstr("Loyer – été", 61, "cp1252")
+atp1252[24 + 109:24 + 109 + 25] = cstr("Dépenses", 25, "cp1252")
+write("windows1252", acc1252, trn1252, bytes(atp1252))

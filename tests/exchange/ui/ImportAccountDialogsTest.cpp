@@ -116,4 +116,31 @@ TEST_F(ImportAccountDialogsTest, NoButtonCheckedForOtherTypes)
     EXPECT_EQ(ui.takeMessages(), (std::vector<std::string> { "You Must select an Account Type" }));
 }
 
+TEST_F(ImportAccountDialogsTest, WithoutANameTheListStartsAtAnAccountOfTheFilesKind)
+{
+    // A credit-card file without a name starts at the card; Enter then takes it.
+    onNextDialog<CImportAccountDlg>([](CImportAccountDlg& dialog) {
+        EXPECT_EQ(dialog.selectedName(), "Visa");
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+        click(dialog, "OK");
+    });
+    AccountRecord* card = chooser.chooseAccount("", 'V', std::nullopt);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(std::string(card->name), "Visa");
+
+    // Without an account of the kind nothing is selected and OK waits for a choice: no
+    // "Error locating account".
+    onNextDialog<CImportAccountDlg>([this](CImportAccountDlg& dialog) {
+        EXPECT_EQ(dialog.selectedName(), "");
+        EXPECT_FALSE(dialog.okButton()->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.list()->setCurrentRow(0);
+        EXPECT_TRUE(dialog.okButton()->isEnabled());
+        click(dialog, "OK");
+    });
+    EXPECT_EQ(chooser.chooseAccount("", 'A', std::nullopt), checking);
+    EXPECT_TRUE(ui.takeMessages().empty());
+}
+
 } // namespace

@@ -89,6 +89,26 @@ TEST_F(ImportExportDialogsTest, ImportRunsWithTheChosenFormatAndClosesOnSuccess)
     EXPECT_EQ(checking->balance, -5);
 }
 
+TEST_F(ImportExportDialogsTest, TheImportSaysWhyRecordsWereLeftOut)
+{
+    // The first record has no category and is skipped; the next record's category is its own.
+    confirmer.expect(ConfirmAnswer::Skip);
+    QifImport import(ledger, store, ui, views, formats, chooser, confirmer);
+    CImportQifDlg dialog(import);
+    dialog.show();
+    type(dialog.fileEdit(),
+         (std::filesystem::path(KESTRAVA_TEST_DATA) / "exchange" / "written" / "skip_then_category.qif").string());
+    QTest::mouseClick(button(dialog, "importButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(ui.takeMessages(),
+              (std::vector<std::string> { "2 transactions imported. \n\nNote: You may want to create budget "
+                                          "transactions for any expense accounts that you created during the import "
+                                          "process.\n\n1 skipped when asked for a missing category" }));
+    EXPECT_EQ(checking->balance, -12);
+    ASSERT_FALSE(views.hints.empty());
+    EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
+}
+
 TEST_F(ImportExportDialogsTest, ExportListsAccountsByTypeAndWritesTheFile)
 {
     addAccount("Visa", 'V');

@@ -1,8 +1,11 @@
 #include "exchange/StatementAssociation.h"
 #include "exchange/StatementImport.h"
+#include "exchange/ui/CImportAccountDlg.h"
 #include "exchange/ui/CImportStatementDlg.h"
+#include "exchange/ui/CNewImportAccountDlg.h"
 #include "exchange/ui/CQfxFileTypeDlg.h"
 #include "exchange/ui/CStatementImportDlg.h"
+#include "exchange/ui/DialogImportAccountChooser.h"
 #include "exchange/ui/StatementFileAssociation.h"
 
 #include "core/SettingsStore.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -134,7 +138,8 @@ TEST_F(StatementImportDialogTest, OkSkipAndBackThroughTheButtons)
     });
     CStatementImportDlg::run(import, formats, settings, nullptr);
     EXPECT_EQ(seen, std::vector<std::string> { "Kiosk" });
-    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "1 Transactions imported" });
+    EXPECT_EQ(ui.takeMessages(),
+              std::vector<std::string> { "1 Transactions imported\n\n1 skipped beside a similar transaction" });
     EXPECT_EQ(import.importedCount(), 1);
     EXPECT_EQ(list[0].imported_trn, nullptr);
     ASSERT_NE(list[1].imported_trn, nullptr);
@@ -157,6 +162,40 @@ TEST_F(StatementImportDialogTest, EscapeAsksBeforeItStops)
     CStatementImportDlg::run(import, formats, settings, nullptr);
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_TRUE(import.closed());
+}
+
+TEST_F(StatementImportDialogTest, AnAccountCreatedInTheChooserIsListedAndSelected)
+{
+    StatementList list { record("A", "-4.00", "20050601", "Kiosk") };
+    list[0].acct_type = "CC";
+    DialogImportAccountChooser dialogs(db.accounts, ui, store, nullptr);
+    StatementImport import(ledger, formats, ui, clock, dialogs, remembered, list);
+    // Select account > Create New Account > "Amex Card", Credit Card, OK; then the statement dialog.
+    const auto confirm = [](CStatementImportDlg& dialog) {
+        EXPECT_EQ(child<QLabel>(dialog, "target").text(), "Amex Card");
+        auto& account = child<QComboBox>(dialog, "account");
+        EXPECT_NE(account.findText("Amex Card"), -1);
+        EXPECT_EQ(account.currentText(), "Amex Card");
+        auto& source = child<QComboBox>(dialog, "source");
+        source.setCurrentIndex(source.findText("Food"));
+        click(dialog, "okButton");
+    };
+    onNextDialog<CImportAccountDlg>([&](CImportAccountDlg& select) {
+        onNextDialog<CNewImportAccountDlg>([&](CNewImportAccountDlg& create) {
+            EXPECT_TRUE(create.findChild<QRadioButton*>("creditCardButton")->isChecked());
+            QTest::keyClicks(create.nameEdit(), "Amex Card");
+            onNextDialog<CStatementImportDlg>(confirm);
+            QTest::keyClick(&create, Qt::Key_Return);
+        });
+        QTest::mouseClick(select.createButton(), Qt::LeftButton);
+    });
+    CStatementImportDlg::run(import, formats, settings, nullptr);
+    const AccountRecord* amex = account("Amex Card");
+    ASSERT_NE(amex, nullptr);
+    EXPECT_EQ(amex->type, 'V');
+    ASSERT_NE(list[0].imported_trn, nullptr);
+    EXPECT_EQ(list[0].imported_trn->acc, amex->acc_no);
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "1 Transactions imported" });
 }
 
 TEST(ImportBankingStatementDialogTest, BrowseFillsThePathAndImportHandsItOver)

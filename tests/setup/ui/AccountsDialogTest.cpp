@@ -10,9 +10,11 @@
 #include "tests/support/FakeUserInterface.h"
 #include "tests/support/MemoryRecordStore.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -273,3 +275,35 @@ TEST_F(AccountsDialogTest, Screenshot)
 }
 
 } // namespace
+
+TEST_F(AccountsDialogTest, OlderWindows1252NamesShowAsLettersAndTypedNamesAreCutAtACharacterBoundary)
+{
+    AccountRecord& old = stored("D\xE9penses caf\xE9", 'E');
+    AccountRecord& bank = stored("Bank", 'B');
+    setField(old.acc_number,
+             "N\xB0 12\x96"
+             "34");
+    open(old);
+    EXPECT_EQ(rowTexts(), (QStringList { "Bank", "Dépenses café" }));
+    EXPECT_EQ(find<QLineEdit>("nameEdit")->text(), "Dépenses café");
+    EXPECT_EQ(find<QLineEdit>("accountNumberEdit")->text(), "N° 12–34");
+    // Moving on without a change keeps the older bytes.
+    list()->setCurrentRow(0);
+    EXPECT_EQ(std::string(old.name), "D\xE9penses caf\xE9");
+    EXPECT_EQ(std::string(old.acc_number),
+              "N\xB0 12\x96"
+              "34");
+
+    // 25 "ö" typed (key events with their text, as a keyboard layout sends them) are 50 bytes: the
+    // name keeps the 12 that fit whole.
+    QLineEdit* name = find<QLineEdit>("nameEdit");
+    name->selectAll();
+    for (int i = 0; i < 25; ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0xF6)));
+        QApplication::sendEvent(name, &press);
+    }
+    ASSERT_EQ(name->text(), QString(25, QChar(0xF6)));
+    list()->setCurrentRow(1);
+    EXPECT_EQ(std::string(bank.name), QString(12, QChar(0xF6)).toStdString());
+    EXPECT_EQ(rowTexts().count(QString(12, QChar(0xF6))), 1);
+}
