@@ -527,10 +527,12 @@ CsvDetection detectCsvMapping(std::string_view text)
     std::size_t width = shape;
     for (const CsvRow& row : rows)
         width = std::max(width, std::min(row.fields.size(), shape + 2));
+    // The date column is judged on the first rows shaped like records: enough to decide, cheap on a large file.
+    constexpr std::size_t kJudged = 2000;
     std::vector<CsvRow> shaped;
-    for (const CsvRow& row : rows)
-        if (row.fields.size() + 1 >= shape)
-            shaped.push_back(row);
+    for (std::size_t r = 0; r < rows.size() && shaped.size() < kJudged; ++r)
+        if (rows[r].fields.size() + 1 >= shape)
+            shaped.push_back(rows[r]);
     m.dateColumn = chooseDateColumn(shaped, width);
     if (m.dateColumn < 0)
         return d;
