@@ -64,11 +64,11 @@ namespace {
             const std::optional<CsvMapping> saved = profiles.byName(*name);
             if (!saved)
                 return "No saved CSV mapping is called " + *name + " (see csv-profiles)";
-            mapping = *saved;
+            mapping = csvMappingForFile(*saved, detected.mapping);
             undecided = false;
         } else if (const std::optional<CsvMapping> known = profiles.byFingerprint(detected.mapping.fingerprint);
                    known && !detected.mapping.fingerprint.empty()) {
-            mapping = *known;
+            mapping = csvMappingForFile(*known, detected.mapping);
             undecided = false;
             c.err() << "Reading " << a.positional()[1] << " with the saved mapping " << known->name << '\n';
         }

@@ -178,6 +178,18 @@ std::optional<CsvMapping> CsvMapping::deserialize(const std::string& name, const
     return m;
 }
 
+CsvMapping csvMappingForFile(const CsvMapping& saved, const CsvMapping& detected)
+{
+    CsvMapping m = saved;
+    if (!detected.fingerprint.empty() && detected.fingerprint == saved.fingerprint
+        && detected.separator == saved.separator) {
+        m.skipBefore = detected.skipBefore;
+        m.hasHeader = detected.hasHeader;
+        m.skipAfter = detected.skipAfter;
+    }
+    return m;
+}
+
 std::string csvHeaderFingerprint(const std::vector<std::string>& header)
 {
     // FNV-1a over the cells as compared: the same header gives the same text, whatever its padding.

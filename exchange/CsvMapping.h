@@ -50,6 +50,11 @@ struct CsvMapping
     static std::optional<CsvMapping> deserialize(const std::string& name, const std::string& text);
 };
 
+/// A saved mapping applied to a file: where the header row and the totals are is the file's own (a
+/// longer or shorter preamble, a trailer or none) when the file's header is the one the mapping was
+/// made for.
+CsvMapping csvMappingForFile(const CsvMapping& saved, const CsvMapping& detected);
+
 /// A fingerprint of a header row: its cells without blanks at the ends and without case, so that the
 /// same bank's next export is recognised.
 std::string csvHeaderFingerprint(const std::vector<std::string>& header);

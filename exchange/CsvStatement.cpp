@@ -240,6 +240,17 @@ CsvStatement csvStatement(const std::vector<CsvRow>& rows, const CsvMapping& m, 
         chainEnd = r;
         amounts.push_back(*amount);
     }
+    // A row left out as a total that reads as a record may be the last record of a file whose trailer
+    // is shorter than the mapping expects: the person decides, it is not dropped without a word.
+    for (std::size_t r = layout.end; r < rows.size(); ++r) {
+        const CsvRow& row = rows[r];
+        CsvStatement scratch;
+        RowReader quiet(m, layout, scratch);
+        if (readCsvDate(row.field(m.dateColumn), m.dateOrder) && quiet.amount(row))
+            out.problems.push_back("Line " + std::to_string(row.line)
+                                   + " is left out as a row of totals but reads as a record: check the rows of "
+                                     "totals at the end");
+    }
     if (m.balanceColumn >= 0 && out.problems.empty())
         checkBalance(rows, m, layout, rowOf, amounts, out);
     return out;

@@ -42,7 +42,8 @@ namespace {
         CsvDetection detection = detectCsvMapping(file.text);
         CsvProfiles profiles(context.settings);
         if (!detection.mapping.fingerprint.empty())
-            if (std::optional<CsvMapping> known = profiles.byFingerprint(detection.mapping.fingerprint)) {
+            if (std::optional<CsvMapping> saved = profiles.byFingerprint(detection.mapping.fingerprint)) {
+                const std::optional<CsvMapping> known = csvMappingForFile(*saved, detection.mapping);
                 if (!context.ui.askYesNo("This file is read with the saved mapping " + known->name
                                          + ".\n\nChange the mapping first?"))
                     return known;

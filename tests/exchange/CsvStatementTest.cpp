@@ -206,3 +206,30 @@ namespace {
 
 } // namespace
 } // namespace kestrava
+
+namespace kestrava {
+namespace {
+
+    TEST(CsvSavedMappingTest, TheFileSaysWhereItsHeaderAndTotalsAre)
+    {
+        const CsvDetection first = detectCsvMapping("Account 1;;\nDate;Text;Amount\n01.02.2020;a;-1,00\n"
+                                                    "02.02.2020;b;-2,00\nTotal;;-3,00\n");
+        ASSERT_EQ(first.mapping.skipAfter, 1);
+        // The next export has a longer preamble and no totals: its last record is not left out.
+        const std::string next = "Account 1;;\nPeriod;;\nDate;Text;Amount\n03.02.2020;c;-1,00\n04.02.2020;d;-2,00\n";
+        const CsvDetection detected = detectCsvMapping(next);
+        const CsvMapping m = csvMappingForFile(first.mapping, detected.mapping);
+        const CsvStatement s = csvStatement(detected.rows, m, "acct");
+        EXPECT_EQ(s.records.size(), 2u);
+        EXPECT_TRUE(s.problems.empty());
+
+        // Applied as it was saved, the last record would be taken for a total: that is said, not done quietly.
+        const CsvStatement asSaved = csvStatement(csvRowsFor(next, first.mapping), first.mapping, "acct");
+        ASSERT_FALSE(asSaved.problems.empty());
+        EXPECT_EQ(asSaved.problems.back(),
+                  "Line 5 is left out as a row of totals but reads as a record: check the rows "
+                  "of totals at the end");
+    }
+
+} // namespace
+} // namespace kestrava
