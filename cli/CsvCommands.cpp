@@ -76,7 +76,6 @@ namespace {
             if (std::string problem = setCsvMappingOption(mapping, nullptr, "skip", *skip); !problem.empty())
                 return problem;
             mapping.hasHeader = true;
-            mapping.skipAfter = 0;
         }
         rows = csvRowsFor(file.text, mapping);
         const CsvLayout layout = csvLayout(rows, mapping);
