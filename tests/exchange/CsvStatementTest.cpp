@@ -233,3 +233,22 @@ namespace {
 
 } // namespace
 } // namespace kestrava
+
+namespace kestrava {
+namespace {
+
+    TEST(CsvStatementTextTest, ALongDescriptionIsCutAtACharacterBoundary)
+    {
+        std::string umlauts = "a"; // the 126th byte falls inside an "ö"
+        for (int i = 0; i < 70; ++i)
+            umlauts += "\xC3\xB6";
+        const CsvDetection d = detectCsvMapping("\xEF\xBB\xBF"
+                                                "Date,Description,Amount\n13/02/2020,"
+                                                + umlauts + ",-1.00\n14/02/2020,x,1.00\n");
+        const CsvStatement s = csvStatement(d.rows, d.mapping, "acct");
+        ASSERT_EQ(s.records.size(), 2u);
+        EXPECT_EQ(s.records[0].payee_name, umlauts.substr(0, 125));
+    }
+
+} // namespace
+} // namespace kestrava
