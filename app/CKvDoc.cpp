@@ -93,6 +93,13 @@ void CKvDoc::setDateRange(const DateRange& range)
     updateViews(nullptr, 0, -1, CKvHint::hintReload);
 }
 
+void CKvDoc::formatsChanged()
+{
+    if (m_host)
+        m_host->dateRangeChanged();
+    updateViews(nullptr, 0, -1, CKvHint::hintReload);
+}
+
 bool CKvDoc::canChange()
 {
     // A long operation under way owns the records until it ends.
@@ -118,16 +125,45 @@ TransactionRecord* CKvDoc::newTransactionAt(AccountRecord& account, int row)
     return ledger().newTransactionAt(account, row);
 }
 
+namespace {
+
+    /// The accounts besides the owner that a transaction (with its split members) books to.
+    std::vector<int> otherAccountsOf(const Database& db, const TransactionRecord& t, int owner)
+    {
+        std::vector<int> others;
+        const auto add = [&others, owner](int accountNo) {
+            if (accountNo > 0 && accountNo != owner
+                && std::find(others.begin(), others.end(), accountNo) == others.end())
+                others.push_back(accountNo);
+        };
+        add(t.src_acc);
+        if (t.is_split) {
+            for (const auto& member : db.transactions.records()) {
+                if (member->isSplitMember() && member->split_owner == t.trn_no) {
+                    add(member->acc);
+                    add(member->src_acc);
+                }
+            }
+        }
+        return others;
+    }
+
+} // namespace
+
 void CKvDoc::removeTransaction(AccountRecord& account, TransactionRecord& t, int row)
 {
     if (!isOpen())
         return;
     const int source = t.src_acc;
+    const std::vector<int> others = otherAccountsOf(database(), t, account.acc_no);
     // The account book computes its running balances again from the row on, told by the hint.
     ledger().deleteTransaction(&account, t);
     if (m_bookHook)
         m_bookHook->refreshAccountEntry(source);
     updateViews(nullptr, account.acc_no, row, CKvHint::hintAccountChanged);
+    // The other side of the transaction changed as much: its rows in the other windows are redrawn.
+    for (int other : others)
+        updateViews(nullptr, other, -1, CKvHint::hintAccountChanged);
 }
 
 AccountRecord* CKvDoc::currentAccountRecord()

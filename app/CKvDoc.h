@@ -79,6 +79,8 @@ public:
     const DateRange& dateRange() const { return m_session.db().range; }
     /// Sets the range, rebuilds the accounts in range, recalculates and reloads every view.
     void setDateRange(const DateRange& range);
+    /// The formats of dates or amounts changed: every view and the range labels show them anew.
+    void formatsChanged();
     /// Months back of the default range, from the open database (0 = from the earliest date).
     int defaultRangeMonths() const;
     std::string fromLabel() const { return formats().fromLabel(dateRange()); }

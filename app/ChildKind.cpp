@@ -29,7 +29,7 @@ std::string childTitle(ChildKind kind)
     case ChildKind::AccountSummaries:
         return "Account Summaries";
     case ChildKind::NetWorth:
-        return "Net Worth Summary";
+        return "NetWorth";
     case ChildKind::Graphs:
         return "Graphs";
     case ChildKind::SearchResults:

@@ -1,7 +1,6 @@
 #include "ProgramOptions.h"
 
 #include "CKvDoc.h"
-#include "core/Hint.h"
 #include "core/SettingsStore.h"
 #include "core/UserInterface.h"
 #include "storage/Backup.h"
@@ -56,7 +55,7 @@ bool storeProgramOptions(CKvDoc& doc, const ProgramOptions& options)
     const bool stored = database.store(doc.session().files(), doc.session().verifier());
     doc.formats().setFixedMode(!database.regionalFormats);
     storeUserSettings(doc, options);
-    doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);
+    doc.formatsChanged();
     return stored;
 }
 

@@ -97,18 +97,50 @@ bool BudgetSetup::checkBudgetDate(DateValue date)
     return true;
 }
 
+bool BudgetSetup::hasBudgetOn(DateValue date) const
+{
+    // The same date as the user reads it; only the transactions within a day of it are formatted.
+    const std::string wanted = m_formats.formatDate(date);
+    for (const TransactionRecord* t : m_db.transactions.records()) {
+        if (touchesBudget(*t) && t->trn_no != 0 && t->date > date - kDay && t->date < date + kDay
+            && m_formats.formatDate(t->date) == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool BudgetSetup::confirmBudgetDate(DateValue date)
+{
+    return !hasBudgetOn(date)
+        || m_ui.askOkCancel("Budget transactions for " + m_formats.formatDate(date)
+                            + " already exist. Create them again?");
+}
+
 int BudgetSetup::doBudget(DateValue date, const std::vector<AccountRecord*>& rows)
 {
+    // Every envelope is funded or none: a failure or a crash part way leaves the files as before,
+    // so that doing the budget again never funds an envelope twice.
     int created = 0;
+    const int listed = m_db.transactions.size();
+    if (!m_store.beginBatch())
+        return 0;
+    bool stored = true;
     {
         WaitCursor wait(m_ui);
         for (AccountRecord* account : rows) {
             if (account->budget_amt == 0)
                 continue;
-            if (!m_ledger.budgetAllocation(date, *account))
+            if (!m_ledger.budgetAllocation(date, *account)) {
+                stored = false;
                 break;
+            }
             ++created;
         }
+    }
+    if (!m_store.endBatch(stored)) {
+        if (m_db.transactions.size() > listed)
+            m_ledger.dropNewSince(listed);
+        created = 0;
     }
     m_ui.showNotice(std::to_string(created) + " Budget Transactions Created");
     return created;
@@ -138,7 +170,9 @@ int BudgetSetup::undoBudget(DateValue day)
             if (!t)
                 continue;
             m_ledger.rehome(budget, *t);
-            m_ledger.deleteTransaction(&budget, *t);
+            // Each deletion is stored as it is made: Undo Budget stopped part way finishes when run again.
+            if (!m_ledger.deleteTransaction(&budget, *t))
+                break;
             ++removed;
         }
     }

@@ -55,6 +55,10 @@ public:
     /// One budget transaction on the date for each listed account with a budget amount; stops at
     /// the first refusal. Reports and returns the number created.
     int doBudget(DateValue date, const std::vector<AccountRecord*>& rows);
+    /// Whether budget transactions are dated on that day already.
+    bool hasBudgetOn(DateValue date) const;
+    /// True when the date has no budget transactions yet, or the user agrees to a second set.
+    bool confirmBudgetDate(DateValue date);
     /// Removes every transaction of that day between BUDGET and another account (inside the range),
     /// reports the number, then recalculates. Returns the number removed.
     int undoBudget(DateValue day);

@@ -88,6 +88,24 @@ void ScheduledEngine::stepNextDate(ScheduledRecord& record)
 
 bool ScheduledEngine::executeScheduled(ScheduledRecord& record)
 {
+    // The occurrence's transaction and the record's step are one change of the files: a failure
+    // or a crash between them leaves neither, and the occurrence stays due.
+    DatabaseFiles& files = m_session.files();
+    const int listed = m_session.db().transactions.size();
+    const ScheduledRecord before = record;
+    if (!files.beginBatch())
+        return false;
+    if (createOccurrence(record) && files.endBatch(true))
+        return true;
+    files.endBatch(false);
+    record = before;
+    if (m_session.db().transactions.size() > listed)
+        m_session.ledger().dropNewSince(listed);
+    return false;
+}
+
+bool ScheduledEngine::createOccurrence(ScheduledRecord& record)
+{
     Ledger& ledger = m_session.ledger();
     AccountTable& accounts = m_session.db().accounts;
     UserInterface& ui = m_session.ui();
@@ -119,7 +137,8 @@ bool ScheduledEngine::executeScheduled(ScheduledRecord& record)
 
     const double ownerBefore = owner->balance;
     const double sourceBefore = source->balance;
-    ledger.rebalance(*owner, *t, previous, FlagNew | FlagActiveBook);
+    if (!ledger.rebalance(*owner, *t, previous, FlagNew | FlagActiveBook))
+        return false;
     for (const auto& [account, before] : { std::pair { owner, ownerBefore }, std::pair { source, sourceBefore } }) {
         if (before >= 0 && account->balance < 0)
             ui.showMessage(fixedText("Warning: Scheduled Transaction caused account %s to be overdrawn",
@@ -134,8 +153,7 @@ bool ScheduledEngine::executeScheduled(ScheduledRecord& record)
         record.next_date = 0;
     else
         stepNextDate(record);
-    m_session.files().writeScheduled(record);
-    return true;
+    return m_session.files().writeScheduled(record);
 }
 
 bool ScheduledEngine::confirmOccurrence(ScheduledRecord& record, TransactionConfirmer& confirmer, bool& cancelled)
@@ -174,8 +192,9 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
     int created = 0;
     bool anyDue = false;
     bool cancelled = false;
+    bool stopped = false;
     m_failures = 0;
-    for (int i = 0; i < table.count() && !cancelled; ++i) {
+    for (int i = 0; i < table.count() && !cancelled && !stopped; ++i) {
         ScheduledRecord& record = table.at(i);
         while (isScheduledDue(record)) {
             anyDue = true;
@@ -189,8 +208,11 @@ int ScheduledEngine::runDueScheduled(bool confirmAll, TransactionConfirmer& conf
             if ((confirmAll || record.confirm == 1) && !confirmOccurrence(record, confirmer, cancelled))
                 break;
             const DateValue stepped = record.next_date;
+            const int writeFailures = m_session.files().writeFailures();
             if (!executeScheduled(record)) {
                 ++m_failures;
+                // Where the files could not take an occurrence (a full disk) the others would fail too.
+                stopped = m_session.files().writeFailures() != writeFailures;
                 break;
             }
             ++created;

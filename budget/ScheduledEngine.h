@@ -28,10 +28,12 @@ public:
     /// Due from 00:00 local time on its date; a disabled record (date 0) never is.
     bool isScheduledDue(const ScheduledRecord& record) const;
     int countDueScheduled() const;
-    /// Creates one occurrence and steps the record; false leaves the record due.
+    /// Creates one occurrence and steps the record, as one change of the files; false leaves the
+    /// record due and the files and tables as they were.
     bool executeScheduled(ScheduledRecord& record);
     /// Creates every due occurrence, asking the confirmer where the record or confirmAll says so,
-    /// and reports the count. Returns the number created.
+    /// and reports the count. Stops at the first occurrence that cannot be stored. Returns the
+    /// number created.
     int runDueScheduled(bool confirmAll, TransactionConfirmer& confirmer, ScheduledSelection* list = nullptr);
     /// Occurrences of the last run that could not be created (they stay due).
     int lastRunFailures() const { return m_failures; }
@@ -40,6 +42,8 @@ public:
     static void stepNextDate(ScheduledRecord& record);
 
 private:
+    /// The transaction of the occurrence and the record stepped, written; false at the first failure.
+    bool createOccurrence(ScheduledRecord& record);
     bool confirmOccurrence(ScheduledRecord& record, TransactionConfirmer& confirmer, bool& cancelled);
 
     DatabaseSession& m_session;

@@ -129,7 +129,9 @@ int cmdBudget(CliContext& c)
         const auto day = c.parseDate(*undoText, TimeOfDay::StartOfDay);
         if (!day)
             return ExitFailed;
+        const int failures = c.session().files().writeFailures();
         setup.undoBudget(*day);
+        done = c.session().files().writeFailures() == failures;
     }
     const bool ignoreOverexpensed = c.session().files().header().ignore_overexpensed != 0;
     const BudgetTotals totals = setup.computeTotals(*params, ignoreOverexpensed);

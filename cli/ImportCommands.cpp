@@ -141,8 +141,20 @@ namespace {
                 note = "default source " + *defaultSource + (note.empty() ? "" : "; " + note);
             }
             ui.last.clear();
+            const int writeFailures = c.session().files().writeFailures();
             import.ok(values);
             const TransactionRecord* stored = import.list()[index].imported_trn;
+            if (c.session().files().writeFailures() != writeFailures) {
+                // The files took no record (a full disk): the rest waits for a run that can store them,
+                // which finds the records stored so far by their FITIDs.
+                d.outcome = "refused";
+                d.reason = "not stored: " + ui.last;
+                while (!d.reason.empty() && d.reason.back() == '\n')
+                    d.reason.pop_back();
+                decisions.push_back(d);
+                import.skip();
+                return;
+            }
             if (stored && import.current() != index) {
                 d.outcome = "imported";
                 d.transaction = stored->trn_no;
@@ -245,7 +257,7 @@ if (!read) {
 }
 c.ledger().recalculate(true);
 print(c, decisions);
-return completed ? ExitDone : ExitFailed;
+return completed && c.session().files().writeFailures() == 0 ? ExitDone : ExitFailed;
 }
 
 } // namespace kestrava::cli

@@ -181,15 +181,19 @@ int cmdAdd(CliContext& c)
     }
     if (!a.value("check"))
         c.session().rules().proposeCheckNumber(*current, *t);
-    if (!c.ledger().rebalance(*current, *t, fresh, FlagNew | FlagActiveBook))
+    // The owner and its members are one change of the files: half a split would not add up.
+    DatabaseFiles& files = c.session().files();
+    if (split && !files.beginBatch())
         return ExitFailed;
+    if (!c.ledger().rebalance(*current, *t, fresh, FlagNew | FlagActiveBook)) {
+        files.endBatch(false);
+        return ExitFailed;
+    }
     // As in the account book, the check number used is the one the next proposal follows.
     c.ledger().recordCheckNumber(*current, *t);
     const int number = t->trn_no;
-    if (split && !addMembers(c, *current, *t, *parts)) {
-        // Half a split would not add up: the owner and the members already stored go again.
-        if (TransactionRecord* owner = c.db().transactions.findQuiet(number))
-            c.ledger().deleteTransaction(current, *owner);
+    if (split && (!addMembers(c, *current, *t, *parts) || !files.endBatch(true))) {
+        files.endBatch(false);
         return ExitFailed;
     }
     c.out() << number << '\n';

@@ -3,6 +3,7 @@
 #include "AccountTable.h"
 #include "Clock.h"
 #include "Database.h"
+#include "Hint.h"
 #include "UserInterface.h"
 
 #include <algorithm>
@@ -81,6 +82,17 @@ double Ledger::endingBalance(const AccountRecord& account)
 TransactionRecord* Ledger::newTransaction()
 {
     return m_db.transactions.newTransaction(m_ui, DateValue(m_clock.now()));
+}
+
+void Ledger::dropNewSince(int count)
+{
+    const bool dropped = m_db.transactions.size() > count;
+    while (m_db.transactions.size() > count)
+        m_db.transactions.removeLast();
+    recalculate(true);
+    // The views may show rows of the transactions that went.
+    if (dropped)
+        m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
 }
 
 TransactionRecord* Ledger::newTransactionAt(AccountRecord& account, int row)

@@ -103,8 +103,9 @@ public:
     /// the copy taken before t was changed in place (for a new one: as newTransaction() made it).
     bool rebalance(AccountRecord& account, TransactionRecord& t, const TransactionRecord& previous, unsigned flags);
     /// Deletes t (and a split owner's members); t is released unless it was never written and is
-    /// not the last transaction. The account may be none.
-    void deleteTransaction(AccountRecord* account, TransactionRecord& t);
+    /// not the last transaction. The account may be none. False, with t kept, when its deletion
+    /// could not be written (a member that could not be deleted keeps its owner too).
+    bool deleteTransaction(AccountRecord* account, TransactionRecord& t);
     bool moveTransaction(TransactionRecord& t, AccountRecord& target);
     bool toggleHighlight(AccountRecord& account, TransactionRecord& t);
     bool setReconciled(AccountRecord& account, TransactionRecord& t, bool value);
@@ -115,6 +116,9 @@ public:
     void recordCheckNumber(AccountRecord& account, const TransactionRecord& t);
     /// A new transaction dated now, appended to the transaction list and not yet written.
     TransactionRecord* newTransaction();
+    /// Forgets the transactions added after the list held `count` (a change the files undid) and
+    /// computes the balances and lists again.
+    void dropNewSince(int count);
     /// A new transaction of the account, placed in its book at the row (clamped to the rows).
     TransactionRecord* newTransactionAt(AccountRecord& account, int row);
 

@@ -9,7 +9,7 @@
 
 namespace kestrava {
 
-void Ledger::deleteTransaction(AccountRecord* account, TransactionRecord& t)
+bool Ledger::deleteTransaction(AccountRecord* account, TransactionRecord& t)
 {
     AccountTable& accounts = m_db.accounts;
     AccountRecord* owner = account ? account : accounts.byNumberStrict(t.acc, AccountTable::Cache::Owner);
@@ -19,7 +19,8 @@ void Ledger::deleteTransaction(AccountRecord* account, TransactionRecord& t)
             TransactionRecord* member = nextMember(*owner, t.trn_no, position);
             if (!member)
                 break;
-            deleteTransaction(owner, *member);
+            if (!deleteTransaction(owner, *member))
+                return false;
         }
     }
     if (t.file_pos == 0) {
@@ -30,15 +31,19 @@ void Ledger::deleteTransaction(AccountRecord* account, TransactionRecord& t)
             list.removeLast();
         else
             m_ui.showMessage("Internal Error during Transaction delete\n");
-        return;
+        return true;
+    }
+    // The deletion is stored first: a transaction whose deletion did not reach the file stays.
+    t.deleted = 1;
+    if (!m_store.writeTransaction(t)) {
+        t.deleted = 0;
+        return false;
     }
     if (owner)
         AccountTable::remove(*owner, t);
     AccountRecord* source = accounts.byNumberStrict(t.src_acc);
     if (source && source->acc_no > 0)
         AccountTable::remove(*source, t);
-    t.deleted = 1;
-    m_store.writeTransaction(t);
     if (owner)
         unapply(*owner, t, FlagDelete);
 
@@ -63,6 +68,7 @@ void Ledger::deleteTransaction(AccountRecord* account, TransactionRecord& t)
         if (AccountRecord* ownerAccount = accounts.byNumberStrict(splitOwner->acc, AccountTable::Cache::Owner))
             rebalance(*ownerAccount, *splitOwner, ownerCopy, FlagModified);
     }
+    return true;
 }
 
 bool Ledger::moveTransaction(TransactionRecord& t, AccountRecord& target)

@@ -14,6 +14,12 @@ public:
     virtual ~RecordStore() = default;
     virtual bool writeAccount(AccountRecord& account) = 0;
     virtual bool writeTransaction(TransactionRecord& transaction) = 0;
+
+    /// The writes up to endBatch() form one change of the files: a crash, or endBatch(false),
+    /// leaves none of them. False (after telling the user) when the change cannot start.
+    virtual bool beginBatch() { return true; }
+    /// True when the batch's writes are all kept; false when they were undone.
+    virtual bool endBatch(bool keep) { return keep; }
 };
 
 } // namespace kestrava

@@ -3,8 +3,12 @@
 #include "QifLineSource.h"
 #include "QifReader.h"
 
+#include "core/AccountRecord.h"
+#include "core/AccountTable.h"
+#include "core/Database.h"
 #include "core/Hint.h"
 #include "core/Ledger.h"
+#include "core/RecordStore.h"
 #include "core/UserInterface.h"
 
 #include <cstdio>
@@ -103,9 +107,59 @@ bool QifImport::importFile(const std::string& path, const QifImportOptions& opti
     return importStream(in, error ? 0 : static_cast<long long>(size), options);
 }
 
+QifImport::Before QifImport::remember() const
+{
+    Before before;
+    before.accounts = m_ledger.database().accounts.all();
+    for (const AccountRecord* account : before.accounts)
+        before.fields.push_back({ account->start_bal, account->reconcile, account->last_check_no });
+    before.transactions = m_ledger.database().transactions.size();
+    return before;
+}
+
+void QifImport::undo(const Before& before)
+{
+    // Dropping transactions tells the views; accounts alone that went are told here.
+    const bool accountsOnly = m_ledger.database().accounts.all().size() != before.accounts.size()
+        && m_ledger.database().transactions.size() == before.transactions;
+    m_ledger.database().accounts.restore(before.accounts);
+    for (std::size_t i = 0; i < before.accounts.size(); ++i) {
+        AccountRecord& account = *before.accounts[i];
+        account.start_bal = before.fields[i].start_bal;
+        account.reconcile = before.fields[i].reconcile;
+        account.last_check_no = before.fields[i].last_check_no;
+    }
+    m_ledger.dropNewSince(before.transactions);
+    if (accountsOnly)
+        m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
+    m_imported = 0;
+}
+
 bool QifImport::importStream(std::istream& in, long long size, const QifImportOptions& options)
 {
+    m_imported = 0;
     m_cancelled = false;
+    const Before before = remember();
+    if (!m_store.beginBatch())
+        return false;
+    const Ending ending = readAll(in, size, options);
+    if (!m_store.endBatch(ending == Ending::Whole)) {
+        undo(before);
+        // Nothing of an import that stopped is kept.
+        if (m_cancelled)
+            m_ui.showMessage("The QIF import was cancelled.\n\n" + summary(0, m_counts));
+        else if (ending != Ending::AtOnce)
+            m_ui.showNotice(summary(0, m_counts));
+        return false;
+    }
+    m_ledger.recalculate(true);
+    m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
+    m_ui.showNotice(summary(m_imported, m_counts));
+    return true;
+}
+
+QifImport::Ending QifImport::readAll(std::istream& in, long long size, const QifImportOptions& options)
+{
     WaitCursor wait(m_ui);
     m_ui.setStatus("Importing QIF file...");
     m_counts = QifImportCounts();
@@ -147,19 +201,9 @@ bool QifImport::importStream(std::istream& in, long long size, const QifImportOp
     m_imported = reader.imported();
     m_ui.setProgress(0, 0);
     m_ui.resetStatus();
-    // Records stored before the import ended at once stay: the balances and views must show them.
-    m_ledger.recalculate(true);
-    m_views.updateViews(CKvHint { CKvHint::hintReload, -1, 0 });
-    if (reader.endedAtOnce()) {
-        if (m_imported > 0)
-            m_ui.showNotice(summary(m_imported, m_counts));
-        return false;
-    }
-    if (m_cancelled)
-        m_ui.showMessage("The QIF import was cancelled.\n\n" + summary(m_imported, m_counts));
-    else
-        m_ui.showNotice(summary(m_imported, m_counts));
-    return !reader.aborted();
+    if (reader.endedAtOnce())
+        return Ending::AtOnce;
+    return reader.aborted() ? Ending::Aborted : Ending::Whole;
 }
 
 } // namespace kestrava

@@ -2,12 +2,15 @@
 
 #include "core/DateValue.h"
 
+#include <cstdint>
 #include <functional>
 #include <istream>
 #include <string>
+#include <vector>
 
 namespace kestrava {
 
+struct AccountRecord;
 class Formats;
 class ImportAccountChooser;
 class Ledger;
@@ -72,8 +75,9 @@ struct QifImportCounts
 inline constexpr const char* kQifImportDateFormats[]
     = { "MM/dd/yy", "MM/dd/yyyy", "dd/MM/yy", "dd/MM/yyyy", "dd/MMM/yyy" };
 
-/// Reads a QIF file into the open database in one pass: every finished record is stored at once,
-/// so a later failure never undoes earlier records. Accounts are found or created by the names in
+/// Reads a QIF file into the open database in one pass, as one change of the files: an import that
+/// fails, is aborted or cancelled, or is cut by a crash leaves the database as it was, so that
+/// importing the file again never doubles a record. Accounts are found or created by the names in
 /// the file; the chooser picks a section's account when the file does not name it, and the
 /// confirmer is asked about records without a category.
 class QifImport
@@ -87,18 +91,43 @@ public:
     /// The same for QIF text from a stream.
     bool importStream(std::istream& in, long long size, const QifImportOptions& options);
 
-    /// Records stored by the last import (split members not counted).
+    /// Records stored by the last import (split members not counted); 0 after a failure.
     int imported() const { return m_imported; }
     const QifImportCounts& counts() const { return m_counts; }
     /// Told about every record as it ends.
     void onRecord(std::function<void(const QifRecordOutcome&)> listener) { m_listener = std::move(listener); }
-
-    /// Asks the import under way to stop at its next line, the way a failing line stops it.
+    /// Asks the import under way to stop at its next line, the way a failing line stops it: all it
+    /// stored is undone.
     void cancel() { m_cancel = true; }
     /// Whether the last import stopped because it was cancelled (here or through the UserInterface).
     bool cancelled() const { return m_cancelled; }
 
 private:
+    /// What an import may change of the accounts already there, to be put back when it is undone.
+    struct AccountFields
+    {
+        double start_bal;
+        char reconcile;
+        std::int16_t last_check_no;
+    };
+    struct Before
+    {
+        std::vector<AccountRecord*> accounts;
+        std::vector<AccountFields> fields;
+        int transactions = 0;
+    };
+    Before remember() const;
+    enum class Ending
+    {
+        Whole, ///< every line read
+        Aborted, ///< stopped at a line (told the user)
+        AtOnce, ///< stopped without a word (the account choice was cancelled)
+    };
+    /// The lines of the file, each record stored as it ends.
+    Ending readAll(std::istream& in, long long size, const QifImportOptions& options);
+    /// The tables as they were before the import, after the files were put back.
+    void undo(const Before& before);
+
     Ledger& m_ledger;
     RecordStore& m_store;
     UserInterface& m_ui;

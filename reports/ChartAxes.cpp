@@ -34,15 +34,23 @@ namespace {
         return { build.originX() + along, build.originY() };
     }
 
+    /// A length in screen pixels on the canvas (a page counts several pixels to one).
+    int scaled(const ChartBuild& build, int pixels)
+    {
+        return pixels * std::max(build.options.pixel, 1);
+    }
+
     void addTicks(ChartBuild& build, bool vertical, int spacing, int count)
     {
+        const int before = scaled(build, kTickBefore);
+        const int past = scaled(build, kTickPast);
         for (int i = 0; i <= count; ++i) {
             if (vertical) {
                 const ChartPoint at = onVerticalAxis(build, i * spacing);
-                build.scene.add(line(ChartPart::Tick, { at.x - kTickBefore, at.y }, { at.x + kTickPast, at.y }));
+                build.scene.add(line(ChartPart::Tick, { at.x - before, at.y }, { at.x + past, at.y }));
             } else {
                 const ChartPoint at = onHorizontalAxis(build, i * spacing);
-                build.scene.add(line(ChartPart::Tick, { at.x, at.y - kTickBefore }, { at.x, at.y + kTickPast }));
+                build.scene.add(line(ChartPart::Tick, { at.x, at.y - before }, { at.x, at.y + past }));
             }
         }
     }
@@ -50,12 +58,12 @@ namespace {
     // Labels left of a vertical axis end a little before it, within the left margin.
     ChartText labelLeftOfAxis(const ChartBuild& build, ChartPart part, std::string text, int along)
     {
-        const int width = std::max(1, build.layout.left - kLabelClipMargin);
+        const int width = std::max(1, build.layout.left - scaled(build, kLabelClipMargin));
         const ChartPoint at = onVerticalAxis(build, along);
         ChartText label;
         label.part = part;
         label.text = std::move(text);
-        label.box = { at.x - kLabelGap - width, at.y - build.layout.ch / 2, width, build.layout.ch };
+        label.box = { at.x - scaled(build, kLabelGap) - width, at.y - build.layout.ch / 2, width, build.layout.ch };
         label.align = ChartAlign::Right;
         label.middle = true;
         label.clip = true;
@@ -69,7 +77,8 @@ namespace {
         ChartText label;
         label.part = part;
         label.text = std::move(text);
-        label.box = { at.x - width / 2, at.y + kLabelGap + line * build.layout.ch, width, build.layout.ch };
+        label.box
+            = { at.x - width / 2, at.y + scaled(build, kLabelGap) + line * build.layout.ch, width, build.layout.ch };
         label.align = ChartAlign::Centre;
         label.clip = true;
         return label;
@@ -109,7 +118,7 @@ namespace {
         label.text = shortenedTurnedLabel(build, text);
         label.font = ChartFontRole::Bold;
         label.angle = kTurnedAngle;
-        label.pivot = { at.x - static_cast<int>(std::lround(0.8 * height)), at.y + kLabelGap };
+        label.pivot = { at.x - static_cast<int>(std::lround(0.8 * height)), at.y + scaled(build, kLabelGap) };
         const int width = build.metrics.width(ChartFontRole::Bold, label.text);
         label.box = { label.pivot.x - width, label.pivot.y, width, height };
         label.align = ChartAlign::Right;

@@ -157,7 +157,7 @@ ChartScene buildChartScene(const ChartGrid& grid, ChartType type, const ChartRec
         || grid.values.size() < static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.columns))
         return {};
     ChartBuild build { grid, type, plot, metrics, options, {}, {}, {} };
-    build.layout = computeChartLayout(grid, type, plot.width, plot.height, metrics);
+    build.layout = computeChartLayout(grid, type, plot.width, plot.height, metrics, options.pixel);
     build.scale = computeChartScale(grid, type);
     addChartOfType(build);
     return std::move(build.scene);

@@ -12,6 +12,8 @@ struct ChartOptions
 {
     std::string currencySymbol; ///< its first character leads the value labels; '$' when empty
     bool grouping = true; ///< ',' between groups of three digits
+    /// Canvas pixels to one screen pixel: ticks and gaps grow with the fonts and pens on a page.
+    int pixel = 1;
 };
 
 /// A chart's figures and texts for the plot rectangle `plot`: all the geometry of the chart,

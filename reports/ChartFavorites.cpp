@@ -49,8 +49,9 @@ int ChartFavorites::add(const std::string& title, const ChartParameters& setting
     }
     if (chosen < 0)
         return -1;
-    const auto dateOf = [&formats](const std::string& text) {
-        return text.empty() ? DateValue(0) : formats.parseUserDate(text, TimeOfDay::StartOfDay);
+    // Read as the chart reads them: the last day counts whole.
+    const auto dateOf = [&formats](const std::string& text, TimeOfDay mode) {
+        return text.empty() ? DateValue(0) : formats.parseUserDate(text, mode);
     };
     ChartFavorite& f = at(chosen);
     std::memset(&f, 0, sizeof f);
@@ -58,8 +59,8 @@ int ChartFavorites::add(const std::string& title, const ChartParameters& setting
     f.columns = settings.columns;
     f.rows = settings.rows;
     f.dates = settings.dates;
-    f.from = dateOf(settings.fromText);
-    f.to = dateOf(settings.toText);
+    f.from = dateOf(settings.fromText, TimeOfDay::StartOfDay);
+    f.to = dateOf(settings.toText, TimeOfDay::EndOfDay);
     f.account = settings.account;
     f.expense_mode = settings.expenseMode;
     f.show_legend = settings.showLegend ? 1 : 0;
@@ -84,6 +85,7 @@ bool ChartFavorites::moveUp(int entry)
     if (entry <= 0 || entry >= kCount)
         return false;
     std::swap(at(entry), at(entry - 1));
+    m_writeHeader();
     return true;
 }
 
@@ -93,6 +95,7 @@ bool ChartFavorites::moveDown(int entry)
     if (entry < 0 || entry + 1 >= kCount || nameOf(entry + 1).empty())
         return false;
     std::swap(at(entry), at(entry + 1));
+    m_writeHeader();
     return true;
 }
 
@@ -122,6 +125,9 @@ ChartParameters ChartFavorites::apply(int entry, std::int64_t now, const Formats
     p.to = f.to;
     p.fromText = f.from == 0 ? std::string() : formats.formatDate(f.from);
     p.toText = f.to == 0 ? std::string() : formats.formatDate(f.to);
+    // Favourites saved with their last day at midnight still cover that day.
+    if (p.dates == DatesCustom && !p.toText.empty())
+        p.to = formats.parseUserDate(p.toText, TimeOfDay::EndOfDay);
     p.account = f.account;
     p.showLegend = f.show_legend != 0;
     p.type = chartTypeOf(f.chart_type).value_or(ChartType::Bar3DVertical);

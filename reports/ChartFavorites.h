@@ -14,8 +14,8 @@ class Formats;
 class UserInterface;
 
 /// The chart favourites of the open database, kept in the account file header: 25 entries used
-/// in order, an empty name marking a free one. Adding, deleting and resetting write the header at
-/// once; moving entries changes only the header in memory.
+/// in order, an empty name marking a free one. Every change (adding, moving, deleting, resetting)
+/// writes the header at once.
 class ChartFavorites
 {
 public:
@@ -37,7 +37,8 @@ public:
 
     /// Saves the settings under the title (trimmed; an empty title saves nothing) in the first free
     /// entry, or in the first entry of that name when the user agrees to overwrite it. The dates are
-    /// read from the settings' texts at 00:00:00. The entry used, or -1 when nothing was saved.
+    /// read from the settings' texts as the chart reads them: from at 00:00:00, to at 23:59:59. The entry used, or -1
+    /// when nothing was saved.
     int add(const std::string& title, const ChartParameters& settings, const Formats& formats, UserInterface& ui);
     /// Removes the entry; the later ones move up and the last becomes free.
     bool remove(int entry);

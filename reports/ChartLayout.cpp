@@ -34,12 +34,12 @@ namespace {
         return std::min(widest, metrics.width(ChartFontRole::Bold, kLongestTurnedSample));
     }
 
-    bool labelsNeedTurning(const std::vector<std::string>& labels, int room, const ChartTextMetrics& metrics)
+    bool labelsNeedTurning(const std::vector<std::string>& labels, int room, const ChartTextMetrics& metrics, int pixel)
     {
         int needed = 0;
         // The last label is left out of the sum.
         for (std::size_t i = 0; i + 1 < labels.size(); ++i)
-            needed += metrics.width(ChartFontRole::Normal, labels[i]) + kLabelGap;
+            needed += metrics.width(ChartFontRole::Normal, labels[i]) + kLabelGap * pixel;
         return needed > room;
     }
 
@@ -117,7 +117,7 @@ int legendWidthChars(const std::vector<std::string>& labels, int entries, bool l
 }
 
 ChartLayout computeChartLayout(const ChartGrid& grid, ChartType type, int plotWidth, int plotHeight,
-                               const ChartTextMetrics& metrics)
+                               const ChartTextMetrics& metrics, int pixel)
 {
     ChartLayout layout;
     layout.cw = std::max(1, metrics.width(ChartFontRole::Normal, "0"));
@@ -139,7 +139,7 @@ ChartLayout computeChartLayout(const ChartGrid& grid, ChartType type, int plotWi
     const int room = layout.width - layout.left - layout.right - layout.legendWidth();
     const std::vector<std::string>& labels = categoryLabels(grid, type);
     if (hasHorizontalCategoryAxis(type) && static_cast<int>(labels.size()) == categoryCount(grid, type)
-        && labelsNeedTurning(labels, room, metrics)) {
+        && labelsNeedTurning(labels, room, metrics, std::max(pixel, 1))) {
         layout.turnedLabels = true;
         layout.extraRoom = turnedLabelRoom(labels, metrics);
     }

@@ -53,7 +53,8 @@ bool chartHasLegend(const ChartGrid& grid);
 /// for the swatch, one column for every 12 entries.
 int legendWidthChars(const std::vector<std::string>& labels, int entries, bool legendOn);
 
+/// `pixel` is the canvas pixels to a screen pixel (more than 1 on a page), for the gaps between labels.
 ChartLayout computeChartLayout(const ChartGrid& grid, ChartType type, int plotWidth, int plotHeight,
-                               const ChartTextMetrics& metrics);
+                               const ChartTextMetrics& metrics, int pixel = 1);
 
 } // namespace kestrava

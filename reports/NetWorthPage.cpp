@@ -89,7 +89,8 @@ std::string NetWorthPage::html(const std::vector<AccountRecord*>& accounts, bool
         page += "<tr title=\"Indicates one or more of your Expense accounts have a negative balance.\">"
                 "<td>Overexpenditure</td><b><td align=right><font color=red>"
             + amount(f.overexpenditure) + "</font></td></tr>";
-    if (f.creditCards != 0)
+    // Money is compared in cents: a sum left at 5.6e-17 by binary fractions is no balance at all.
+    if (Formats::roundToCents(f.creditCards) != 0)
         page += "<tr title=\"Money allocated to pay for credit card purchases\"><td>Credit cards</td>"
                 "<td align=right>"
             + amount(f.creditCards) + "</td></tr>";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountFile.h"
+#include "BatchJournal.h"
 #include "DatabaseLock.h"
 #include "DatabasePaths.h"
 #include "ScheduleFile.h"
@@ -32,7 +33,8 @@ public:
     void setNames(const std::string& path);
     const DatabasePaths& paths() const { return m_paths; }
 
-    /// Takes the database's lock, completes or undoes an interrupted Optimize, and opens the
+    /// Follows links to the database's files, takes the database's lock, undoes an interrupted
+    /// change, completes or undoes an interrupted Optimize, and opens the
     /// transaction file; refuses a database open in another program. Read-only opens nothing for
     /// writing and works without a lock where no lock file can be made (a read-only folder).
     bool openAndLock(bool readOnly = false);
@@ -54,6 +56,9 @@ public:
 
     bool writeAccount(AccountRecord& account) override;
     bool writeTransaction(TransactionRecord& transaction) override;
+    bool beginBatch() override;
+    bool endBatch(bool keep) override;
+    bool inBatch() const { return m_journal.active(); }
     bool writeScheduled(ScheduledRecord& record);
     bool deleteScheduled(ScheduleTable& table, int index);
 
@@ -79,6 +84,8 @@ public:
 
 private:
     UserInterface& m_ui;
+    /// Every file access goes through the journal, which passes it on outside a batch.
+    BatchJournal m_journal;
     FileSystem& m_fs;
     DatabasePaths m_paths;
     std::unique_ptr<TransactionFile> m_transactions;
@@ -89,8 +96,13 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     int m_writeFailures = 0;
+    int m_failuresBeforeBatch = 0;
 
     bool lock(bool readOnly);
+    /// Names the files where symbolic links among them lead (refusing links that disagree).
+    bool followLinks();
+    /// Undoes a batch a crash left unfinished (and says so).
+    bool recoverBatch();
     bool counted(bool written)
     {
         m_writeFailures += written ? 0 : 1;

@@ -72,18 +72,6 @@ namespace {
                                      + problems.front() + "\nCorrect them in the account book.");
     }
 
-    void setDefaultRange(OpenContext& c)
-    {
-        Database& db = c.ledger.database();
-        const AccountFileHeader& header = c.files.header();
-        if (header.archived != 0) {
-            db.range = { header.purged_before, header.archive_to };
-            return;
-        }
-        db.range.to = 0;
-        db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
-    }
-
 } // namespace
 
 bool passwordAccepted(UserInterface& ui, const PasswordVerifier& verifier, const AccountFileHeader& header)
@@ -150,6 +138,18 @@ void closeDatabase(OpenContext& c)
     c.files.close();
     c.ledger.database().clear();
     c.schedule.clear();
+}
+
+void setDefaultRange(OpenContext& c)
+{
+    Database& db = c.ledger.database();
+    const AccountFileHeader& header = c.files.header();
+    if (header.archived != 0) {
+        db.range = { header.purged_before, header.archive_to };
+        return;
+    }
+    db.range.to = 0;
+    db.range.from = header.default_range_months > 0 ? c.formats.monthStart(0, header.default_range_months - 1) : 0;
 }
 
 } // namespace kestrava

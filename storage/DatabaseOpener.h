@@ -36,6 +36,9 @@ bool passwordAccepted(UserInterface& ui, const PasswordVerifier& verifier, const
 /// Optimize: sorts the transactions and rewrites the database's files from memory.
 bool optimizeDatabase(OpenContext& context);
 
+/// The date range the open database starts with: its archive's span, else its default range.
+void setDefaultRange(OpenContext& context);
+
 /// Closes the files (syncing them) and empties the tables.
 void closeDatabase(OpenContext& context);
 

@@ -44,6 +44,8 @@ bool DatabaseSession::create(const std::string& path)
     if (fs.exists(m_files.paths().schedule))
         fs.remove(m_files.paths().schedule);
     m_formats.setFixedMode(Formats::isFixedModeByte(m_files.header().date_mode));
+    // The range of the database closed before would hide what is entered in this one.
+    setDefaultRange(m_context);
     m_ledger.recalculate(true);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +148,17 @@ namespace {
             bool ok = ::fsync(fd) == 0 || failed();
             ::close(fd);
             return ok;
+        }
+
+        std::string resolveLinks(const std::string& path) override
+        {
+            std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+            if (!real)
+                return path;
+            // A path without links stays as it was given (relative, say).
+            std::error_code error;
+            const std::filesystem::path plain = std::filesystem::absolute(path, error).lexically_normal();
+            return !error && plain == std::filesystem::path(real.get()) ? path : std::string(real.get());
         }
 
         std::string lastError() const override { return lastFailure; }

@@ -46,6 +46,9 @@ public:
     virtual bool exists(const std::string& path) = 0;
     /// Makes renames and new names in the folder durable.
     virtual bool syncFolder(const std::string& folder) = 0;
+    /// The path with every symbolic link in it followed (the path itself when it names nothing or
+    /// the file system has no links).
+    virtual std::string resolveLinks(const std::string& path) { return path; }
     /// Why the last call that failed on this thread failed, in the system's words.
     virtual std::string lastError() const = 0;
 };

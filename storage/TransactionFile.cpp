@@ -326,6 +326,11 @@ bool TransactionFile::sync()
     return file && file->sync();
 }
 
+void TransactionFile::acceptSize()
+{
+    m_rememberedSize = m_file ? std::max(0LL, m_file->size()) : 0;
+}
+
 void TransactionFile::close()
 {
     m_file.reset();

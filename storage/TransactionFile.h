@@ -71,6 +71,8 @@ public:
     bool write(TransactionRecord& transaction);
 
     bool isOpen() const { return m_file != nullptr; }
+    /// The file was cut back to an earlier size on purpose (an undone change): that is no damage.
+    void acceptSize();
     bool sync();
     void close();
 

@@ -39,4 +39,9 @@ QIcon appIcon()
     return icon;
 }
 
+QPixmap wizardPicture()
+{
+    return QPixmap::fromImage(appIconImage(128));
+}
+
 } // namespace kestrava

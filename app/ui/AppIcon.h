@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 
 namespace kestrava {
 
@@ -9,5 +10,7 @@ namespace kestrava {
 QIcon appIcon();
 /// The icon at one size; the installed hicolor icons are these images (and the SVG draws the same).
 QImage appIconImage(int size);
+/// The picture beside the wizards' pages: the icon's art, at the size of a page's side.
+QPixmap wizardPicture();
 
 } // namespace kestrava

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QStandardPaths>
 #include <QTimer>
@@ -86,22 +87,29 @@ bool CKvApp::start(const CommandLine& commandLine)
     m_frame->show();
     listenForHandoff();
 
+    // The statement-association offer comes before the due scheduled transactions.
     if (!commandLine.database.isEmpty()) {
-        openDatabase(commandLine.database);
+        const bool opened = loadDatabase(commandLine.database);
         offerAssociation();
+        if (opened)
+            handleDueScheduled();
         return true;
     }
     const std::string recent = m_settings.getString("Most Recent Budget File", "File", "");
+    bool opened = false;
     if (!recent.empty())
-        openDatabase(QString::fromStdString(recent));
+        opened = loadDatabase(QString::fromStdString(recent));
     else if (m_demoWhenEmpty && commandLine.statement.isEmpty()) {
         // A statement of the user's bank never goes into the demo: the import asks for a database.
         // The notice comes once: with the demo made now, on the first start.
         const bool made = !QFileInfo::exists(demoDatabasePath());
-        if (ensureDemoDatabase() && openDatabase(demoDatabasePath()) && made)
+        opened = ensureDemoDatabase() && loadDatabase(demoDatabasePath());
+        if (opened && made)
             m_ui.showNotice(demoNotice(demoDatabasePath()));
     }
     offerAssociation();
+    if (opened)
+        handleDueScheduled();
     if (!commandLine.statement.isEmpty())
         queueStatement(QFileInfo(commandLine.statement).absoluteFilePath());
     return true;
@@ -191,6 +199,14 @@ void CKvApp::listenForHandoff()
 
 bool CKvApp::openDatabase(const QString& path)
 {
+    if (!loadDatabase(path))
+        return false;
+    handleDueScheduled();
+    return true;
+}
+
+bool CKvApp::loadDatabase(const QString& path)
+{
     if (m_opening)
         return false;
     m_opening = true;
@@ -210,12 +226,15 @@ bool CKvApp::openDatabase(const QString& path)
     m_frame->databaseChanged();
     if (!opened || !showWindows(absolute))
         return done(false);
-    handleDueScheduled();
     return done(true);
 }
 
 void CKvApp::handleDueScheduled()
 {
+    // Still part of the opening: no other database opens while its questions are up.
+    const bool wasOpening = m_opening;
+    m_opening = true;
+    const auto reset = qScopeGuard([this, wasOpening] { m_opening = wasOpening; });
     ScheduledEngine engine(m_doc.session());
     QtTransactionConfirmer confirmer(m_doc.database().accounts, m_doc.formats(), m_ui, m_frame.get());
     connect(&confirmer, &QtTransactionConfirmer::helpRequested, m_frame.get(), &CMainFrame::showHelp);

@@ -123,6 +123,8 @@ private:
     std::unique_ptr<PlainTextLabels> m_plainLabels;
     bool showWindows(const QString& path);
     /// After a database opened: reminds about the scheduled transactions due, or creates them.
+    /// Opens the database and shows its windows, without the due scheduled transactions.
+    bool loadDatabase(const QString& path);
     void handleDueScheduled();
     /// The start-up check of the statement file association.
     void offerAssociation();

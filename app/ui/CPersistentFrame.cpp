@@ -5,7 +5,9 @@
 #include "app/ClosingRules.h"
 #include "app/CommandHandler.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QWindowStateChangeEvent>
 
 namespace kestrava {
@@ -20,6 +22,14 @@ CPersistentFrame::CPersistentFrame(ChildKind kind, SettingsStore& settings, QWid
     setWindowTitle(QString::fromStdString(childTitle(kind)));
     setWindowIcon(appIcon());
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's "Close" would take Ctrl+W, the program's key for Account Summaries, and a
+    // key with two owners does nothing: the window closes with Ctrl+F4, as on Windows.
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) {
+            if (action->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+                action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+        }
+    }
 }
 
 CPersistentFrame::~CPersistentFrame()

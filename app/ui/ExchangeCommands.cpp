@@ -38,10 +38,15 @@ void runExport(CKvDoc& doc, CMainFrame& frame)
     if (CPersistentFrame* results = frame.child(ChildKind::SearchResults))
         if (auto* view = qobject_cast<CRptView*>(results->view()); view && view->rowCount() > 0)
             searchRows = &view->results().rows();
-    CExportDlg dialog(exporter, doc.database().accounts, doc.ui(), doc.formats(), doc.currentAccount(), searchRows,
-                      &frame);
-    QObject::connect(&dialog, &CExportDlg::helpRequested, &frame, &CMainFrame::showHelp);
-    dialog.exec();
+    {
+        // The dialog switches digit grouping off while it is open and back on when it closes.
+        CExportDlg dialog(exporter, doc.database().accounts, doc.ui(), doc.formats(), doc.currentAccount(), searchRows,
+                          &frame);
+        QObject::connect(&dialog, &CExportDlg::helpRequested, &frame, &CMainFrame::showHelp);
+        dialog.exec();
+    }
+    // Whatever the windows drew meanwhile, they draw again with the grouping back.
+    doc.updateViews(nullptr, 0, -1, 0);
 }
 
 } // namespace kestrava

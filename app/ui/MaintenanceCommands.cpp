@@ -1,5 +1,6 @@
 #include "MaintenanceCommands.h"
 
+#include "AppIcon.h"
 #include "CBackupDlg.h"
 #include "CKvApp.h"
 #include "CMainFrame.h"
@@ -16,6 +17,7 @@
 #include "setup/AccountWizard.h"
 #include "setup/ui/NewAccountWizard.h"
 #include "setup/ui/NewDatabaseWizard.h"
+#include "setup/ui/WizardPicture.h"
 #include "storage/Backup.h"
 
 #include <QDir>
@@ -178,7 +180,8 @@ void MaintenanceCommands::accountWizard()
         m_accountWizard = std::make_unique<AccountWizard>(doc.ledger(), session.files(), session.rules(), doc.ui(),
                                                           doc.formats(), doc);
     }
-    runNewAccountWizard(*m_accountWizard, doc.ui(), doc.formats(), m_window, [this](int topic) { help(topic); });
+    runNewAccountWizard(
+        *m_accountWizard, doc.ui(), doc.formats(), m_window, [this](int topic) { help(topic); }, wizardPicture());
 }
 
 void MaintenanceCommands::runNewDatabaseWizard()
@@ -191,6 +194,7 @@ void MaintenanceCommands::runNewDatabaseWizard()
     actions.accountsDialog = [frame] { frame->runCommand(cmd::Accounts); };
     actions.budgetSetup = [frame] { frame->runCommand(cmd::Budget); };
     NewDatabaseWizard wizard(std::move(actions), m_window);
+    showWizardPicture(wizard, wizardPicture());
     QObject::connect(&wizard, &NewDatabaseWizard::helpRequested, &wizard, [this](int topic) { help(topic); });
     wizard.exec();
     m_app.doc().database().accounts.sortAllByName();

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,6 +51,9 @@ ProgramOptionsSheet::ProgramOptionsSheet(CKvDoc& doc, const QString& datePattern
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::helpRequested, this,
             [this] { emit helpRequested(kHelpTopics[m_pages->currentIndex()]); });
+    // F1 on any page asks for that page's topic, as the Help button does.
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, buttons->button(QDialogButtonBox::Help), &QPushButton::click);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);

@@ -64,9 +64,18 @@ bool BudgetPrinter::print(QPrinter& printer, const std::vector<AccountRecord*>& 
     setup.rowPitch = QFontMetrics(arial(200, false), painter.device()).height();
 
     const auto pages = BudgetPrintLayout::layout(rows, totals, setup, formats);
-    for (std::size_t page = 0; page < pages.size(); ++page) {
-        if (page > 0)
+    // A page range chosen in the print dialog is honoured; pages count from 1.
+    std::size_t first = 0;
+    std::size_t last = pages.empty() ? 0 : pages.size() - 1;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::size_t(printer.fromPage() - 1);
+        last = std::min(last, std::size_t(std::max(printer.toPage(), printer.fromPage()) - 1));
+    }
+    bool started = false;
+    for (std::size_t page = first; page < pages.size() && page <= last; ++page) {
+        if (started)
             printer.newPage();
+        started = true;
         for (const BudgetPrintItem& item : pages[page])
             draw(painter, item);
     }

@@ -2,10 +2,13 @@
 
 #include "BudgetDocument.h"
 #include "budget/BudgetSetup.h"
+#include "core/AccountRecord.h"
+#include "core/TextUtil.h"
 #include "core/UserInterface.h"
 #include "storage/DatabaseFiles.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,9 +63,20 @@ void CBudgetAmountDlg::accept()
     QDialog::accept();
 }
 
+void CBudgetAmountDlg::setAccountName(const QString& name)
+{
+    auto* label = new QLabel(QStringLiteral("Budget amount for %1:").arg(name), this);
+    label->setObjectName(QStringLiteral("accountName"));
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(m_field);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, label);
+}
+
 bool CBudgetAmountDlg::editAccount(const BudgetDocument& doc, AccountRecord& account, QWidget* parent)
 {
     CBudgetAmountDlg dialog(doc.ui, account.budget_amt, parent);
+    const std::string_view name = fieldText(account.name);
+    dialog.setAccountName(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     BudgetSetup setup(doc.ledger, doc.ui, doc.files, doc.formats);

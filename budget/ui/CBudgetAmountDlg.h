@@ -19,6 +19,8 @@ public:
     CBudgetAmountDlg(UserInterface& ui, double amount, QWidget* parent = nullptr);
 
     QLineEdit* field() const { return m_field; }
+    /// Names the envelope whose amount the dialog changes.
+    void setAccountName(const QString& name);
     /// The amount typed (valid after OK).
     double amount() const { return m_amount; }
 

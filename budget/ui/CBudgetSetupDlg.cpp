@@ -172,6 +172,8 @@ void CBudgetSetupDlg::doBudget()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const DateValue date = dialog.date();
+    if (!m_setup.confirmBudgetDate(date))
+        return;
     m_lastBudgetDate = m_doc.formats.formatDate(date);
     m_setup.doBudget(date, m_list->accounts());
     computeBudgetTotals();
@@ -224,8 +226,8 @@ void CBudgetSetupDlg::printBudget()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    // The budget prints whole: no page range to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // A page range chosen here is honoured by the printout.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!print(printer))

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -89,6 +90,11 @@ QTreeWidget* CScheduledListDlg::buildList()
     m_list->setColumnWidth(DueColumn, std::max(unit * 2, 8));
     for (int column = DateColumn; column <= CreditColumn; ++column)
         m_list->setColumnWidth(column, dlu(edges[column + 1] - std::max(edges[column], 2)));
+    for (int column = DueColumn; column <= CreditColumn; ++column)
+        m_designedWidths.push_back(m_list->columnWidth(column));
+    // A wider dialog gives its room to the descriptions, not to the last amount.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(ItemColumn, QHeaderView::Stretch);
     m_list->setMinimumWidth(dlu(300));
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, &CScheduledListDlg::modifyRecord);
     return m_list;
@@ -153,7 +159,28 @@ void CScheduledListDlg::fillList(const ScheduledRecord* select)
         chosen = m_list->topLevelItem(0);
     if (chosen)
         m_list->setCurrentItem(chosen);
+    fitColumns();
     m_list->setFocus();
+}
+
+void CScheduledListDlg::fitColumns()
+{
+    // No amount, date or name is cut: a column grows to its widest text and its heading.
+    for (int column = DateColumn; column <= CreditColumn; ++column) {
+        if (column == ItemColumn)
+            continue;
+        m_list->resizeColumnToContents(column);
+        const int needed = m_list->columnWidth(column);
+        m_list->setColumnWidth(column, std::max(m_designedWidths[std::size_t(column)], needed));
+    }
+    // The descriptions keep at least their designed width beside the widened columns.
+    int total = m_designedWidths[std::size_t(ItemColumn)] + 2 * m_list->frameWidth()
+        + m_list->verticalScrollBar()->sizeHint().width();
+    for (int column = DueColumn; column <= CreditColumn; ++column) {
+        if (column != ItemColumn)
+            total += m_list->columnWidth(column);
+    }
+    m_list->setMinimumWidth(std::max(m_list->minimumWidth(), total));
 }
 
 void CScheduledListDlg::refreshRows()
@@ -163,6 +190,7 @@ void CScheduledListDlg::refreshRows()
         if (const ScheduledRecord* record = recordOf(row))
             showRow(row, *record);
     }
+    fitColumns();
 }
 
 void CScheduledListDlg::selectScheduled(const ScheduledRecord& record)

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -49,6 +51,8 @@ private:
     void fillList(const ScheduledRecord* select = nullptr);
     void showRow(QTreeWidgetItem* row, const ScheduledRecord& record);
     void refreshRows();
+    /// Widens the columns whose texts or headings do not fit; the descriptions take the rest.
+    void fitColumns();
     ScheduledRecord* recordOf(const QTreeWidgetItem* row) const;
     ScheduledRecord* selectedRecord() const;
     int tableIndexOf(const ScheduledRecord& record) const;
@@ -63,6 +67,7 @@ private:
     ScheduledEngine m_engine;
     QtTransactionConfirmer* m_confirmer = nullptr;
     QTreeWidget* m_list = nullptr;
+    std::vector<int> m_designedWidths; ///< per column, the widths the list starts with
 };
 
 } // namespace kestrava

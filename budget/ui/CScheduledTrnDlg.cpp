@@ -127,8 +127,13 @@ QWidget* CScheduledTrnDlg::buildWhenGroup()
     m_confirm->setObjectName("confirmCheck");
     auto* form = new QFormLayout(group);
     form->addRow(QStringLiteral("&Next Date:"), m_nextDate);
-    form->addRow(QStringLiteral("&Occur Every:"), everyRow);
-    form->addRow(QStringLiteral("&Remaining:"), remainingRow);
+    // A label made for a row of several fields has no buddy: these name the field their key reaches.
+    auto* everyLabel = new QLabel(QStringLiteral("&Occur Every:"), group);
+    everyLabel->setBuddy(m_every);
+    form->addRow(everyLabel, everyRow);
+    auto* remainingLabel = new QLabel(QStringLiteral("&Remaining:"), group);
+    remainingLabel->setBuddy(m_remaining);
+    form->addRow(remainingLabel, remainingRow);
     form->addRow(QStringLiteral("Next Check number:"), m_checkNo);
     form->addRow(m_confirm);
     return group;

@@ -14,6 +14,7 @@
 #include "exchange/QifImport.h"
 #include "tests/support/SilentUserInterface.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -94,6 +95,13 @@ private:
     int m_turn = 0;
 };
 
+/// A finite amount, never NaN or infinite. (Amounts beyond what a double holds to the cent, about
+/// 9e13, still pass the readers: a bound here waits for the one amount reader to refuse them.)
+bool holdable(double amount)
+{
+    return std::isfinite(amount);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -122,8 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     import.importStream(in, static_cast<long long>(size), options);
 
-    for (const TransactionRecord* t : db.transactions.records())
+    for (const TransactionRecord* t : db.transactions.records()) {
         if (t->trn_no == 0 || t->acc == 0 || t->src_acc == 0)
             __builtin_trap();
+        // What was read as an amount or a date is one the files hold as it was typed.
+        if (!holdable(t->debit) || !holdable(t->credit) || t->date < 1)
+            __builtin_trap();
+    }
     return 0;
 }

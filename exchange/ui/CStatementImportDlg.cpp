@@ -134,6 +134,15 @@ CStatementImportDlg::CStatementImportDlg(StatementImport& import, const Formats&
     connect(ok, &QPushButton::clicked, this, &CStatementImportDlg::onOk);
     connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpTopic); });
     connect(cancel, &QPushButton::clicked, this, &CStatementImportDlg::reject);
+    // The completing field hands its dialog keys on, as it does to the account book's entry.
+    connect(m_subCat, &AutoCompleteCombo::editorKey, this, [this, ok](int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Tab)
+            focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
+        else if (key == Qt::Key_Escape)
+            reject();
+        else
+            ok->click();
+    });
     setMinimumWidth(460);
 }
 

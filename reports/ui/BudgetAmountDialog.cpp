@@ -22,9 +22,17 @@ BudgetAmountDialog::BudgetAmountDialog(double amount, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Enter new Budget Amount", this));
+    m_label = new QLabel("Enter new Budget Amount", this);
+    m_label->setObjectName("accountName");
+    m_label->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_label);
     layout->addWidget(m_field);
     layout->addWidget(buttons);
+}
+
+void BudgetAmountDialog::setAccountName(const QString& name)
+{
+    m_label->setText(QString("Enter new Budget Amount for %1:").arg(name));
 }
 
 void BudgetAmountDialog::accept()

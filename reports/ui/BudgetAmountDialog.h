@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
 
 namespace kestrava {
@@ -17,11 +18,14 @@ public:
 
     double amount() const { return m_amount; }
     QLineEdit* field() const { return m_field; }
+    /// Names the envelope whose amount the dialog changes.
+    void setAccountName(const QString& name);
 
     void accept() override;
 
 private:
     QLineEdit* m_field;
+    QLabel* m_label = nullptr;
     double m_amount;
 };
 

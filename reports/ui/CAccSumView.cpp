@@ -348,6 +348,8 @@ void CAccSumView::modifyBudget()
     if (!account || account->type != 'E' || !m_doc.canChange())
         return;
     BudgetAmountDialog dialog(account->budget_amt, this);
+    const std::string_view name = fieldText(account->name);
+    dialog.setAccountName(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (dialog.exec() != QDialog::Accepted)
         return;
     account->budget_amt = dialog.amount();

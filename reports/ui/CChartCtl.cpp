@@ -176,6 +176,7 @@ ChartScene CChartCtl::sceneOf(const ChartFonts& fonts, const ChartGrid& grid, Ch
     const ChartRect plot = printing ? printedPlotRect(chartRect(rect)) : chartRect(rect);
     ChartOptions options;
     options.currencySymbol = m_currencySymbol.toStdString();
+    options.pixel = printing ? printedFontHeight(1, rect.width()) : 1;
     return buildChartScene(grid, type, plot, fonts, options);
 }
 

@@ -114,8 +114,7 @@ void CChartFrame::fillFavorites()
 
 void CChartFrame::showChartType()
 {
-    if (!m_typeList->hasFocus())
-        m_typeList->setCurrentIndex(m_typeList->findData(static_cast<int>(m_params.type)));
+    m_typeList->setCurrentIndex(m_typeList->findData(static_cast<int>(m_params.type)));
 }
 
 void CChartFrame::setParameters()

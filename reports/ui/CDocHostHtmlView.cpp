@@ -6,9 +6,14 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
+#include <QTextDocument>
+
+#include <memory>
 
 // The pages live in a static library: their resources are registered explicitly.
 static void initHtmlResources()
@@ -109,7 +114,16 @@ bool CDocHostHtmlView::printPage(QPrinter& printer)
     if (!printer.isValid())
         return false;
     beforePrint();
-    document()->print(&printer);
+    // A document printed as it is takes the page's pixel sizes at printer resolution (a 12px text
+    // is a speck at 1200 dpi). With a page size of its own it is laid out as on screen and the
+    // whole page is scaled to the printer, so everything keeps the size it has on screen.
+    const std::unique_ptr<QTextDocument> copy(document()->clone(this));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal screenDpi = screen ? screen->logicalDotsPerInchX() : 96.0;
+    const qreal scale = printer.resolution() / screenDpi;
+    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+    copy->setPageSize(QSizeF(page.width() / scale, page.height() / scale));
+    copy->print(&printer);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -715,8 +716,25 @@ void CRowView::drawCellText(QPainter& painter, int column, int y, const QString&
                                                    : Qt::AlignLeft;
     painter.save();
     painter.setClipRect(cell, Qt::IntersectClip);
-    painter.drawText(cell, flags, text);
+    // A clip leaves the hidden glyphs in a printout's text, where they read on into the next
+    // column: on paper the text stops at the last whole character that fits.
+    painter.drawText(cell, flags, m_printing ? fittingText(painter, text, width) : text);
     painter.restore();
+}
+
+QString CRowView::fittingText(const QPainter& painter, const QString& text, int width)
+{
+    const QFontMetrics metrics(painter.font(), painter.device());
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    int fits = 0;
+    for (int end = characters.toNextBoundary(); end > 0; end = characters.toNextBoundary()) {
+        if (metrics.horizontalAdvance(text.left(end)) > width)
+            break;
+        fits = end;
+    }
+    return text.left(fits);
 }
 
 // --- Printing ---

@@ -100,6 +100,8 @@ public:
     /// Row under a viewport y, -1 outside the rows.
     int rowAtY(int y) const;
     bool isPrinting() const { return m_printing; }
+    /// The beginning of the text, in whole characters, that fits the width in the painter's font.
+    static QString fittingText(const QPainter& painter, const QString& text, int width);
 
     // --- Marks ---
     const RowMarks& marks() const { return m_marks; }

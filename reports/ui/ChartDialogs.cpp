@@ -136,7 +136,9 @@ CChartParamsDlg::CChartParamsDlg(ChartDialogContext context, const ChartParamete
     selectData(m_type, static_cast<int>(p.type));
     m_legend->setChecked(p.showLegend);
     if (p.dates == DatesCustom) {
-        m_from->setDate(dateOf(p.from != 0 ? p.from : m_context.now));
+        // No from means the earliest transaction: the dialog shows the dates the chart covers.
+        const DateValue first = m_context.db.transactions.firstDate();
+        m_from->setDate(dateOf(p.from != 0 ? p.from : first != 0 ? first : m_context.now));
         m_to->setDate(dateOf(p.to != 0 ? p.to : m_context.now));
     } else {
         m_from->setDate(dateOf(m_context.now));

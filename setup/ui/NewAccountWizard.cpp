@@ -1,4 +1,5 @@
 #include "NewAccountWizard.h"
+#include "WizardPicture.h"
 
 #include "DateEdits.h"
 #include "core/Formats.h"
@@ -139,11 +140,12 @@ AccountWizardValues NewAccountWizard::values() const
 }
 
 int runNewAccountWizard(AccountWizard& logic, UserInterface& ui, const Formats& formats, QWidget* parent,
-                        const std::function<void(int)>& help)
+                        const std::function<void(int)>& help, const QPixmap& picture)
 {
     int created = 0;
     for (;;) {
         NewAccountWizard wizard(logic, formats, parent);
+        showWizardPicture(wizard, picture);
         if (help)
             QObject::connect(&wizard, &NewAccountWizard::helpRequested, &wizard, help);
         if (wizard.exec() != QDialog::Accepted)

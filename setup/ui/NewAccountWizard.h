@@ -11,6 +11,8 @@ class QCheckBox;
 class QDateEdit;
 class QLineEdit;
 
+class QPixmap;
+
 namespace kestrava {
 
 class Formats;
@@ -49,7 +51,8 @@ private:
 /// Runs the wizard again while the user answers Yes to "Add another account?"; Cancel ends the
 /// current run only. Afterwards the accounts are sorted, recalculated and every view reloaded.
 /// Returns how many runs created or found an account.
+/// The picture is shown beside every page.
 int runNewAccountWizard(AccountWizard& logic, UserInterface& ui, const Formats& formats, QWidget* parent,
-                        const std::function<void(int)>& help);
+                        const std::function<void(int)>& help, const QPixmap& picture);
 
 } // namespace kestrava

@@ -223,10 +223,14 @@ namespace {
         view.hints.clear();
         doc.removeTransaction(*account, t, 0);
         EXPECT_EQ(account->trn_count(), rows - 1);
-        ASSERT_FALSE(view.hints.empty());
-        EXPECT_EQ(view.hints.back().flags, unsigned(CKvHint::hintAccountChanged));
-        EXPECT_EQ(view.hints.back().account, account->acc_no);
-        EXPECT_EQ(view.hints.back().row, 0);
+        // The owner's row, then the other account of the transaction, which changed as much.
+        ASSERT_EQ(view.hints.size(), 2u);
+        EXPECT_EQ(view.hints[0].flags, unsigned(CKvHint::hintAccountChanged));
+        EXPECT_EQ(view.hints[0].account, account->acc_no);
+        EXPECT_EQ(view.hints[0].row, 0);
+        EXPECT_EQ(view.hints[1].flags, unsigned(CKvHint::hintAccountChanged));
+        EXPECT_EQ(view.hints[1].account, source);
+        EXPECT_EQ(view.hints[1].row, -1);
         EXPECT_EQ(book.refreshed, std::vector<int> { source });
     }
 

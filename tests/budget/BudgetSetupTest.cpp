@@ -225,7 +225,9 @@ namespace {
         EXPECT_EQ(messages[2], "0 Budget Transactions Removed");
     }
 
-    TEST_F(BudgetSetupTest, DateBeforeAnOpenDateStopsAndReportsTheCountSoFar)
+    // Funding the envelopes before the refused one would fund them twice when the budget is done
+    // again after the date is put right: none is funded.
+    TEST_F(BudgetSetupTest, DateBeforeAnOpenDateFundsNoEnvelope)
     {
         AccountRecord& late = addAccount("Late", 'E', 'N', day(2005, 6, 5, 0));
         AccountRecord& after = addAccount("After", 'E');
@@ -233,14 +235,17 @@ namespace {
         after.budget_amt = 60;
         groceries->budget_amt = 0; // a zero amount creates nothing
         ledger.recalculate(true);
+        const double rentBefore = rent->balance;
+        const int transactionsBefore = db.transactions.size();
         const auto rows = BudgetSetup::listedAccounts(db.accounts);
         ASSERT_EQ(rows.size(), 4U);
-        EXPECT_EQ(setup.doBudget(day(2005, 6, 1), rows), 1);
+        EXPECT_EQ(setup.doBudget(day(2005, 6, 1), rows), 0);
         const std::vector<std::string> expected
             = { "Date " + formats.formatDate(day(2005, 6, 1)) + " is out of range for account Late\n",
-                "1 Budget Transactions Created" };
+                "0 Budget Transactions Created" };
         EXPECT_EQ(ui.takeMessages(), expected);
-        EXPECT_DOUBLE_EQ(rent->balance, 800);
+        EXPECT_DOUBLE_EQ(rent->balance, rentBefore);
+        EXPECT_EQ(db.transactions.size(), transactionsBefore);
         EXPECT_EQ(after.balance, 0);
         expectBalancesConsistent();
     }

@@ -73,12 +73,13 @@ TEST_F(CliBudget, DoTwiceThenOneUndoRemovesBothSetsAndHandMadeOnes)
 
 TEST_F(CliBudget, RefusalsAndWrongUsage)
 {
-    // Before Rent opens: Groceries is budgeted, then the run stops.
+    // Before Rent opens: the run stops there and Groceries, funded before it, is not kept either.
     ok({ "account-edit", db, "Rent", "--open", "2005-06-05" });
     CliResult r = cli.run({ "budget", db, "--do", "2005-06-01" });
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("is out of range for account Rent"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("1 Budget Transactions Created"), std::string::npos);
+    EXPECT_NE(r.err.find("0 Budget Transactions Created"), std::string::npos);
+    EXPECT_EQ(ok({ "book", db, "Groceries" }).find("Budget Allocation"), std::string::npos);
 
     r = cli.run({ "budget", db, "--do", "2004-12-01", "--from", "2005-01-01" });
     EXPECT_EQ(r.exitCode, 1);

@@ -221,10 +221,10 @@ TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
         v.debit = 7;
         v.item = "Changed";
     });
-    confirmer.expect(ConfirmAnswer::Cancel);
-    EXPECT_FALSE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
-                     "D01/16/04\nT-1\nPSkipped\n^\nD01/17/04\nT-2\nPCorner shop\nN12\n^\n"
-                     "D01/18/04\nT-3\nPCancelled\n^\nD01/19/04\nT-4\nLFood\n^\n"));
+    confirmer.expect(ConfirmAnswer::Skip);
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
+                    "D01/16/04\nT-1\nPSkipped\n^\nD01/17/04\nT-2\nPCorner shop\nN12\n^\n"
+                    "D01/18/04\nT-3\nPAlso skipped\n^\nD01/19/04\nT-4\nLFood\n^\n"));
     ASSERT_EQ(confirmer.shown.size(), 3u);
     EXPECT_EQ(confirmer.shown[1].item, "Corner shop 12");
     EXPECT_EQ(confirmer.shown[1].src_acc, food->acc_no);
@@ -232,14 +232,39 @@ TEST_F(QifImportTest, UncategorizedRecordsAreConfirmed)
     EXPECT_EQ(confirmer.shown[1].debit, 2);
     EXPECT_EQ(confirmer.shown[0].src_acc, 0);
     const auto all = stored();
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(std::string(all[1]->item), "Changed");
     EXPECT_EQ(all[1]->debit, 7);
     EXPECT_EQ(all[1]->src_acc, food->acc_no);
-    EXPECT_EQ(db.transactions.size(), 2);
-    EXPECT_EQ(
-        messages(),
-        (std::vector<std::string> { "1 transactions imported. \n\n1 skipped when asked for a missing category" }));
+    EXPECT_EQ(all[2]->debit, 4);
+    EXPECT_EQ(db.transactions.size(), 3);
+    EXPECT_EQ(messages().back().rfind("2 transactions imported. ", 0), 0u);
+}
+
+// Cancel in the confirmation, or the import's own cancel, undoes everything the import stored, in
+// the tables and in the store: importing the file again then enters each record once.
+TEST_F(QifImportTest, CancelUndoesTheWholeImport)
+{
+    const std::string text = "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n"
+                             "D01/17/04\nT-2\nPNo category\n^\nD01/18/04\nT-3\nLNew category\n^\n";
+    const std::size_t accountsBefore = db.accounts.all().size();
+    confirmer.expect(ConfirmAnswer::Cancel);
+    EXPECT_FALSE(run(text));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_EQ(db.transactions.size(), 0);
+    EXPECT_EQ(db.accounts.all().size(), accountsBefore);
+    EXPECT_EQ(import.imported(), 0);
+    const std::vector<std::string> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().rfind("0 transactions imported. ", 0), 0u);
+    for (const auto& [number, image] : store.transactions)
+        EXPECT_TRUE(image.deleted) << number;
+
+    import.cancel();
+    chooser.answers = { checking };
+    EXPECT_FALSE(run(text));
+    EXPECT_TRUE(stored().empty());
+    EXPECT_TRUE(import.cancelled());
 }
 
 TEST_F(QifImportTest, TransfersListedUnderBothAccountsAreStoredOnce)
@@ -305,12 +330,12 @@ TEST_F(QifImportTest, AWrongDateStopsTheImportAtItsLine)
 {
     EXPECT_FALSE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n"
                      "D15/31/04\nT-1\nLFood\n^\nD01/18/04\nT-1\nLFood\n^\n"));
-    EXPECT_EQ(stored().size(), 1u);
-    EXPECT_EQ(db.transactions.size(), 1);
+    EXPECT_EQ(stored().size(), 0u);
+    EXPECT_EQ(db.transactions.size(), 0);
     EXPECT_EQ(messages(),
               (std::vector<std::string> { "Invalid date. Enter using format MM/DD/YY",
                                           "Invalid date found on line 10, check date format setting. Import aborted.",
-                                          "1 transactions imported. " }));
+                                          "0 transactions imported. " }));
 }
 
 TEST_F(QifImportTest, CancelledChooserOnAnAccountLineEndsAtOnce)
@@ -350,7 +375,7 @@ TEST_F(QifImportTest, MissingFileSaysSo)
     EXPECT_EQ(messages(), (std::vector<std::string> { "Error opening file" }));
 }
 
-TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
+TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeOrWhole)
 {
     const std::string start = "!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\nD01/16/04\nT-1\nLFood\n^\n";
     struct Case
@@ -384,14 +409,14 @@ TEST_F(QifImportTest, MalformedInputLeavesTheDatabaseAsBeforeTheFailingRecord)
           2,
           { "2 transactions imported. \n\nNote: You may want to create budget transactions for any expense "
             "accounts that you created during the import process." } },
-        { "split lines without an owner", start + "SFood\n$-5\nEmemo\n^\n", false, 1, { "1 transactions imported. " } },
+        { "split lines without an owner", start + "SFood\n$-5\nEmemo\n^\n", false, 0, { "0 transactions imported. " } },
         { "split cut off by a bad date",
           start + "D01/17/04\nT-10\nSFood\n$-5\nSFood\n$-5\nD99/99/99\n^\n",
           false,
-          1,
+          0,
           { "Invalid date. Enter using format MM/DD/YY",
             "Invalid date found on line 16, check date format setting. Import aborted.",
-            "Warning: Uncomplete transaction on import", "1 transactions imported. " } },
+            "Warning: Uncomplete transaction on import", "0 transactions imported. " } },
         { "split cut off by the end of the file",
           start + "D01/17/04\nT-10\nSFood\n$-5\n",
           true,
@@ -550,17 +575,18 @@ EXPECT_EQ(messages(),
                                       "process.\n\n1 skipped when asked for a missing category" }));
 }
 
-TEST_F(WrittenQifTest, AnImportEndedAtOnceStillShowsWhatItStored)
+// An import is one change: ended at once part way, it keeps nothing of what it had stored, and the
+// balances and views show the database as before.
+TEST_F(WrittenQifTest, AnImportEndedAtOnceKeepsNothingAndTheViewsShowIt)
 {
     chooser.answers = { checking, nullptr };
     EXPECT_FALSE(runFile("chooser_cancelled_midway.qif"));
-    EXPECT_EQ(items(), (std::vector<std::string> { "Shop" }));
-    // The balances were recalculated and the views reloaded.
-    EXPECT_EQ(checking->balance, -10);
-    EXPECT_EQ(food->balance, -10);
+    EXPECT_TRUE(items().empty());
+    EXPECT_EQ(checking->balance, 0);
+    EXPECT_EQ(food->balance, 0);
     ASSERT_FALSE(views.hints.empty());
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
-    EXPECT_EQ(messages(), (std::vector<std::string> { "1 transactions imported. " }));
+    EXPECT_TRUE(messages().empty());
 }
 
 TEST_F(WrittenQifTest, ACardSectionAsksForACreditCardAccount)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 
 namespace kestrava::test {
@@ -27,6 +28,8 @@ namespace {
     protected:
         void SetUp() override
         {
+            // Every run at the same moment: a date typed without a time takes the time of day.
+            ::setenv("KESTRAVA_NOW", "2026-01-15T12:00:00", 1);
             startingDatabase(baseline);
             for (const auto& step : GetParam().setup) {
                 const CommandResult result = runCommand(baseline, expand(step));
@@ -38,6 +41,7 @@ namespace {
             if (!also().empty())
                 alsoBefore = readDatabase(baseline, also());
         }
+        void TearDown() override { ::unsetenv("KESTRAVA_NOW"); }
         std::string also() const
         {
             return GetParam().alsoWrites.empty() ? std::string() : expand({ GetParam().alsoWrites }).front();
@@ -62,7 +66,7 @@ namespace {
         ASSERT_TRUE(after.problems.empty()) << after.problems.front();
         const DatabaseState alsoAfter = also().empty() ? DatabaseState {} : readDatabase(dry, also());
 
-        int runs = 0, refused = 0, keptAfterReport = 0, unreported = 0;
+        int runs = 0, refused = 0, keptAfterReport = 0, unreported = 0, resumed = 0;
         for (Fault fault : { Fault::Error, Fault::NoSpace, Fault::ShortWrite }) {
             for (long long point = 1; point <= points; ++point) {
                 MemoryFileSystem files = baseline.copy();
@@ -80,7 +84,16 @@ namespace {
                 EXPECT_TRUE(state.problems.empty()) << where << "\ncheck: " << state.problems.front();
                 const bool isBefore = state.sameContent(before);
                 const bool isAfter = state.sameContent(after);
-                EXPECT_TRUE(isBefore || isAfter) << where << "\n" << describeDifference(state, before);
+                if (op.resumable && !isBefore && !isAfter) {
+                    // Part done: running it again must finish it exactly.
+                    const CommandResult again = runCommand(files, command);
+                    const DatabaseState finished = readDatabase(files, kCampaignDatabase);
+                    EXPECT_TRUE(finished.sameContent(after)) << where << "\nrun again: " << again.err << "\n"
+                                                             << describeDifference(finished, after);
+                    ++resumed;
+                } else {
+                    EXPECT_TRUE(isBefore || isAfter) << where << "\n" << describeDifference(state, before);
+                }
                 if (result.exitCode == 0) {
                     EXPECT_TRUE(isAfter) << "a reported success lost its change: " << where;
                     if (result.err.empty())
@@ -103,7 +116,8 @@ namespace {
         // The figures of RELIABILITY.md.
         std::cout << "[campaign] " << op.name << ": " << points << " injection points, " << runs
                   << " runs, failure reported " << refused << " (of which the change was kept " << keptAfterReport
-                  << "), unreported failures that kept the change " << unreported << ", violations 0\n";
+                  << "), unreported failures that kept the change " << unreported
+                  << ", part done and finished by a re-run " << resumed << ", violations 0\n";
     }
 
     /// A typed entry whose append fails (cut short, or refused) is never loaded, and the next entry

@@ -52,6 +52,10 @@ namespace {
             for (auto command : op.setup) {
                 during = op.name + " (setup)";
                 runCommand(disk, expand(command));
+                // A record a setup creates may be deleted by the operation itself.
+                disk.onChange = nullptr;
+                remember();
+                disk.onChange = onChange;
             }
             during = op.name;
             const CommandResult result = runCommand(disk, expand(op.command));

@@ -21,6 +21,10 @@ struct WritingOperation
     /// Another database the operation writes (a backup, a history database), held to the same
     /// before-or-after rule; one that does not exist before or after counts as such.
     std::string alsoWrites;
+    /// Stores its work piece by piece (each occurrence, each statement record, each deletion) and
+    /// finishes exactly where it stopped: a failure may leave a state between before and after,
+    /// from which running the command again gives exactly the state after.
+    bool resumable = false;
 };
 
 /// Every writing operation. A new one is one more entry here.
@@ -30,10 +34,11 @@ std::vector<WritingOperation> writingOperations();
 constexpr const char* kCampaignFolder = "/db";
 constexpr const char* kCampaignDatabase = "/db/home";
 
-/// Replaces "{db}" and "{dir}" in the words.
-std::vector<std::string> expand(const std::vector<std::string>& words);
+/// Replaces "{db}" and "{dir}" in the words (by the campaign's database and folder unless named).
+std::vector<std::string> expand(const std::vector<std::string>& words, const std::string& database = kCampaignDatabase,
+                                const std::string& folder = kCampaignFolder);
 
 /// Builds the starting database: four accounts, a few transactions, a split.
-void startingDatabase(FileSystem& fileSystem);
+void startingDatabase(FileSystem& fileSystem, const std::string& database = kCampaignDatabase);
 
 } // namespace kestrava::test

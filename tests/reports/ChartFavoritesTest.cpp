@@ -73,7 +73,8 @@ namespace {
         EXPECT_EQ(f.columns, ColumnsMonths);
         EXPECT_EQ(f.dates, DatesCustom);
         EXPECT_EQ(f.from, day(2005, 3, 15, 0));
-        EXPECT_EQ(f.to, day(2005, 6, 10, 0));
+        // The last day is stored whole, as the chart reads its To date.
+        EXPECT_EQ(f.to, DateValue(secondsFromCivil(2005, 6, 10, 23, 59, 59)));
         EXPECT_EQ(f.expense_mode, ModeBudgeted);
         EXPECT_EQ(f.chart_type, 0);
         EXPECT_EQ(f.show_legend, 0);
@@ -141,16 +142,19 @@ namespace {
         EXPECT_EQ(favorites.nameOf(24), "");
     }
 
-    TEST_F(ChartFavoritesTest, MovesSwapNeighboursInMemoryOnly)
+    TEST_F(ChartFavoritesTest, MovesSwapNeighboursAndWriteTheHeader)
     {
         const int before = writes;
         EXPECT_FALSE(favorites.moveUp(0));
+        EXPECT_EQ(writes, before);
         EXPECT_TRUE(favorites.moveUp(1));
         EXPECT_EQ(favorites.nameOf(0), "Amount Spent - Last Year");
+        EXPECT_EQ(writes, before + 1);
         EXPECT_TRUE(favorites.moveDown(0));
         EXPECT_EQ(favorites.nameOf(0), "Amount Spent - This Year");
+        EXPECT_EQ(writes, before + 2);
         EXPECT_FALSE(favorites.moveDown(7)); // the last listed one
-        EXPECT_EQ(writes, before);
+        EXPECT_EQ(writes, before + 2);
     }
 
     TEST_F(ChartFavoritesTest, ResetAsksFirst)
@@ -183,7 +187,11 @@ namespace {
         const ChartParameters custom = favorites.apply(8, clock.now(), formats);
         EXPECT_EQ(custom.from, day(2005, 3, 15, 0));
         EXPECT_EQ(custom.toText, "10-Jun-05");
+        EXPECT_EQ(custom.to, DateValue(secondsFromCivil(2005, 6, 10, 23, 59, 59)));
         EXPECT_EQ(custom.type, ChartType::Line);
+        // One saved with its last day at midnight still covers that day.
+        header.chart_favorites[8].to = day(2005, 6, 1, 0);
+        EXPECT_EQ(favorites.apply(8, clock.now(), formats).to, DateValue(secondsFromCivil(2005, 6, 1, 23, 59, 59)));
     }
 
 } // namespace

@@ -68,6 +68,11 @@ namespace {
     {
         visa.balance = 0;
         EXPECT_EQ(page(false).find("<td>Credit cards</td>"), std::string::npos);
+        // What binary fractions leave of a zero sum is no balance either.
+        visa.balance = 0.1 + 0.2 - 0.3;
+        ASSERT_NE(visa.balance, 0.0);
+        EXPECT_EQ(page(false).find("<td>Credit cards</td>"), std::string::npos);
+        visa.balance = 0.0;
         const NetWorthFigures f = figures(false);
         EXPECT_DOUBLE_EQ(f.totalAllocated, f.expenseAllocations);
     }

@@ -1,5 +1,8 @@
 #include "InjectingFileSystem.h"
 
+#include <csignal>
+#include <unistd.h>
+
 namespace kestrava::test {
 
 namespace {
@@ -57,6 +60,8 @@ const char* faultName(InjectingFileSystem::Fault fault)
         return "disk full";
     case InjectingFileSystem::Fault::ShortWrite:
         return "short write";
+    case InjectingFileSystem::Fault::Kill:
+        return "kill";
     }
     return "?";
 }
@@ -87,6 +92,8 @@ bool InjectingFileSystem::pass(const std::string& what, bool isWrite)
     ++m_points;
     m_log.push_back(what);
     if (m_points == m_armed) {
+        if (m_fault == Fault::Kill)
+            ::kill(::getpid(), SIGKILL);
         m_fired = true;
         m_injected = true;
         if (m_fault == Fault::NoSpace)

@@ -18,6 +18,7 @@ public:
         Error, ///< the call fails once with an input/output error
         NoSpace, ///< the disk is full from that point on: every later write and create fails too
         ShortWrite, ///< a write stores half its bytes, then fails (others fail like Error)
+        Kill, ///< the process is killed (SIGKILL) just before the point, as by a crash or `kill -9`
     };
 
     explicit InjectingFileSystem(FileSystem& inner);

@@ -33,4 +33,23 @@ bool MemoryRecordStore::writeTransaction(TransactionRecord& transaction)
     return true;
 }
 
+bool MemoryRecordStore::beginBatch()
+{
+    if (m_batchDepth++ == 0) {
+        m_batchStart = transactions;
+        m_batchFailed = false;
+    }
+    return true;
+}
+
+bool MemoryRecordStore::endBatch(bool keep)
+{
+    m_batchFailed = m_batchFailed || !keep;
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return !m_batchFailed;
+    if (m_batchFailed)
+        transactions = m_batchStart;
+    return !m_batchFailed;
+}
+
 } // namespace kestrava::test

@@ -15,6 +15,9 @@ class MemoryRecordStore : public RecordStore
 public:
     bool writeAccount(AccountRecord& account) override;
     bool writeTransaction(TransactionRecord& transaction) override;
+    /// A batch undone puts the images back as they were at its start, as the files' journal does.
+    bool beginBatch() override;
+    bool endBatch(bool keep) override;
 
     /// Every following write fails until this is cleared.
     bool failWrites = false;
@@ -27,6 +30,9 @@ public:
     std::int16_t nextAccNo = 1;
 
 private:
+    std::map<int, TransactionRecord> m_batchStart;
+    int m_batchDepth = 0;
+    bool m_batchFailed = false;
     std::int32_t m_trnEnd = 36;
     std::int32_t m_accEnd = 4096;
 };

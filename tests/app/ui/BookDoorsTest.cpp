@@ -1,4 +1,5 @@
 #include "AppUiFixture.h"
+#include "MenuDoor.h"
 #include "MenuDoors.h"
 
 #include "app/CKvDoc.h"
@@ -15,6 +16,7 @@
 #include "core/AccountRecord.h"
 #include "core/Database.h"
 #include "core/TextUtil.h"
+#include "reports/ui/CAccSumView.h"
 #include "resources/CommandIds.h"
 #include "setup/ui/CAccountsDlg.h"
 #include "setup/ui/NewAccountWizard.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -117,6 +120,47 @@ namespace {
         EXPECT_EQ(openMenuItem(frame(), cmd::EditUndo)->text(), "&Undo\tCtrl+Z");
     }
 
+    /// Remembers the parts of a widget that are painted.
+    class PaintWatch : public QObject
+    {
+    public:
+        explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+        QRegion painted;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+
+    TEST_F(BookDoorsTest, ADeletionRedrawsTheOtherAccountsRowInTheSummaries)
+    {
+        CTrnFrame* book = openBook();
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(chooseMenu(frame(), cmd::WindowAccountSummaries));
+        auto* sums = qobject_cast<CAccSumView*>(frame().child(ChildKind::AccountSummaries)->view());
+        ASSERT_NE(sums, nullptr);
+        ASSERT_TRUE(chooseMenu(frame(), cmd::WindowTile));
+        frame().activateChild(ChildKind::AccountBook);
+        book->view()->setFocus();
+        const int row = ordinaryRow(*book);
+        ASSERT_GE(row, 0);
+        const int other = book->view()->book().rowAt(row)->src_acc;
+        const int otherRow = sums->summaries().rowOf(other);
+        ASSERT_GE(otherRow, 0);
+        QApplication::processEvents();
+        book->view()->selectRow(row, false, 0);
+        PaintWatch watch(sums->viewport());
+        answerOk();
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Delete));
+        QApplication::processEvents();
+        const QRect otherRect(0, sums->rowTop(otherRow), sums->viewport()->width(), sums->rowHeight());
+        EXPECT_TRUE(watch.painted.intersects(otherRect));
+    }
+
     TEST_F(BookDoorsTest, TheMainMenusAccountItemNamesTheRowsOtherAccount)
     {
         CTrnFrame* book = openBook();
@@ -133,6 +177,31 @@ namespace {
         item->trigger();
         ASSERT_NE(book->view()->book().currentAccount(), nullptr);
         EXPECT_EQ(fieldText(book->view()->book().currentAccount()->name), other);
+    }
+
+    TEST_F(BookDoorsTest, TheWindowButtonsOfTheToolbarHaveTheirPromptsAndTips)
+    {
+        ASSERT_NE(openBook(), nullptr);
+        const struct
+        {
+            int id;
+            const char* prompt;
+            const char* tip;
+        } expected[] = {
+            { cmd::WindowNetWorth, "Select the Net Worth Summary window", "NetWorth Window" },
+            { cmd::WindowGraphs, "Select the Graph window", "Graphs Window" },
+        };
+        for (const auto& e : expected) {
+            QAction* button = nullptr;
+            for (QAction* action : frame().toolBar()->actions()) {
+                if (action->data().toInt() == e.id)
+                    button = action;
+            }
+            ASSERT_NE(button, nullptr) << e.id;
+            EXPECT_EQ(button->statusTip(), e.prompt);
+            EXPECT_EQ(button->toolTip(), e.tip);
+            EXPECT_EQ(openMenuItem(frame(), e.id)->statusTip(), e.prompt);
+        }
     }
 
     TEST_F(BookDoorsTest, StatusPromptsOfTheBookCommandsAreTheProgramsOwnTexts)

@@ -9,10 +9,12 @@
 #include "budget/ui/CBudgetSetupDlg.h"
 #include "core/AccountRecord.h"
 #include "core/Database.h"
+#include "core/TextUtil.h"
 #include "resources/CommandIds.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -105,15 +107,21 @@ namespace {
         rightClick(expense->acc_no);
         EXPECT_TRUE(budgetAmount->isEnabled());
         EXPECT_EQ(app->doc().currentAccount(), expense->acc_no);
-        QTimer::singleShot(0, [] {
+        QString named;
+        QTimer::singleShot(0, [&named] {
             auto* dialog = qobject_cast<CBudgetAmountDlg*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
+            if (auto* label = dialog->findChild<QLabel*>("accountName"))
+                named = label->text();
             dialog->field()->setText("123.45");
             dialog->accept();
         });
         budgetAmount->trigger();
         EXPECT_DOUBLE_EQ(expense->budget_amt, 123.45);
+        // The dialog names the envelope it changes.
+        EXPECT_EQ(named,
+                  QString("Budget amount for %1:").arg(QString::fromStdString(std::string(fieldText(expense->name)))));
     }
 
     // Not part of the normal run: the dialog and its printout on the demo database, for looking at

@@ -1,6 +1,7 @@
 // The program's first start on the demo household, and File > New over an existing database, both
 // through the doors the user uses.
 #include "AppUiFixture.h"
+#include "MenuDoor.h"
 
 #include "app/CKvDoc.h"
 #include "app/ui/CommandMenus.h"
@@ -17,11 +18,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWizard>
 
 namespace kestrava::test {
 namespace {
@@ -150,6 +154,49 @@ namespace {
         EXPECT_FALSE(question.isEmpty());
         EXPECT_FALSE(app->doc().isOpen());
         EXPECT_EQ(QFileInfo(QString::fromStdString(existing)).size(), size);
+    }
+
+    TEST_F(FirstStartTest, FileNewStartsTheNewDatabaseWithItsOwnDateRange)
+    {
+        const std::string path = dir.file("recent.trn");
+        ASSERT_TRUE(makeDemoDatabase(path, clock, [](AccountFileHeader& h) { h.default_range_months = 3; }));
+        startApp({ QString::fromStdString(path), {} });
+        ASSERT_TRUE(app->doc().isOpen());
+        ASSERT_NE(app->doc().database().range.from, DateValue(0));
+        auto fromLabel = [this] {
+            for (QPushButton* button : frame().findChildren<QPushButton*>()) {
+                if (button->toolTip() == "Change the date range")
+                    return button->text();
+            }
+            return QString();
+        };
+        ASSERT_TRUE(fromLabel().contains("Apr-05")) << fromLabel().toStdString();
+
+        QString duringWizard;
+        bool pictureShown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            whenModalShows<QWizard>([&](QWizard* wizard) {
+                duringWizard = fromLabel();
+                // The wizard's pages show the program's picture beside them.
+                for (QLabel* label : wizard->findChildren<QLabel*>())
+                    pictureShown = pictureShown || (label->isVisible() && !label->pixmap().isNull());
+                wizard->reject();
+            });
+            dialog->setDirectory(QString::fromStdString(dir.path().string()));
+            dialog->selectFile("fresh.trn");
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        fileMenuAction(cmd::FileNew)->trigger();
+        ASSERT_TRUE(app->doc().isOpen());
+        EXPECT_TRUE(QFileInfo(QString::fromStdString(app->doc().path())).fileName() == "fresh.trn");
+        // A new database has no default range: everything entered in it is in view.
+        EXPECT_EQ(app->doc().database().range.from, DateValue(0));
+        EXPECT_EQ(app->doc().database().range.to, DateValue(0));
+        EXPECT_TRUE(duringWizard.contains("Earliest")) << duringWizard.toStdString();
+        EXPECT_TRUE(pictureShown);
+        EXPECT_TRUE(fromLabel().contains("Earliest")) << fromLabel().toStdString();
     }
 
 } // namespace

@@ -2,6 +2,7 @@
 // summary pane's chart links and the View menu's "Graph &Font...".
 #include "AppUiFixture.h"
 #include "MenuDoor.h"
+#include "MenuDoors.h"
 
 #include "app/CKvDoc.h"
 #include "book/ui/CTrnFrame.h"
@@ -24,10 +25,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace kestrava::test {
@@ -306,6 +309,80 @@ namespace {
         EXPECT_EQ(frame().activeChild(), bookWindow);
     }
 
+    TEST_F(GraphsWindowTest, ACustomDatesFavouriteGivesTheChartItsParametersGive)
+    {
+        CChartFrame* charts = openGraphs();
+        // To on the 1st of a month: that day, and so the June column, belongs to the chart.
+        setParameters(charts, [](CChartParamsDlg* dialog) {
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsMonths);
+            pick(dialog->findChild<QComboBox*>("rows"), RowsExpenseAccounts);
+            dialog->findChild<QDateEdit*>("from")->setDate(QDate(2005, 3, 1));
+            dialog->findChild<QDateEdit*>("to")->setDate(QDate(2005, 6, 1));
+            whenModalShows<CChartTitleDlg>([](CChartTitleDlg* title) {
+                QTest::keyClicks(title->findChild<QLineEdit*>("title"), "Spring");
+                title->accept();
+            });
+            QTest::mouseClick(button(dialog, "addFavorite"), Qt::LeftButton);
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        const ChartGrid fromParameters = charts->view()->grid();
+        ASSERT_EQ(fromParameters.columns, 4);
+        pick(charts->favoritesList(), entries(charts->favoritesList()).indexOf("Spring"));
+        const ChartGrid fromFavourite = charts->view()->grid();
+        EXPECT_EQ(fromFavourite.title, "Spring");
+        EXPECT_EQ(fromFavourite.columnLabels, fromParameters.columnLabels);
+        EXPECT_EQ(fromFavourite.rowLabels, fromParameters.rowLabels);
+        EXPECT_EQ(fromFavourite.values, fromParameters.values);
+    }
+
+    TEST_F(GraphsWindowTest, MovedFavouritesKeepTheirOrderAfterReopening)
+    {
+        CChartFrame* charts = openGraphs();
+        setParameters(charts, [](CChartParamsDlg* dialog) {
+            whenModalShows<CChartFavListDlg>([](CChartFavListDlg* list) {
+                QTest::mouseClick(button(list, "moveDown"), Qt::LeftButton);
+                QTest::mouseClick(standardButton(list, QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(button(dialog, "manageFavorites"), Qt::LeftButton);
+            dialog->reject();
+        });
+        EXPECT_EQ(entries(charts->favoritesList()).front(), "Amount Spent - Last Year");
+        const QString path = QString::fromStdString(app->doc().path());
+        ASSERT_TRUE(app->openDatabase(path));
+        EXPECT_STREQ(app->doc().session().files().header().chart_favorites[0].name, "Amount Spent - Last Year");
+        EXPECT_STREQ(app->doc().session().files().header().chart_favorites[1].name, "Amount Spent - This Year");
+    }
+
+    TEST_F(GraphsWindowTest, AfterASummaryPaneChartTheBarAndSetParametersShowThatChart)
+    {
+        CKvDoc& doc = app->doc();
+        CChartFrame* charts = openGraphs();
+        // The type list last chosen by the user, and still holding the focus.
+        pick(charts->chartTypeList(), charts->chartTypeList()->findText("Line"));
+        // From the earliest transaction, to the end of yesterday.
+        doc.setDateRange({ 0, DateValue(secondsFromCivil(2005, 6, 9, 23, 59, 59)) });
+        doc.showAccount("Groceries", CKvHint::hintAccountSwitched);
+        auto* book = qobject_cast<CTrnFrame*>(frame().child(ChildKind::AccountBook)->view());
+        ASSERT_NE(book, nullptr);
+        emit book->pane()->anchorClicked(QUrl("app:SubCatChart"));
+        ASSERT_EQ(frame().activeChild(), frame().child(ChildKind::Graphs));
+        EXPECT_EQ(charts->view()->chartType(), ChartType::Pie);
+        EXPECT_EQ(charts->chartTypeList()->currentText(), "Pie");
+
+        const ChartGrid shown = charts->view()->grid();
+        ASSERT_FALSE(shown.empty());
+        const DateValue first = doc.database().transactions.firstDate();
+        setParameters(charts, [first](CChartParamsDlg* dialog) {
+            EXPECT_EQ(dialog->findChild<QComboBox*>("dates")->currentIndex(), DatesCustom);
+            EXPECT_EQ(dialog->findChild<QDateEdit*>("from")->date(),
+                      QDateTime::fromSecsSinceEpoch(first, QTimeZone::utc()).date());
+            EXPECT_EQ(dialog->findChild<QDateEdit*>("to")->date(), QDate(2005, 6, 9));
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_EQ(charts->view()->grid().values, shown.values);
+        EXPECT_EQ(charts->view()->grid().columnLabels, shown.columnLabels);
+    }
+
     TEST_F(GraphsWindowTest, GraphFontIsTheGraphsOwnAndTheViewFontStaysInTheOtherWindows)
     {
         frame().activateChild(ChildKind::AccountBook);
@@ -354,6 +431,18 @@ namespace {
         printer.setOutputFileName(path);
         EXPECT_TRUE(charts->view()->printTo(printer));
         EXPECT_TRUE(QFileInfo(path).size() > 0);
+
+        // File > Print on a fine printer: the labels have a readable size on the page.
+        app->printer().setOutputFormat(QPrinter::PdfFormat);
+        app->printer().setResolution(1200);
+        const QString fine = QString::fromStdString(dir.file("chart-fine.pdf"));
+        app->printer().setOutputFileName(fine);
+        whenModalShows<QPrintDialog>([](QPrintDialog* dialog) { dialog->accept(); });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FilePrint));
+        const std::vector<PdfWord> words = pdfWords(fine);
+        const PdfWord label = pdfWord(words, "Actual");
+        EXPECT_GT(label.height(), 5.0);
+        EXPECT_LT(label.height(), 30.0);
     }
 
     // Not part of the normal run: the graphs window for looking at by eye.

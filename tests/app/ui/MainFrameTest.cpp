@@ -3,6 +3,7 @@
 #include "app/ui/MainToolBar.h"
 #include "resources/CommandIds.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,6 +60,19 @@ namespace {
         EXPECT_EQ(frame().toolBar()->toButton()->text(), "To: Latest");
         EXPECT_EQ(frame().commandState(cmd::WindowAccountBook).checked, true);
         EXPECT_EQ(frame().commandState(cmd::WindowSearchResults).enabled, false);
+    }
+
+    TEST_F(MainFrameTest, CtrlWBringsUpTheAccountSummariesFromTheAccountBook)
+    {
+        startApp({ QString::fromStdString(makeDatabase("home.trn")), {} });
+        frame().show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+        ASSERT_EQ(frame().activeChild(), frame().child(ChildKind::AccountBook));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(frame().activeChild(), frame().child(ChildKind::AccountSummaries));
+        EXPECT_NE(frame().child(ChildKind::AccountBook), nullptr);
     }
 
     TEST_F(MainFrameTest, TheMostRecentDatabaseOpensAtStart)

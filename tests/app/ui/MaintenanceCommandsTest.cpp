@@ -4,6 +4,7 @@
 #include "app/ui/CBackupDlg.h"
 #include "app/ui/COptimizeDlg.h"
 #include "app/ui/CStatisticsDlg.h"
+#include "app/ui/HelpWindow.h"
 #include "app/ui/ProgramOptionsSheet.h"
 #include "core/AccountTable.h"
 #include "core/TextUtil.h"
@@ -14,6 +15,7 @@
 #include "storage/PasswordVerifier.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -24,7 +26,9 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QWizard>
 
 #include <filesystem>
 #include <fstream>
@@ -212,6 +216,51 @@ namespace {
         EXPECT_TRUE(PasswordVerifier().matches("abc", header().password));
     }
 
+    TEST_F(MaintenanceCommandsTest, OptionsSheetF1AsksForEachPagesHelp)
+    {
+        std::vector<int> topics;
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            QObject::disconnect(sheet, &ProgramOptionsSheet::helpRequested, nullptr, nullptr);
+            QObject::connect(sheet, &ProgramOptionsSheet::helpRequested, sheet,
+                             [&topics](int topic) { topics.push_back(topic); });
+            sheet->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([sheet] { return QApplication::activeWindow() == sheet; }));
+            for (int page = 0; page < sheet->pages()->count(); ++page) {
+                sheet->pages()->setCurrentIndex(page);
+                QWidget* inside = sheet->pages()->currentWidget()->findChild<QAbstractButton*>();
+                ASSERT_NE(inside, nullptr);
+                inside->setFocus();
+                QTest::keyClick(inside, Qt::Key_F1);
+            }
+            click(sheet, "cancelButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        EXPECT_EQ(topics, (std::vector<int> { 400, 401, 402 }));
+    }
+
+    TEST_F(MaintenanceCommandsTest, RegionalFormatsReachTheToolbarsRangeLabelAtOnce)
+    {
+        app->doc().setDateRange({ gmtDate(2005, 4, 1), 0 });
+        auto fromLabel = [this] {
+            for (QPushButton* button : frame().findChildren<QPushButton*>()) {
+                if (button->toolTip() == "Change the date range")
+                    return button->text();
+            }
+            return QString();
+        };
+        const QString before = fromLabel();
+        ASSERT_EQ(before, "From: 01-Apr-05");
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            sheet->pages()->setCurrentIndex(1);
+            click(sheet, "regional");
+            click(sheet, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        ASSERT_FALSE(app->doc().formats().fixedMode());
+        EXPECT_NE(fromLabel(), before);
+        EXPECT_EQ(fromLabel().toStdString(), app->doc().fromLabel());
+    }
+
     TEST_F(MaintenanceCommandsTest, OptionsSheetCancelChangesNothing)
     {
         const AccountFileHeader before = header();
@@ -221,6 +270,68 @@ namespace {
         });
         ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
         EXPECT_EQ(header().backup_on_exit, before.backup_on_exit);
+    }
+
+    /// Whether the wizard shows a picture beside its current page.
+    bool showsPicture(QWizard* wizard)
+    {
+        for (QLabel* label : wizard->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->pixmap().isNull() && label->pixmap().width() >= 64)
+                return true;
+        }
+        return false;
+    }
+
+    TEST_F(MaintenanceCommandsTest, EveryPageOfTheAccountWizardShowsThePicture)
+    {
+        std::vector<bool> shown;
+        whenModalShows<NewAccountWizard>([&](NewAccountWizard* wizard) {
+            shown.push_back(showsPicture(wizard));
+            wizard->next();
+            QTest::keyClicks(wizard->findChild<QLineEdit*>("accountName"), "Holiday fund");
+            shown.push_back(showsPicture(wizard));
+            wizard->next();
+            shown.push_back(showsPicture(wizard));
+            click(wizard, "typeB");
+            wizard->next();
+            shown.push_back(showsPicture(wizard));
+            wizard->next();
+            shown.push_back(showsPicture(wizard));
+            wizard->reject();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
+        EXPECT_EQ(shown, std::vector<bool>(5, true));
+    }
+
+    TEST_F(MaintenanceCommandsTest, TheWizardsHelpPagesTellWhatTheyAsk)
+    {
+        // The help button of each wizard's first page, and the page it brings up.
+        const auto helpText = [this](auto* wizard) {
+            wizard->button(QWizard::HelpButton)->click();
+            auto* help = frame().findChild<HelpWindow*>();
+            if (!help)
+                help = wizard->template findChild<HelpWindow*>();
+            return help ? help->browser()->toPlainText() : QString();
+        };
+        QString account;
+        whenModalShows<NewAccountWizard>([&](NewAccountWizard* wizard) {
+            account = helpText(wizard);
+            wizard->reject();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::NewAccountWizard));
+        for (const char* asked : { "name", "type", "date the account opens", "starting balance", "reconciliation" })
+            EXPECT_TRUE(account.contains(asked)) << asked << "\n" << account.toStdString();
+        EXPECT_TRUE(account.contains("does not ask for a budget amount")) << account.toStdString();
+
+        QString database;
+        NewDatabaseWizard::Actions actions;
+        NewDatabaseWizard wizard(actions, &frame());
+        QObject::connect(&wizard, &NewDatabaseWizard::helpRequested, &frame(), &CMainFrame::showHelp);
+        wizard.show();
+        database = helpText(&wizard);
+        for (const char* asked : { "New Account Wizard", "Account Setup dialog", "Budget Setup" })
+            EXPECT_TRUE(database.contains(asked)) << asked << "\n" << database.toStdString();
+        EXPECT_TRUE(database.contains("does not set any database options")) << database.toStdString();
     }
 
     TEST_F(MaintenanceCommandsTest, AccountWizardFromTheSetupMenuCreatesAccountsUntilNo)

@@ -1,12 +1,16 @@
 #include "AppUiFixture.h"
+#include "MenuDoor.h"
 #include "MenuDoors.h"
 
 #include "app/ui/MainToolBar.h"
+#include "book/BookColumns.h"
 #include "book/ui/CTrnFrame.h"
 #include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
 #include "core/AccountRecord.h"
+#include "core/Ledger.h"
 #include "core/TextUtil.h"
+#include "core/TransactionRecord.h"
 #include "resources/CommandIds.h"
 
 #include <QPrintDialog>
@@ -122,6 +126,86 @@ namespace {
         EXPECT_TRUE(text.contains(QString::fromStdString(currentAccountName(*book)))) << text.toStdString();
         EXPECT_TRUE(text.contains("End Bal:")) << text.toStdString();
         EXPECT_FALSE(text.contains("Page 1")) << text.toStdString();
+    }
+
+    /// The printed height of a word of the PDF, in points (0 when the word is not printed).
+    double printedHeight(const std::vector<PdfWord>& words, const QString& text)
+    {
+        return pdfWord(words, text).height();
+    }
+
+    TEST_F(PrintingTest, NetWorthPrintsAtTheSizeItHasOnScreen)
+    {
+        ASSERT_NE(openBook(), nullptr);
+        frame().activateChild(ChildKind::NetWorth);
+        ASSERT_EQ(frame().activeChild(), frame().child(ChildKind::NetWorth));
+        app->printer().setResolution(1200);
+        const QString pdf = printToPdf("worth.pdf");
+        acceptPrintDialog();
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FilePrint));
+        EXPECT_TRUE(printDialogShown);
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        ASSERT_FALSE(words.empty());
+        // 12 pixels on a 96 dpi screen are 9 points, and the heading keeps its size beside them.
+        const double cell = printedHeight(words, "Checking");
+        const double heading = printedHeight(words, "Summary");
+        EXPECT_GT(cell, 6.0);
+        EXPECT_LT(cell, 16.0);
+        EXPECT_GT(heading, cell * 0.9);
+        EXPECT_LT(heading, cell * 3.0);
+    }
+
+    TEST_F(PrintingTest, TheSummaryPanePrintsAtTheSizeItHasOnScreen)
+    {
+        CTrnFrame* book = openBook();
+        ASSERT_NE(book, nullptr);
+        app->printer().setResolution(1200);
+        const QString pdf = printToPdf("pane-size.pdf");
+        QAction* print = nullptr;
+        for (QAction* action : book->pane()->contextMenu()->actions()) {
+            if (action->data().toInt() == cmd::FilePrint)
+                print = action;
+        }
+        ASSERT_NE(print, nullptr);
+        acceptPrintDialog();
+        print->trigger();
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        const double label = printedHeight(words, "Bal:");
+        EXPECT_GT(label, 6.0);
+        EXPECT_LT(label, 20.0);
+    }
+
+    TEST_F(PrintingTest, TheBooksPrintedItemsStayInTheirColumn)
+    {
+        CTrnFrame* book = openBook();
+        ASSERT_NE(book, nullptr);
+        // The first row gets an item far wider than its printed column.
+        AccountRecord* account = book->view()->book().currentAccount();
+        TransactionRecord* t = const_cast<TransactionRecord*>(book->view()->book().rowAt(0));
+        ASSERT_TRUE(account && t);
+        const TransactionRecord before = *t;
+        setField(t->item, "Household allocation for the whole month of June, every envelope");
+        ASSERT_TRUE(app->doc().ledger().rebalance(*account, *t, before, FlagModified));
+        const QString accountText = QString::fromStdString(book->view()->book().cellText(0, BookColumns::Account));
+        ASSERT_FALSE(accountText.isEmpty());
+
+        const QString pdf = printToPdf("columns.pdf");
+        acceptPrintDialog();
+        ASSERT_TRUE(chooseMenu(frame(), cmd::FilePrint));
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        const PdfWord first = pdfWord(words, "Household");
+        ASSERT_GT(first.right, 0.0);
+        PdfWord accountWord;
+        for (const PdfWord& w : words) {
+            if (w.page == first.page && w.top == first.top && accountText.startsWith(w.text) && w.left > first.left)
+                accountWord = w;
+        }
+        ASSERT_GT(accountWord.left, 0.0) << accountText.toStdString();
+        for (const PdfWord& w : words) {
+            if (w.page == first.page && w.top == first.top && w.left >= first.left && w.left < accountWord.left) {
+                EXPECT_LT(w.right, accountWord.left) << w.text.toStdString() << " runs into the Account column";
+            }
+        }
     }
 
     TEST_F(PrintingTest, PrintPreviewShowsTheBooksPages)

@@ -4,6 +4,7 @@
 
 #include "app/CKvDoc.h"
 #include "book/ui/CTrnFrame.h"
+#include "book/ui/CTrnTopPane.h"
 #include "book/ui/CTrnView.h"
 #include "core/AccountRecord.h"
 #include "core/Database.h"
@@ -23,6 +24,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -185,10 +188,13 @@ namespace {
                           QPoint(20, view->rowTop(expense) + view->rowHeight() / 2));
         AccountRecord* account = view->currentAccount();
         ASSERT_EQ(account, rows[std::size_t(expense)]);
-        whenModal([](QWidget* modal) {
+        QString named;
+        whenModal([&named](QWidget* modal) {
             auto* dialog = qobject_cast<BudgetAmountDialog*>(modal);
             if (!dialog)
                 return;
+            if (auto* label = dialog->findChild<QLabel*>("accountName"))
+                named = label->text();
             dialog->field()->setText("not a number");
             dialog->accept(); // refused: the dialog stays
             dialog->field()->setText("321.50");
@@ -196,6 +202,9 @@ namespace {
         });
         ASSERT_TRUE(choose(cmd::ModifyAccountBudget));
         EXPECT_DOUBLE_EQ(account->budget_amt, 321.5);
+        EXPECT_EQ(named,
+                  QString("Enter new Budget Amount for %1:")
+                      .arg(QString::fromStdString(std::string(fieldText(account->name)))));
     }
 
     TEST_F(ReportWindowsTest, ATypedChangeRedrawsTheRowsWithoutRebuildingTheSummaries)
@@ -237,6 +246,53 @@ namespace {
         EXPECT_TRUE(QTest::qWaitFor([worth] { return !worth->generationPending(); }, 5000));
         EXPECT_GT(worth->generations(), generations);
         EXPECT_NE(worth->pageText().find("as of 31-May-05"), std::string::npos);
+    }
+
+    TEST_F(ReportWindowsTest, NetWorthIsTitledNetWorthAndShowsNoCreditCardsForARoundingRest)
+    {
+        ASSERT_TRUE(choose(cmd::WindowNetWorth));
+        ASSERT_EQ(frame().activeChild(), frame().child(ChildKind::NetWorth));
+        EXPECT_EQ(frame().activeChild()->windowTitle(), "NetWorth");
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        int cards = 0;
+        for (AccountRecord* a : doc().database().accounts.all()) {
+            if (a->type == 'V')
+                a->balance = cards++ == 0 ? 0.1 + 0.2 - 0.3 : 0.0;
+        }
+        ASSERT_GT(cards, 0);
+        doc().updateViews(nullptr, 0, -1, 0);
+        worth->takeInUpdates();
+        EXPECT_EQ(worth->pageText().find("<td>Credit cards</td>"), std::string::npos);
+    }
+
+    TEST_F(ReportWindowsTest, TheWindowsShowDigitGroupingAgainAfterTheExportDialog)
+    {
+        ASSERT_TRUE(doc().useCommas());
+        auto* worth = viewOf<CNetWorthView>(ChildKind::NetWorth);
+        ASSERT_NE(worth, nullptr);
+        auto* book = viewOf<CTrnFrame>(ChildKind::AccountBook);
+        ASSERT_NE(book, nullptr);
+        const QRegularExpression grouped("[0-9],[0-9]{3}\\.[0-9]{2}");
+        worth->takeInUpdates();
+        ASSERT_TRUE(QString::fromStdString(worth->pageText()).contains(grouped));
+        bool groupedWhileOpen = true;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<CExportDlg*>(modal);
+            if (!dialog)
+                return;
+            // The windows behind the dialog redraw while exported amounts are ungrouped.
+            doc().updateViews(nullptr, 0, -1, 0);
+            worth->takeInUpdates();
+            groupedWhileOpen = QString::fromStdString(worth->pageText()).contains(grouped);
+            dialog->reject();
+        });
+        ASSERT_TRUE(choose(cmd::Export));
+        EXPECT_FALSE(groupedWhileOpen);
+        EXPECT_TRUE(doc().useCommas());
+        worth->takeInUpdates();
+        EXPECT_TRUE(QString::fromStdString(worth->pageText()).contains(grouped));
+        EXPECT_TRUE(QString::fromStdString(book->pane()->pageText()).contains(grouped)) << book->pane()->pageText();
     }
 
     TEST_F(ReportWindowsTest, NetWorthPrintedRightAfterAChangeShowsIt)

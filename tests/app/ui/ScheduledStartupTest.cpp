@@ -1,6 +1,9 @@
 // Due scheduled transactions when a database opens, and the Setup menu's Scheduled Transactions.
 #include "AppUiFixture.h"
 
+#include "exchange/ui/CQfxFileTypeDlg.h"
+#include "exchange/ui/StatementFileAssociation.h"
+
 #include "app/ui/CommandMenus.h"
 #include "budget/ui/CScheduledListDlg.h"
 #include "core/TextUtil.h"
@@ -110,6 +113,36 @@ namespace {
                   "Cancel to continue.");
         EXPECT_EQ(rows, 2);
         EXPECT_EQ(dueCount(), 1); // reminded, not executed
+    }
+
+    TEST_F(ScheduledStartupTest, TheStatementAssociationOfferComesBeforeTheReminder)
+    {
+        const std::string path = databaseWithSchedule(1, { gmtDate(2005, 6, 1) });
+        // A desktop where nothing opens statements yet: the offer is made.
+        auto association = std::make_unique<StatementFileAssociation>(
+            "/usr/bin/kestrava", [](const QString&, const QStringList&, QString* output) {
+                if (output)
+                    output->clear();
+                return true;
+            });
+        QStringList order;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&order] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* offer = qobject_cast<CQfxFileTypeDlg*>(modal)) {
+                order << "offer";
+                offer->reject();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                order << "reminder";
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        watch.start();
+        app = std::make_unique<CKvApp>(*settings, ui, locale, clock);
+        app->setStatementAssociation(std::move(association));
+        ASSERT_TRUE(app->start({ QString::fromStdString(path), {} }));
+        EXPECT_EQ(order, QStringList({ "offer", "reminder" }));
     }
 
     TEST_F(ScheduledStartupTest, TheQuestionCountsInThePluralAndCancelContinues)

@@ -130,12 +130,17 @@ namespace {
         QString fieldText(const char* name) { return find<QLineEdit>(*dialog, name)->text(); }
 
         /// Prints through the dialog's Print button, answering the print dialog with a PDF file.
-        QString printToPdf(const QString& name)
+        /// Prints through the Print button into a PDF; `pages` (from, to) is a range chosen in the dialog.
+        QString printToPdf(const QString& name, std::pair<int, int> pages = { 0, 0 })
         {
             const QString path = QString::fromStdString(dir.file(name.toStdString()));
             bool seen = false;
             whenModal<QPrintDialog>(
-                [path](QPrintDialog& print) {
+                [path, pages](QPrintDialog& print) {
+                    if (pages.first > 0) {
+                        print.printer()->setPrintRange(QPrinter::PageRange);
+                        print.printer()->setFromTo(pages.first, pages.second);
+                    }
                     print.printer()->setOutputFormat(QPrinter::PdfFormat);
                     print.printer()->setOutputFileName(path);
                     print.printer()->setPageSize(QPageSize(QPageSize::Letter));
@@ -210,6 +215,40 @@ namespace {
         EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "2 Budget Transactions Removed" });
         EXPECT_EQ(d.list()->rowTexts(1)[2], "0.00");
         EXPECT_EQ(fieldText("remaining"), "$755.00");
+    }
+
+    TEST_F(BudgetSetupDlgTest, DoBudgetTwiceOnADateAsksBeforeASecondSet)
+    {
+        CBudgetSetupDlg& d = open();
+        const auto doBudgetOn = [this, &d](QDate on) {
+            whenModal<CBudgetDateDlg>([on, this](CBudgetDateDlg& date) {
+                date.picker()->setDate(on);
+                click(date, "createButton");
+            });
+            click(d, "doBudgetButton");
+        };
+        const auto budgetCount = [this] {
+            int n = 0;
+            for (const TransactionRecord* t : doc.database().transactions.records())
+                n += t->src_acc == kBudgetAccount;
+            return n;
+        };
+        doBudgetOn(QDate(2005, 6, 1));
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "2 Budget Transactions Created" });
+        const char* question = "Budget transactions for 01-Jun-05 already exist. Create them again?";
+        ui.expectOkCancel(question, false);
+        doBudgetOn(QDate(2005, 6, 1));
+        EXPECT_TRUE(ui.takeMessages().empty());
+        EXPECT_EQ(budgetCount(), 2);
+        EXPECT_DOUBLE_EQ(rent->balance, 800);
+        ui.expectOkCancel(question, true);
+        doBudgetOn(QDate(2005, 6, 1));
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "2 Budget Transactions Created" });
+        EXPECT_EQ(budgetCount(), 4);
+        // Another day asks nothing.
+        doBudgetOn(QDate(2005, 6, 2));
+        EXPECT_TRUE(ui.scriptDone());
+        EXPECT_EQ(budgetCount(), 6);
     }
 
     TEST_F(BudgetSetupDlgTest, CancelledDateCreatesNothing)
@@ -307,6 +346,15 @@ namespace {
         EXPECT_EQ(text.count("Expense Budget"), 2);
         EXPECT_EQ(text.count("Totals:"), 1);
         EXPECT_TRUE(text.contains("Envelope 59"));
+
+        // A page range chosen in the print dialog prints only those pages.
+        const QString second = printToPdf("second.pdf", { 2, 2 });
+        EXPECT_EQ(second.count(QChar('\f')), 1);
+        EXPECT_TRUE(second.contains("Totals:"));
+        EXPECT_FALSE(second.contains("Envelope 0\n")) << second.toStdString();
+        const QString first = printToPdf("first.pdf", { 1, 1 });
+        EXPECT_EQ(first.count(QChar('\f')), 1);
+        EXPECT_FALSE(first.contains("Totals:"));
     }
 
     TEST_F(BudgetSetupDlgTest, ASingleRowPrintsNoTotals)

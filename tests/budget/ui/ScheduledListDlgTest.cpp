@@ -6,9 +6,12 @@
 #include "ModalHelper.h"
 #include "tests/budget/ScheduleFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -96,6 +99,46 @@ namespace {
         EXPECT_EQ(column(CScheduledListDlg::SourceColumn), QStringList({ "Salary", "Food", "Rent" }));
         EXPECT_EQ(column(CScheduledListDlg::DebitColumn), QStringList({ "0.00", "20.00", "450.00" }));
         EXPECT_EQ(list()->currentItem(), list()->topLevelItem(0));
+    }
+
+    TEST_F(ScheduledListDlgTest, AmountsAndHeadingsAreShownWholeAndTheDescriptionsTakeTheRoom)
+    {
+        addScheduled(checking, rent, day(2005, 7, 1), 1250000.75, 0, "Rent");
+        addScheduled(checking, salary, day(2005, 6, 30), 0, 2000000, "Salary");
+        open();
+        QTreeWidget* rows = list();
+        for (int column = CScheduledListDlg::DateColumn; column <= CScheduledListDlg::CreditColumn; ++column) {
+            EXPECT_GE(rows->columnWidth(column), rows->header()->sectionSizeHint(column))
+                << rows->headerItem()->text(column).toStdString();
+            for (int i = 0; i < rows->topLevelItemCount(); ++i) {
+                const QString text = rows->topLevelItem(i)->text(column);
+                const QRect cell = rows->visualRect(rows->model()->index(i, column));
+                EXPECT_GE(cell.width(), rows->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+            }
+        }
+        EXPECT_EQ(rows->headerItem()->text(CScheduledListDlg::SourceColumn), "From Acc.");
+        const int description = rows->columnWidth(CScheduledListDlg::ItemColumn);
+        const int credit = rows->columnWidth(CScheduledListDlg::CreditColumn);
+        dialog->resize(dialog->width() + 200, dialog->height());
+        QApplication::processEvents();
+        EXPECT_GT(rows->columnWidth(CScheduledListDlg::ItemColumn), description + 100);
+        EXPECT_EQ(rows->columnWidth(CScheduledListDlg::CreditColumn), credit);
+    }
+
+    TEST_F(ScheduledListDlgTest, AltKeysOfTheScheduledTransactionDialogReachTheirFields)
+    {
+        addScheduled(checking, rent, day(2005, 7, 1), 450, 0, "Rent");
+        open();
+        modifyRow(0, [](CScheduledTrnDlg* edit) {
+            for (QLabel* label : edit->findChildren<QLabel*>())
+                EXPECT_FALSE(label->text().contains('&') && !label->buddy()) << label->text().toStdString();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(edit));
+            QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), child<QSpinBox>(edit, "everySpin"));
+            QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
+            EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(edit, "remainingEdit"));
+            edit->reject();
+        });
     }
 
     TEST_F(ScheduledListDlgTest, AddWritesTheNewRecordAndSelectsIt)

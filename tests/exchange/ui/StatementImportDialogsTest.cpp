@@ -164,6 +164,36 @@ TEST_F(StatementImportDialogTest, EscapeAsksBeforeItStops)
     EXPECT_TRUE(import.closed());
 }
 
+TEST_F(StatementImportDialogTest, TabEnterAndEscapeWorkFromTheSubCategory)
+{
+    StatementList list { record("A", "-25.00", "20050601", "Baker"), record("B", "-7.00", "20050601", "Kiosk") };
+    StatementImport import(ledger, formats, ui, clock, chooser, remembered, list);
+    const std::string question
+        = "Are you sure you want to cancel importing the remaining transactions.\n\n1 Transactions have been imported.";
+    ui.expectOkCancel(question, true);
+    onNextDialog<CStatementImportDlg>([](CStatementImportDlg& dialog) {
+        dialog.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto* subCat = child<QComboBox>(dialog, "subCat").lineEdit();
+        subCat->setFocus();
+        QTest::keyClicks(subCat, "Bread");
+        QTest::keyClick(subCat, Qt::Key_Tab);
+        EXPECT_EQ(subCat->text(), "Bread");
+        EXPECT_EQ(QApplication::focusWidget(), &child<QLineEdit>(dialog, "checkNum"));
+        subCat->setFocus();
+        // Enter presses OK >>: the next record is shown.
+        QTest::keyClick(subCat, Qt::Key_Return);
+        EXPECT_EQ(child<QLabel>(dialog, "position").text(), "2 of 2 Transactions.");
+        child<QComboBox>(dialog, "subCat").lineEdit()->setFocus();
+        QTest::keyClick(child<QComboBox>(dialog, "subCat").lineEdit(), Qt::Key_Escape);
+    });
+    CStatementImportDlg::run(import, formats, settings, nullptr);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_TRUE(import.closed());
+    ASSERT_NE(list[0].imported_trn, nullptr);
+    EXPECT_STREQ(list[0].imported_trn->sub_cat, "Bread");
+}
+
 TEST_F(StatementImportDialogTest, AnAccountCreatedInTheChooserIsListedAndSelected)
 {
     StatementList list { record("A", "-4.00", "20050601", "Kiosk") };

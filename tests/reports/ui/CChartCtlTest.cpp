@@ -164,6 +164,34 @@ TEST(ChartControl, PrintedLinesGrowWithThePage)
     EXPECT_EQ(axisWidth(3 * 740), 3);
 }
 
+TEST(ChartControl, PrintedTicksAndLabelGapsGrowWithThePage)
+{
+    const ChartGrid grid = sampleGrid(2, 4);
+    struct Measures
+    {
+        int tick = 0;
+        int gap = 0;
+    };
+    const auto measure = [&grid](int pageWidth) {
+        QImage page(pageWidth, pageWidth * 4 / 3, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&page);
+        const ChartScene scene = CChartCtl().scene(painter, grid, ChartType::BarVertical, page.rect(), true);
+        Measures m;
+        const ChartShape* tick = scene.shapes(ChartPart::Tick).front(); // on the upright value axis
+        m.tick = tick->points[1].x - tick->points[0].x;
+        const ChartShape* axis = scene.shapes(ChartPart::Axis).front();
+        const ChartText* label = scene.texts(ChartPart::ValueLabel).front();
+        m.gap = axis->points[0].x - (label->box.left + label->box.width);
+        return m;
+    };
+    const Measures screenSized = measure(740);
+    const Measures fine = measure(8 * 740); // a page at 1200 dpi is about eight screens wide
+    EXPECT_EQ(screenSized.tick, 9);
+    EXPECT_EQ(screenSized.gap, 6);
+    EXPECT_EQ(fine.tick, 8 * screenSized.tick);
+    EXPECT_EQ(fine.gap, 8 * screenSized.gap);
+}
+
 TEST(ChartControl, AChosenFontSizesTheLabelsAndTheTitle)
 {
     const ChartGrid grid = sampleGrid(2, 4);
