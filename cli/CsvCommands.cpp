@@ -173,7 +173,7 @@ int cmdCsvProfiles(CliContext& c)
     std::unique_ptr<SettingsStore> settings = userSettings();
     const std::vector<CsvMapping> all = CsvProfiles(*settings).all();
     for (const CsvMapping& m : all)
-        c.out() << m.name << ": " << m.serialize() << '\n';
+        c.out() << m.name << ": " << m.describe() << '\n';
     if (all.empty())
         c.out() << "No saved CSV mappings.\n";
     return ExitDone;

@@ -108,6 +108,46 @@ std::string CsvMapping::problem() const
     return {};
 }
 
+std::string CsvMapping::describe() const
+{
+    const auto column = [](int c) { return std::to_string(c + 1); };
+    const std::string sep = separator == '\t' ? "tab" : std::string("'") + separator + "'";
+    std::string text = "separator " + sep + ", " + std::to_string(skipBefore) + " lines before the "
+        + (hasHeader ? "header" : "records") + ", date column " + column(dateColumn) + " ("
+        + csvDateOrderName(dateOrder) + ")";
+    switch (amountKind) {
+    case AmountKind::Signed:
+        text += ", amount column " + column(amountColumn);
+        break;
+    case AmountKind::DebitCredit:
+        text += ", debit column " + column(debitColumn) + ", credit column " + column(creditColumn);
+        break;
+    case AmountKind::Indicator: {
+        std::string values;
+        for (const std::string& v : debitValues)
+            values += (values.empty() ? "" : ",") + ("'" + v + "'");
+        text += ", amount column " + column(amountColumn) + " with indicator column " + column(indicatorColumn)
+            + " (debit " + values + ")";
+        break;
+    }
+    }
+    text += std::string(", decimal '") + decimalMark + "'";
+    if (!descriptionColumns.empty()) {
+        text += ", description";
+        for (const int c : descriptionColumns)
+            text += " " + column(c);
+    }
+    if (referenceColumn >= 0)
+        text += ", reference column " + column(referenceColumn);
+    if (checkColumn >= 0)
+        text += ", check number column " + column(checkColumn);
+    if (balanceColumn >= 0)
+        text += ", balance column " + column(balanceColumn);
+    if (skipAfter > 0)
+        text += ", " + std::to_string(skipAfter) + " rows of totals at the end";
+    return text;
+}
+
 std::string CsvMapping::serialize() const
 {
     std::string dv;

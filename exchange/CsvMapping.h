@@ -42,6 +42,10 @@ struct CsvMapping
     char decimalMark = '.';
     std::string fingerprint; ///< of the header row this mapping was made for
 
+    /// The mapping in a line of words, columns counted from 1 ("separator ';', 4 lines before the header,
+    /// date column 1 (DD/MM/YYYY), amount column 8, decimal ','").
+    std::string describe() const;
+
     /// What is missing for the mapping to read records; empty when it can.
     std::string problem() const;
 

@@ -129,7 +129,9 @@ TEST_F(CliImportCsv, AnUndecidableDayMonthOrderIsAskedAndASavedMappingGoesStraig
         = cli.ok(importArgs(statement, "--date-format DD/MM/YYYY --debit Out --credit In --save-profile Mine"));
     EXPECT_NE(first.find("#1 03-Apr-05 -12.00 \"Shop\": imported"), std::string::npos) << first;
     EXPECT_NE(first.find("#2 05-Jun-05 100.00 \"Pay\": imported"), std::string::npos) << first;
-    EXPECT_EQ(cli.ok({ "csv-profiles" }).substr(0, 6), "Mine: ");
+    EXPECT_EQ(cli.ok({ "csv-profiles" }),
+              "Mine: separator ',', 0 lines before the header, date column 1 (DD/MM/YYYY), "
+              "debit column 3, credit column 4, decimal '.', description 2\n");
 
     // The next export of the same bank: its header is known, so no question.
     std::ofstream(statement) << "When,What,Out,In\n05/06/2005,Pay,,100.00\n07/06/2005,Rent,50.00,\n";
