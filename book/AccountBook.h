@@ -127,6 +127,8 @@ private:
     /// Drops what the sub-category lists remember after a change of the hint's kind.
     void forgetSubCategories(const CKvHint& hint);
     bool applyCell(int columnId, const std::string& text, TransactionRecord& t);
+    /// Tells why a typed cell is refused and keeps the caret in it.
+    bool refuseCell(const std::string& message);
     bool applyDate(const std::string& text, TransactionRecord& t);
     bool applyAccount(const std::string& text, TransactionRecord& t);
     bool finishKey(FinishKey key, bool shift, TransactionRecord& t);

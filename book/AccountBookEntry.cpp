@@ -3,12 +3,13 @@
 #include "BookColumns.h"
 #include "BookDocument.h"
 #include "BookSurface.h"
-#include "CheckNumberText.h"
 #include "EntryLists.h"
 
+#include "core/AmountReading.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
+#include "core/NumberReading.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
 
@@ -154,7 +155,9 @@ bool AccountBook::finishEntry(FinishKey key, bool shift)
     const int id = editColumnId();
     std::string text = m_surface->editorText(id);
     text = utf8Left(text, kEditorLimit);
-    text = utf8Left(text, std::size_t(BookColumns::maxChars(id)));
+    // A number that does not fit its column is refused by its reader, never cut to another number.
+    if (id != BookColumns::Num && id != BookColumns::Debit && id != BookColumns::Credit)
+        text = utf8Left(text, std::size_t(BookColumns::maxChars(id)));
     if (!applyCell(id, text, *t))
         return false;
     return finishKey(key, shift, *t);
@@ -174,21 +177,34 @@ bool AccountBook::applyCell(int columnId, const std::string& text, TransactionRe
     case BookColumns::SubCat:
         storeShownText(t.sub_cat, text);
         return true;
-    case BookColumns::Num:
-        t.check_no = checkNumberFromText(text);
+    case BookColumns::Num: {
+        const std::optional<std::int16_t> number = readCheckNumber(text);
+        if (!number)
+            return refuseCell(checkNumberMessage());
+        t.check_no = *number;
         return true;
+    }
     case BookColumns::Flag:
-        t.flag = text.empty() || text[0] == ' ' ? 0 : char(std::toupper(static_cast<unsigned char>(text[0])));
+        t.flag = flagFromText(text);
         return true;
     case BookColumns::Debit:
-        t.debit = m_formats.parseAmount(text);
+    case BookColumns::Credit: {
+        const std::optional<double> amount = m_formats.readAmountField(text);
+        if (!amount)
+            return refuseCell(std::string(kAmountFieldMessage));
+        (columnId == BookColumns::Debit ? t.debit : t.credit) = *amount;
         return true;
-    case BookColumns::Credit:
-        t.credit = m_formats.parseAmount(text);
-        return true;
+    }
     default:
         return true;
     }
+}
+
+bool AccountBook::refuseCell(const std::string& message)
+{
+    m_ui.showMessage(message);
+    m_surface->focusEditor();
+    return false;
 }
 
 bool AccountBook::applyDate(const std::string& text, TransactionRecord& t)

@@ -2,12 +2,13 @@
 #include "BookCommands.h"
 #include "BookDocument.h"
 #include "BookSurface.h"
-#include "CheckNumberText.h"
 #include "CommandDialogs.h"
+#include "ModifyFieldsCheck.h"
 
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
+#include "core/NumberReading.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
 
@@ -301,7 +302,10 @@ void BookCommands::modifySelected(const std::vector<int>& marked)
 {
     if (!mayChange())
         return;
-    const std::optional<ModifyFields> fields = m_dialogs.askModifyFields(int(marked.size()), m_book.accountList());
+    const std::optional<ModifyFields> fields
+        = m_dialogs.askModifyFields(int(marked.size()), m_book.accountList(), [this](const ModifyFields& typed) {
+              return modifyFieldsRead(typed, m_book.m_formats, m_book.m_ui);
+          });
     if (!fields)
         return;
     if (!m_book.m_ui.askOkCancel("Are you sure you want to modify the selected Transactions?\n\n"
@@ -350,17 +354,17 @@ void BookCommands::applyModify(TransactionRecord& t, const ModifyFields& f, int 
     if (!f.subCategory.empty())
         setField(t.sub_cat, utf8Left(f.subCategory, 24));
     if (!f.checkNumber.empty())
-        t.check_no = checkNumberFromText(f.checkNumber);
+        t.check_no = readCheckNumber(f.checkNumber).value_or(t.check_no);
     if (!f.flag.empty())
-        t.flag = f.flag[0];
+        t.flag = flagFromText(f.flag);
     if (!t.isSplitMember() || t.split_acc == accountNo) {
         // Checked for every transaction beforehand (modifiedAccountsAllowed), so this passes.
         if (!f.account.empty())
             m_book.m_rules.chooseSourceAccount(f.account, *account, t, &copy);
         if (!f.debit.empty())
-            t.debit = m_book.m_formats.parseAmount(f.debit);
+            t.debit = m_book.m_formats.readAmount(f.debit).value_or(t.debit);
         if (!f.credit.empty())
-            t.credit = m_book.m_formats.parseAmount(f.credit);
+            t.credit = m_book.m_formats.readAmount(f.credit).value_or(t.credit);
     }
     m_book.m_ledger.rebalance(*account, t, copy, FlagModified);
 }

@@ -31,8 +31,11 @@ public:
                                                      const std::function<bool(const std::string&)>& accept)
         = 0;
     /// The Modify Selected Transactions dialog for `count` marked rows; the account list is disabled
-    /// when `accounts` is empty. Nothing on Cancel.
-    virtual std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts) = 0;
+    /// when `accounts` is empty. `accept` is asked on OK and keeps the dialog open when it says no (it
+    /// tells why). Nothing on Cancel.
+    virtual std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts,
+                                                        const std::function<bool(const ModifyFields&)>& accept)
+        = 0;
     /// The Find Transaction dialog preset with the last search text. Nothing on Cancel.
     virtual std::optional<std::string> askFindText(const std::string& current) = 0;
 };

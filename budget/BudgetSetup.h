@@ -70,9 +70,6 @@ public:
     /// failed (the amount stays in memory).
     bool setBudgetAmount(AccountRecord& account, double amount);
 
-    /// The number an "Enter new Budget Amount" field holds, or nothing when it is not a number.
-    static std::optional<double> parseAmountField(std::string_view text);
-
 private:
     Ledger& m_ledger;
     Database& m_db;

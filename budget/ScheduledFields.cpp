@@ -1,6 +1,7 @@
 #include "ScheduledFields.h"
 
 #include "core/AccountTable.h"
+#include "core/NumberReading.h"
 #include "core/ScheduledRecord.h"
 #include "core/TextUtil.h"
 #include "core/TransactionRules.h"
@@ -47,7 +48,9 @@ int remainingOf(const std::string& text)
 std::string scheduledFieldsProblem(AccountTable& accounts, const ScheduledFields& fields)
 {
     if (fields.every < ScheduledFields::kEveryMin || fields.every > ScheduledFields::kEveryMax)
-        return "Please enter an integer between 1 and 1000.";
+        return wholeNumberMessage(ScheduledFields::kEveryMin, ScheduledFields::kEveryMax);
+    if (fields.check_no > std::uint32_t(kLargestCheckNumber))
+        return checkNumberMessage();
     const AccountRecord* account = accounts.byName(fields.account);
     const AccountRecord* source = accounts.byName(fields.source);
     if (!account || !source)

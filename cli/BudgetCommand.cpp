@@ -5,6 +5,7 @@
 
 #include "budget/BudgetAverageParams.h"
 #include "budget/BudgetSetup.h"
+#include "core/AmountReading.h"
 #include "core/TextUtil.h"
 
 #include <algorithm>
@@ -90,9 +91,9 @@ namespace {
             c.ui().showMessage("Invalid or Ambiguous Account name");
             return false;
         }
-        const auto amount = BudgetSetup::parseAmountField(amountText);
+        const auto amount = readPlainAmount(amountText);
         if (!amount) {
-            c.ui().showMessage("Please enter a number.");
+            c.ui().showMessage(std::string(kAmountFieldMessage));
             return false;
         }
         return setup.setBudgetAmount(*account, *amount);

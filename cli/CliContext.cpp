@@ -1,5 +1,6 @@
 #include "CliContext.h"
 
+#include "core/AmountReading.h"
 #include "core/DateCalendar.h"
 #include "core/OutputFile.h"
 
@@ -45,7 +46,9 @@ std::string CliContext::databasePath() const
 
 void CliContext::readPresetPassword()
 {
-    if (!m_args.has("password-stdin") || m_passwordRead)
+    // The first line is the current password; with only --new-password-stdin it is the current one when
+    // the database has a password, else the new one (the options command takes it back).
+    if ((!m_args.has("password-stdin") && !m_args.has("new-password-stdin")) || m_passwordRead)
         return;
     m_passwordRead = true;
     std::string line;
@@ -93,13 +96,12 @@ std::optional<double> CliContext::parseAmount(const std::string& option)
     const auto text = m_args.value(option);
     if (!text)
         return 0.0;
-    char* end = nullptr;
-    const double value = std::strtod(text->c_str(), &end);
-    if (text->empty() || *end != 0) {
+    const std::optional<double> value = readPlainAmount(*text);
+    if (!value) {
         m_ui.showMessage("Invalid amount for --" + option + ": " + *text);
         return std::nullopt;
     }
-    return Formats::roundToCents(value);
+    return Formats::roundToCents(*value);
 }
 
 bool CliContext::writeFile(const std::string& path, std::string_view content)

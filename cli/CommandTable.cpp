@@ -432,11 +432,13 @@ namespace {
                   "allocations of the net worth and the budget setup; no: they are shown apart as "
                   "overexpenditure and left out of the totals" },
                 { "regional", "yes|no", "show dates and amounts in the regional format" },
+                { "new-password-stdin", "", "set the password read from standard input (at most 64 characters)" },
                 { "no-password", "", "remove the password" } },
               { "kestrava-cli options ~/money/home --backup-on-exit yes",
-                "echo secret | kestrava-cli options ~/money/home --password-stdin" },
-              "With --password-stdin the first line of standard input is the new password (at most 8 characters); "
-              "when the database has a password, the current one comes first." },
+                "echo secret | kestrava-cli options ~/money/home --new-password-stdin" },
+              "--password-stdin gives the current password, as for every command. With --new-password-stdin the "
+              "line read from standard input becomes the password; when the database has one, the current password "
+              "comes first." },
         };
     }
 

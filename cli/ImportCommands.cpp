@@ -76,7 +76,7 @@ namespace {
     {
         std::size_t record = 0;
         std::string fitid;
-        std::string outcome; ///< imported, already-imported, similar, no-source, refused
+        std::string outcome; ///< imported, already-imported, similar, no-source, refused, skipped
         std::string reason;
         std::string date;
         std::string item;
@@ -245,10 +245,17 @@ int importStatementWith(CliContext& c, StatementSource& reader, const std::strin
         d.reason = refused ? "skipped: refused: " + passed.reason : passed.reason;
         decisions.push_back(d);
     });
-    import.open();
-    decide(c, import, ui, defaultSource, a.has("skip-similar"), decisions);
-    // Closing before the end of the list means the target account could not be chosen.
-    completed = list.empty() || import.current() >= list.size();
+    import.onRefused([&](const StatementImport::Refused& refused) {
+        Decision d;
+    d.record = refused.record + 1;
+    d.outcome = "skipped";
+    d.reason = refused.reason;
+    decisions.push_back(d);
+});
+import.open();
+decide(c, import, ui, defaultSource, a.has("skip-similar"), decisions);
+// Closing before the end of the list means the target account could not be chosen.
+completed = list.empty() || import.current() >= list.size();
 });
 if (!read) {
     if (c.ui().messageCount() == 0)

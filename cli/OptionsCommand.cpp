@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "Json.h"
 
+#include "core/NumberReading.h"
 #include "storage/DatabaseOptions.h"
 
 #include <algorithm>
@@ -48,23 +49,17 @@ namespace {
         const auto value = c.args().value("default-range-months");
         if (!value)
             return true;
-        std::size_t used = 0;
-        int parsed = -1;
-        try {
-            parsed = std::stoi(*value, &used);
-        } catch (...) {
-            used = 0;
-        }
-        if (used != value->size() || parsed < 0 || parsed > DatabaseOptions::kMaxRangeMonths) {
+        const std::optional<long long> parsed = readWholeNumber(*value, 0, DatabaseOptions::kMaxRangeMonths);
+        if (!parsed) {
             c.err() << "kestrava-cli options: --default-range-months takes a whole number from 0 to "
                     << DatabaseOptions::kMaxRangeMonths << '\n';
             return false;
         }
-        months = parsed;
+        months = int(*parsed);
         return true;
     }
 
-    /// The new password: the line after the one that opened a protected database, else the first.
+    /// The new password: the line after the one that opened a protected database, else the first line.
     std::optional<std::string> newPassword(CliContext& c, bool hadPassword)
     {
         std::optional<std::string> line = hadPassword ? std::nullopt : c.ui().takePresetPassword();
@@ -108,7 +103,7 @@ namespace {
 int cmdOptions(CliContext& c)
 {
     if (c.args().positional().size() != 1)
-        return c.usage("options DB [--default-range-months N] [--password-stdin|--no-password] "
+        return c.usage("options DB [--default-range-months N] [--new-password-stdin|--no-password] "
                        "[--startup-schedule none|remind|execute] [--backup-on-exit yes|no] "
                        "[--ignore-overexpensed yes|no] [--regional yes|no] [--json]");
     if (!c.openDatabase())
@@ -125,12 +120,12 @@ int cmdOptions(CliContext& c)
     current.startupSchedule = schedule;
     if (c.args().has("no-password"))
         current.newPassword = "";
-    else if (c.args().has("password-stdin")) {
+    else if (c.args().has("new-password-stdin")) {
         current.newPassword = newPassword(c, current.hasPassword);
         if (!current.newPassword)
-            return c.usage("options DB --password-stdin: no new password on standard input");
-        if (current.newPassword->size() > DatabaseOptions::kMaxPassword)
-            return c.usage("options DB --password-stdin: a password has at most 8 characters");
+            return c.usage("options DB --new-password-stdin: no new password on standard input");
+        if (const std::string problem = DatabaseOptions::passwordProblem(*current.newPassword); !problem.empty())
+            return c.usage("options DB --new-password-stdin: " + problem);
     }
     if (!current.store(files, c.session().verifier()))
         return ExitFailed;

@@ -6,6 +6,7 @@
 
 #include "budget/ScheduledEngine.h"
 #include "budget/ScheduledFields.h"
+#include "core/NumberReading.h"
 #include "core/TextUtil.h"
 #include "core/TransactionConfirmer.h"
 
@@ -24,9 +25,9 @@ namespace {
 
     bool wholeNumber(const std::string& text, long min, long max, long& value)
     {
-        char* end = nullptr;
-        value = std::strtol(text.c_str(), &end, 10);
-        return !text.empty() && *end == 0 && value >= min && value <= max;
+        const std::optional<long long> number = readWholeNumber(text, min, max);
+        value = long(number.value_or(0));
+        return number.has_value();
     }
 
     /// Applies the options to the fields as a user would fill them in the Scheduled Transaction dialog.
@@ -57,8 +58,8 @@ namespace {
         }
         long number = 0;
         if (auto every = a.value("every")) {
-            if (!wholeNumber(*every, -32768, 32767, number)) {
-                c.ui().showMessage("Please enter an integer between 1 and 1000.");
+            if (!wholeNumber(*every, ScheduledFields::kEveryMin, ScheduledFields::kEveryMax, number)) {
+                c.ui().showMessage(wholeNumberMessage(ScheduledFields::kEveryMin, ScheduledFields::kEveryMax));
                 return false;
             }
             fields.every = int(number);
@@ -78,7 +79,7 @@ namespace {
             fields.remaining = *remaining;
         }
         if (auto check = a.value("check")) {
-            if (!wholeNumber(*check, 0, 65535, number)) {
+            if (check->empty() || !wholeNumber(*check, 0, kLargestCheckNumber, number)) {
                 c.ui().showMessage("Invalid check number: " + *check);
                 return false;
             }

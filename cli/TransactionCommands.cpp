@@ -1,5 +1,7 @@
 #include "CliContext.h"
 #include "Commands.h"
+#include "core/AmountReading.h"
+#include "core/NumberReading.h"
 #include "core/TextUtil.h"
 
 #include <cstdlib>
@@ -57,7 +59,7 @@ namespace {
         if (auto subCat = a.value("subcat"))
             setField(t.sub_cat, *subCat);
         if (auto flag = a.value("flag"))
-            t.flag = flag->empty() ? 0 : (*flag)[0];
+            t.flag = flagFromText(*flag);
         for (const char* option : { "debit", "credit" }) {
             if (!a.value(option))
                 continue;
@@ -67,13 +69,12 @@ namespace {
             (option[0] == 'd' ? t.debit : t.credit) = *amount;
         }
         if (auto check = a.value("check")) {
-            char* end = nullptr;
-            const long number = std::strtol(check->c_str(), &end, 10);
-            if (check->empty() || *end || number < 0 || number > 32767) {
+            const std::optional<std::int16_t> number = readCheckNumber(*check);
+            if (check->empty() || !number) {
                 c.ui().showMessage("Invalid check number: " + *check);
                 return false;
             }
-            t.check_no = std::int16_t(number);
+            t.check_no = *number;
         }
         return true;
     }
@@ -101,13 +102,12 @@ namespace {
                 part.item = rest.substr(colon + 1);
                 rest.resize(colon);
             }
-            char* end = nullptr;
-            part.amount = std::strtod(rest.c_str(), &end);
-            if (rest.empty() || *end) {
+            const std::optional<double> amount = readPlainAmount(rest);
+            if (!amount) {
                 c.ui().showMessage("Invalid split amount: " + splitText);
                 return std::nullopt;
             }
-            part.amount = Formats::roundToCents(part.amount);
+            part.amount = Formats::roundToCents(*amount);
             parts.push_back(part);
         }
         return parts;

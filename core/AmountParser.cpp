@@ -1,6 +1,8 @@
 // Amounts typed by the user: optional sign, currency symbol, grouping and decimal separators.
 #include "Formats.h"
 
+#include "AmountReading.h"
+
 #include "LocaleFacilities.h"
 #include "TextUtil.h"
 
@@ -11,8 +13,6 @@
 namespace kestrava {
 
 namespace {
-
-    constexpr int kScaleDigits = 4; // amounts are read to a ten-thousandth, as currency values are
 
     bool isSpace(char32_t c)
     {
@@ -60,24 +60,34 @@ namespace {
             const bool spaceLike = m_grouping.size() == 1 && isSpace(m_grouping[0]);
             return take(m_grouping) || (spaceLike && take(U" "));
         }
+        /// The digits of a run; with grouping, every group after the first holds three ("1,2,3" is no amount).
         std::string takeDigits(bool allowGrouping)
         {
             std::string digits;
+            bool grouped = false;
+            std::size_t run = 0;
             while (!atEnd()) {
                 const char32_t c = m_text[m_at];
                 if (c >= U'0' && c <= U'9') {
                     digits += char(c);
                     ++m_at;
+                    ++run;
                 } else if (allowGrouping && !digits.empty()
                            && m_decimal != std::u32string_view(m_text).substr(m_at, m_decimal.size())
                            && takeGrouping()) {
-                    continue;
+                    if (grouped && run != 3)
+                        m_badGrouping = true;
+                    grouped = true;
+                    run = 0;
                 } else {
                     break;
                 }
             }
+            if (grouped && run != 3)
+                m_badGrouping = true;
             return digits;
         }
+        bool badGrouping() const { return m_badGrouping; }
 
     private:
         std::u32string m_text;
@@ -85,39 +95,12 @@ namespace {
         std::u32string m_decimal;
         std::u32string m_grouping;
         std::size_t m_at = 0;
+        bool m_badGrouping = false;
     };
-
-    /// whole.fraction in ten-thousandths, the fifth decimal rounded half to even; nothing on overflow.
-    bool toUnits(const std::string& whole, const std::string& fraction, std::int64_t& units)
-    {
-        std::uint64_t value = 0;
-        for (const char c : whole) {
-            if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
-                return false;
-            value = value * 10 + std::uint64_t(c - '0');
-        }
-        for (int i = 0; i < kScaleDigits; ++i) {
-            const std::uint64_t digit
-                = std::size_t(i) < fraction.size() ? std::uint64_t(fraction[std::size_t(i)] - '0') : 0;
-            if (value > (std::numeric_limits<std::uint64_t>::max() - 9) / 10)
-                return false;
-            value = value * 10 + digit;
-        }
-        if (fraction.size() > std::size_t(kScaleDigits)) {
-            const char next = fraction[std::size_t(kScaleDigits)];
-            const bool moreAfter = fraction.find_first_not_of('0', std::size_t(kScaleDigits) + 1) != std::string::npos;
-            if (next > '5' || (next == '5' && (moreAfter || value % 2 == 1)))
-                ++value;
-        }
-        if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-            return false;
-        units = std::int64_t(value);
-        return true;
-    }
 
 } // namespace
 
-double Formats::parseAmount(std::string_view textIn) const
+std::optional<double> Formats::readAmount(std::string_view textIn) const
 {
     // The fixed mode shows '.' and ',' whatever the locale, so it reads them back the same way.
     const std::string decimal = m_fixedMode ? "." : m_locale.monetaryDecimal();
@@ -153,7 +136,7 @@ double Formats::parseAmount(std::string_view textIn) const
     if (scan.takeDecimal())
         fraction = scan.takeDigits(false);
     if (whole.empty() && fraction.empty())
-        return 0;
+        return std::nullopt;
     for (;;) {
         scan.skipSpaces();
         if (!symbolSeen && scan.takeSymbol()) {
@@ -168,10 +151,21 @@ double Formats::parseAmount(std::string_view textIn) const
             break;
         }
     }
-    std::int64_t units = 0;
-    if (!scan.atEnd() || parenthesis || !toUnits(whole, fraction, units))
-        return 0;
-    return double(negative ? -units : units) / 10000.0;
+    if (!scan.atEnd() || parenthesis || scan.badGrouping())
+        return std::nullopt;
+    return amountFromDigits(negative, whole, fraction);
+}
+
+double Formats::parseAmount(std::string_view text) const
+{
+    return readAmount(text).value_or(0);
+}
+
+std::optional<double> Formats::readAmountField(std::string_view text) const
+{
+    if (isBlank(text))
+        return 0.0;
+    return readAmount(text);
 }
 
 } // namespace kestrava

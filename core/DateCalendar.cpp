@@ -76,4 +76,15 @@ CivilDateTime fromSeconds(std::int64_t seconds)
     return t;
 }
 
+std::optional<std::int64_t> holdableDay(long long year, long long month, long long day)
+{
+    if (year < 1970 || year > 2038 || month < 1 || month > 12 || day < 1 || day > daysInMonth(int(year), int(month)))
+        return std::nullopt;
+    const std::int64_t seconds = secondsFromDate(int(year), int(month), int(day));
+    // The last whole day before the 32-bit limit of 19 January 2038 03:14:07.
+    if (seconds + 86399 > 2147483647)
+        return std::nullopt;
+    return seconds;
+}
+
 } // namespace kestrava::calendar

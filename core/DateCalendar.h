@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace kestrava {
 
@@ -26,6 +27,9 @@ namespace calendar {
     std::int64_t daysFromDate(int year, int month, int day);
     std::int64_t secondsFromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     CivilDateTime fromSeconds(std::int64_t seconds);
+    /// 00:00:00 of a real calendar day (no roll-over) that a DateValue can hold, 1 January 1970 to
+    /// 18 January 2038; nothing for any other day.
+    std::optional<std::int64_t> holdableDay(long long year, long long month, long long day);
 
 } // namespace calendar
 

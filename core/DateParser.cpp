@@ -18,7 +18,6 @@ namespace {
     constexpr std::string_view kFixedPattern = "dd-MMM-yy";
     constexpr std::size_t kMaxTextChars = 19;
     constexpr int kMaxFields = 12;
-    constexpr int kLastHoldableYear = 2037;
     constexpr long long kFieldCap = 1000000000; // keeps absurdly long digit runs from overflowing
 
     const std::array<std::string_view, 12> kEnglishMonths
@@ -135,7 +134,20 @@ void Formats::showInvalidDate(bool longHelp, const std::string& pattern) const
     m_ui.showMessage("Invalid date. Enter using format " + pattern);
 }
 
-DateValue Formats::parseDate(std::string_view textIn, std::string_view patternIn, TimeOfDay mode) const
+DateValue Formats::parseDate(std::string_view text, std::string_view pattern, TimeOfDay mode) const
+{
+    return readDate(text, pattern, mode, true);
+}
+
+std::optional<DateValue> Formats::readUserDate(std::string_view text, TimeOfDay mode) const
+{
+    const DateValue value = readDate(text, m_fixedMode ? kFixedPattern : std::string_view {}, mode, false);
+    if (value == kNoDate)
+        return std::nullopt;
+    return value;
+}
+
+DateValue Formats::readDate(std::string_view textIn, std::string_view patternIn, TimeOfDay mode, bool tell) const
 {
     const std::u32string allText = utf8Decode(textIn);
     const std::u32string text = allText.substr(0, std::min(allText.size(), kMaxTextChars));
@@ -216,20 +228,18 @@ DateValue Formats::parseDate(std::string_view textIn, std::string_view patternIn
     const CivilDateTime today = calendar::fromSeconds(now);
     const long long day = typed.hasDay ? typed.day : today.day;
     const long long month = typed.hasMonth ? typed.month : today.month;
-    long long years = typed.hasYear ? typed.year : today.year - 1900;
-    if (years > 2035)
-        years = 0;
-    if (years >= 0 && years <= 69)
-        years += 100;
-    if (years >= 1970)
-        years -= 1900;
-
-    // Years 38 to 69 typed with two digits and full years before 1970 end up after 2037, which a DateValue
-    // cannot hold: they are refused rather than wrapped.
-    const bool valid
-        = years >= 70 && years + 1900 <= kLastHoldableYear && day >= 1 && day <= 31 && month >= 1 && month <= 12;
-    if (!valid) {
-        showInvalidDate(patternIn.empty() && m_fixedMode, utf8Encode(pattern));
+    // Two digits: 00-69 are 2000-2069 and 70-99 are 1970-1999; 100-199 count from 1900; four digits are the
+    // year itself. What the files cannot hold (before 1970, after 18 January 2038) and days past the end of
+    // their month are refused, never turned into another date.
+    long long year = typed.hasYear ? typed.year : today.year;
+    if (typed.hasYear && year >= 0 && year <= 69)
+        year += 2000;
+    else if (typed.hasYear && year >= 70 && year <= 199)
+        year += 1900;
+    const std::optional<std::int64_t> start = calendar::holdableDay(year, month, day);
+    if (!start) {
+        if (tell)
+            showInvalidDate(patternIn.empty() && m_fixedMode, utf8Encode(pattern));
         return kNoDate;
     }
 
@@ -239,8 +249,8 @@ DateValue Formats::parseDate(std::string_view textIn, std::string_view patternIn
     else if (mode != TimeOfDay::StartOfDay)
         timeOfDay = ((now % 86400) + 86400) % 86400;
 
-    const std::int64_t seconds = calendar::secondsFromDate(int(years + 1900), int(month), int(day)) + timeOfDay;
-    return seconds == 0 ? DateValue(1) : DateValue(seconds);
+    const std::int64_t seconds = *start + timeOfDay;
+    return seconds == 0 ? DateValue(1) : DateValue(std::min<std::int64_t>(seconds, kLatestDate));
 }
 
 DateValue Formats::parseUserDate(std::string_view text, TimeOfDay mode) const

@@ -3,6 +3,7 @@
 #include "DateValue.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,9 @@ public:
     DateValue parseDate(std::string_view text, std::string_view pattern, TimeOfDay mode) const;
     /// A date typed by the user in the current display mode.
     DateValue parseUserDate(std::string_view text, TimeOfDay mode) const;
+    /// A date typed in the current display mode, read without a message: nothing when it is not one the
+    /// files can hold. For editors that check their text as it is typed.
+    std::optional<DateValue> readUserDate(std::string_view text, TimeOfDay mode) const;
     /// A "dd/MM/yy" text built by the program; a three-digit year counted from 1900 is accepted.
     DateValue parseDmyDate(std::string_view text, TimeOfDay mode) const;
     /// 00:00:00 on the first day of the month n months before base's month (base 0 = now).
@@ -80,7 +84,12 @@ public:
     static bool isRedAmount(double value) { return value < -0.005; }
     /// What a cell draws for an amount text that is textWidth wide in a space widthAvailable wide.
     ClippedAmount clipAmount(const std::string& text, int textWidth, int widthAvailable, bool redFlag) const;
-    /// The amount a user typed; 0 when the text is not an amount.
+    /// The amount a user typed, in the display mode's separators, within the currency range; nothing when
+    /// the text is not such an amount (empty, a letter in it, nan, an exponent, too large).
+    std::optional<double> readAmount(std::string_view text) const;
+    /// A debit or credit field: blank is 0, anything else must read as an amount.
+    std::optional<double> readAmountField(std::string_view text) const;
+    /// The amount a text shows, 0 when it shows none: for drawing and searching, never for storing.
     double parseAmount(std::string_view text) const;
     static double roundToCents(double value);
 
@@ -91,6 +100,7 @@ public:
 
 private:
     std::array<std::u32string, 12> monthAbbreviations() const;
+    DateValue readDate(std::string_view text, std::string_view pattern, TimeOfDay mode, bool tell) const;
     void showInvalidDate(bool longHelp, const std::string& pattern) const;
     std::string formatFixedNumber(double value, bool decimals) const;
     std::string formatRegionalNumber(double value, bool decimals) const;

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
+#include "core/NumberReading.h"
 #include "core/RecordStore.h"
 #include "core/TextUtil.h"
 #include "core/TransactionConfirmer.h"
@@ -175,9 +176,10 @@ void QifReader::description(char code, std::string_view value)
     m_cut = m_cut || item.size() > kItemLength;
     setField(t->item, item);
     if (code == 'P' && m_account && m_account->type == 'C') {
+        // A number the record's field cannot hold (32768 and up) is not stored; the text keeps it.
         const long number = leadingInteger(value);
-        if (number > 0 && number < 65535)
-            t->check_no = std::int16_t(std::uint16_t(number));
+        if (number > 0 && number <= kLargestCheckNumber)
+            t->check_no = std::int16_t(number);
     }
 }
 

@@ -148,7 +148,7 @@ bool StatementImport::alreadyImported(const StatementTransaction& record, const 
     double debit = 0;
     double credit = 0;
     amounts(record, debit, credit);
-    const DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+    const DateValue date = statementDate(record.dt_posted).value_or(0);
     const auto cents = [](double value) { return std::llround(value * 100); };
     const auto same = [&](const TransactionRecord& found) {
         // Seen from its other account a transaction may hold the amounts the other way round.
@@ -167,7 +167,7 @@ bool StatementImport::passOver(const StatementTransaction& record, const Account
         m_outcomes[m_index] = Outcome::AlreadyImported;
         passed.reason = "already imported, FITID " + record.fit_id;
     } else {
-        const DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
+        const DateValue date = statementDate(record.dt_posted).value_or(0);
         if (date == 0 || date >= m_ledger.database().purged_before)
             return false;
         // The period was moved into a history database: the rules refuse every date in it.
@@ -193,8 +193,12 @@ void StatementImport::showForwards()
             return;
         }
         AccountRecord& target = *record.target_account;
+        const std::string problem = record.imported_trn ? std::string() : recordProblem(record);
         if (record.imported_trn) {
             fillFromImported(record, target);
+        } else if (!problem.empty()) {
+            refuse(problem);
+            continue;
         } else if (passOver(record, target)) {
             ++m_index;
             continue;
@@ -204,6 +208,28 @@ void StatementImport::showForwards()
         finishShowing(record, target);
         return;
     }
+}
+
+void StatementImport::refuse(const std::string& reason)
+{
+    m_outcomes[m_index] = Outcome::Unreadable;
+    const std::string line = "Transaction " + std::to_string(m_index + 1) + " not imported: " + reason;
+    // Passed over again after Back: told once.
+    if (std::find(m_refusals.begin(), m_refusals.end(), line) == m_refusals.end()) {
+        m_refusals.push_back(line);
+        if (m_refusedListener)
+            m_refusedListener({ m_index, reason });
+    }
+    ++m_index;
+}
+
+std::string StatementImport::recordProblem(const StatementTransaction& record)
+{
+    if (!statementAmount(record.trn_amt))
+        return "the amount '" + record.trn_amt + "' is not a number that can be stored";
+    if (!statementDate(record.dt_posted))
+        return "the date '" + record.dt_posted + "' is not a date between 01-Jan-70 and 18-Jan-38";
+    return {};
 }
 
 void StatementImport::showBack()
@@ -250,13 +276,11 @@ void StatementImport::amounts(const StatementTransaction& record, double& debit,
     debit = 0;
     credit = 0;
     const bool card = equalsNoCase(record.acct_type, "CC");
-    if (record.trn_amt.starts_with('-')) {
-        const double value = leadingNumber(std::string_view(record.trn_amt).substr(1));
-        (card ? credit : debit) = value;
-    } else {
-        const double value = leadingNumber(record.trn_amt);
+    const double value = statementAmount(record.trn_amt).value_or(0);
+    if (std::signbit(value))
+        (card ? credit : debit) = -value;
+    else
         (card ? debit : credit) = value;
-    }
 }
 
 std::string StatementImport::firstBeginningWith(const std::vector<std::string>& entries, const std::string& text)
@@ -276,9 +300,8 @@ void StatementImport::propose(StatementTransaction& record, AccountRecord& targe
     m_form = StatementForm();
     m_form.account_name = name(target);
     m_form.fitid = record.fit_id;
-    DateValue date = m_formats.parseDate(record.dt_posted, "yyyymmdd", TimeOfDay::StartOfDay);
-    if (date == 0)
-        date = DateValue(m_clock.now());
+    // Records whose date does not read were passed over before they were shown.
+    const DateValue date = statementDate(record.dt_posted).value_or(DateValue(m_clock.now()));
     m_form.date = date;
     m_form.date_text = m_formats.formatDate(date);
     m_form.item = describe(record);
@@ -493,6 +516,9 @@ StatementImport::Counts StatementImport::counts() const
         case Outcome::Refused:
             ++counts.refused;
             break;
+        case Outcome::Unreadable:
+            ++counts.unreadable;
+            break;
         }
     }
     return counts;
@@ -509,13 +535,17 @@ std::string StatementImport::Counts::reasons() const
     line(similar, "skipped beside a similar transaction");
     line(skipped, "skipped");
     line(refused, "refused: Transactions for that date have already been purged");
+    line(unreadable, "not imported: an amount or a date that cannot be stored (below)");
     line(cut, "imported with a description, sub-category or FITID cut to its field's width");
     return text.empty() ? text : "\n" + text;
 }
 
 void StatementImport::end()
 {
-    m_ui.showNotice(std::to_string(m_imported) + " Transactions imported" + counts().reasons());
+    std::string text = std::to_string(m_imported) + " Transactions imported" + counts().reasons();
+    for (const std::string& line : m_refusals)
+        text += "\n" + line;
+    m_ui.showNotice(text);
     close();
 }
 

@@ -84,6 +84,7 @@ public:
         Skipped,
         SkippedSimilar, ///< skipped while a similar transaction was shown
         Refused,
+        Unreadable, ///< its amount or date cannot be stored as the file gives it
     };
     struct Counts
     {
@@ -92,6 +93,7 @@ public:
         int similar = 0;
         int skipped = 0;
         int refused = 0;
+        int unreadable = 0;
         int cut = 0; ///< imported with a text cut to its field's width
         /// The lines that say why records were not imported or were changed; "" when there are none.
         std::string reasons() const;
@@ -128,6 +130,19 @@ public:
     /// Told about each record passed over as already imported.
     void onAlreadyImported(std::function<void(const Passed&)> listener) { m_passedListener = std::move(listener); }
 
+    /// A record passed over because its amount or date cannot be stored as the file gives it.
+    struct Refused
+    {
+        std::size_t record; ///< 0-based
+        std::string reason;
+    };
+    /// Told of each refused record as it is passed over; the end message lists them too.
+    void onRefused(std::function<void(const Refused&)> listener) { m_refusedListener = std::move(listener); }
+    /// Where the import's messages go (the window's own refusals too).
+    UserInterface& ui() { return m_ui; }
+    /// Why a record cannot be imported as the file gives it (amount or date), or "".
+    static std::string recordProblem(const StatementTransaction& record);
+
     /// The proposed description of a record.
     static std::string describe(const StatementTransaction& record);
     /// The record's amount as debit and credit by its sign and the statement's kind.
@@ -138,6 +153,8 @@ public:
 private:
     void showForwards();
     void showBack();
+    /// Passes over the current record, noting why.
+    void refuse(const std::string& reason);
     bool chooseTarget(StatementTransaction& record);
     /// The chosen account is offered in the Account and Source boxes, also when it was just created.
     void offer(const AccountRecord& account);
@@ -161,6 +178,8 @@ private:
     RememberedStatementAccount& m_remembered;
     StatementList& m_list;
     std::function<void(const Passed&)> m_passedListener;
+    std::function<void(const Refused&)> m_refusedListener;
+    std::vector<std::string> m_refusals;
     StatementLookups m_lookups;
 
     std::vector<Outcome> m_outcomes;

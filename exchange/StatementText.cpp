@@ -1,7 +1,10 @@
 #include "StatementText.h"
 
+#include "core/AmountReading.h"
+#include "core/DateCalendar.h"
 #include "core/TextUtil.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace kestrava {
@@ -75,18 +78,27 @@ std::string ofxValueText(std::string_view raw)
     return decodeReferences(decodedText(raw));
 }
 
-double leadingNumber(std::string_view text)
+std::optional<double> statementAmount(std::string_view text)
 {
-    std::size_t start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t'))
-        ++start;
-    if (start < text.size() && text[start] == '+')
-        ++start;
-    double value = 0;
-    const char* first = text.data() + start;
-    const auto [end, error] = std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
-    (void)end;
-    return error == std::errc() ? value : 0.0;
+    return readPlainAmount(text, DecimalMarks::PointOrComma);
+}
+
+std::optional<DateValue> statementDate(std::string_view text)
+{
+    text = trim(text);
+    if (text.size() < 8 || !std::all_of(text.begin(), text.begin() + 8, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const auto number = [&text](std::size_t at, std::size_t width) {
+        long long value = 0;
+        for (std::size_t i = at; i < at + width; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const std::optional<std::int64_t> day = calendar::holdableDay(number(0, 4), number(4, 2), number(6, 2));
+    if (!day)
+        return std::nullopt;
+    // 1 January 1970 00:00:00 would read as "no date".
+    return DateValue(*day == 0 ? 1 : *day);
 }
 
 } // namespace kestrava

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/DateValue.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +14,11 @@ namespace kestrava {
 /// &#xE9;). A "&" that begins no reference stands for itself ("AT&T").
 std::string ofxValueText(std::string_view raw);
 
-/// The leading decimal number of a text ("12.50", " 7", "3x" give 12.5, 7, 3); 0 when there is none.
-/// Independent of the locale.
-double leadingNumber(std::string_view text);
+/// A statement's amount (TRNAMT): blanks around it are not part of it, '.' or ',' is the decimal mark
+/// (OFX allows either); nothing when it is not a finite amount within the currency range.
+std::optional<double> statementAmount(std::string_view text);
+/// A statement's date (DTPOSTED, "YYYYMMDD" and optionally a time): 00:00:00 of that day; nothing when
+/// it does not begin with a real day that the files can hold.
+std::optional<DateValue> statementDate(std::string_view text);
 
 } // namespace kestrava

@@ -1,10 +1,10 @@
 #include "reports/SearchResults.h"
 
-#include "book/CheckNumberText.h"
 #include "book/CommandDialogs.h"
 #include "core/Database.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
+#include "core/NumberReading.h"
 #include "core/TextUtil.h"
 #include "reports/TransactionSearch.h"
 
@@ -191,14 +191,14 @@ void SearchResults::modify(Ledger& ledger, Database& db, const Formats& formats,
             if (!f.subCategory.empty())
                 setField(shown.sub_cat, utf8Left(f.subCategory, 24));
             if (!f.checkNumber.empty())
-                shown.check_no = checkNumberFromText(f.checkNumber);
+                shown.check_no = readCheckNumber(f.checkNumber).value_or(shown.check_no);
             if (!f.flag.empty())
-                shown.flag = f.flag[0];
+                shown.flag = flagFromText(f.flag);
             if (!shown.isSplitMember()) {
                 if (!f.debit.empty())
-                    shown.debit = formats.parseAmount(f.debit);
+                    shown.debit = formats.readAmount(f.debit).value_or(shown.debit);
                 if (!f.credit.empty())
-                    shown.credit = formats.parseAmount(f.credit);
+                    shown.credit = formats.readAmount(f.credit).value_or(shown.credit);
             }
             ledger.rebalance(account, shown, before, FlagModified);
         });

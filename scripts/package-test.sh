@@ -1,31 +1,62 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: made by CPack from a configured build folder, installed with
-# apt, its desktop entry, statement types, icons, metadata and manual checked, the installed program
-# started under Xvfb and left to quit on its own, then the package removed again.
-# Usage: scripts/package-test.sh BUILD_DIR (run as root or with sudo; test.sh runs it).
+# The Debian package as a user gets it: made by CPack from a configured build folder, checked by
+# lintian and against the files of cmake --install, installed with apt, its desktop entry, statement
+# types, icons, metadata and manual pages checked, the installed program started under Xvfb and left
+# to quit on its own, then the package purged and nothing of it left behind.
+# Usage: scripts/package-test.sh BUILD_DIR (run as root or with sudo; test.sh runs it); KESTRAVA_JOBS
+# limits the parallel build (all cores by default).
 set -euo pipefail
 build="$(cd "${1:?usage: package-test.sh BUILD_DIR}" && pwd)"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 
-cmake --build "$build" --parallel "$(nproc)" --target kestrava kestrava-cli kestrava-cli-manual kestrava-icon-files \
-    kestrava-mime-file
+cmake --build "$build" --parallel "${KESTRAVA_JOBS:-$(nproc)}" --target kestrava kestrava-cli kestrava-cli-manual kestrava-icon-files \
+    kestrava-mime-file kestrava-compressed-docs
 rm -f "$build"/kestrava_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/kestrava_*.deb)"
 echo "package: $deb"
 contents="$(dpkg-deb -c "$deb")"
-grep -q '/usr/share/man/man1/kestrava-cli.1' <<<"$contents" || { echo "no manual page in the package"; exit 1; }
+for page in kestrava kestrava-cli; do
+    grep -q "/usr/share/man/man1/$page.1.gz$" <<<"$contents" || { echo "no manual page of $page in the package"; exit 1; }
+done
 grep -q '/usr/share/bash-completion/completions/kestrava-cli$' <<<"$contents" \
     || { echo "no bash completion in the package"; exit 1; }
+
+# Debian's own checker passes the package: no error and no warning (its information tags, such as
+# the hardening flags of a plain CMake build, are left to a distribution's build).
+lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>/dev/null \
+    || { echo "lintian finds errors or warnings in the package"; exit 1; }
+version="$(dpkg-deb -f "$deb" Version)"
+
+# cmake --install puts in place exactly the files of the package.
+lists="$(mktemp -d)"
+trap 'rm -rf "$lists"' EXIT
+staged="$lists/staged"
+DESTDIR="$staged" cmake --install "$build" --prefix /usr >/dev/null
+unpacked="$lists/unpacked"
+dpkg-deb -x "$deb" "$unpacked"
+(cd "$staged" && find . ! -type d | sed 's|^\.||' | sort) >"$lists/install.txt"
+(cd "$unpacked" && find . ! -type d | sed 's|^\.||' | sort) >"$lists/deb.txt"
+diff -u "$lists/install.txt" "$lists/deb.txt" \
+    || { echo "cmake --install (-) and the package (+) install different files"; exit 1; }
+# What cmake --install records is all it installed, so removing those files takes everything away.
+(cat "$build/install_manifest.txt"; echo) | sed '/^$/d' | sort >"$lists/manifest.txt"
+diff -u "$lists/install.txt" "$lists/manifest.txt" \
+    || { echo "install_manifest.txt (+) lists other files than cmake --install put in place (-)"; exit 1; }
+while read -r path; do rm "$staged$path"; done <"$lists/manifest.txt"
+[ -z "$(find "$staged" ! -type d)" ] || { echo "left behind after removing the installed files"; exit 1; }
 
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 home="$(mktemp -d)"
 cleanup() {
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kestrava >/dev/null || true
-    rm -rf "$home"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq kestrava >/dev/null 2>&1 || true
+    rm -rf "$home" "$lists"
 }
 trap cleanup EXIT
+dpkg-query -L kestrava | while read -r path; do [ -d "$path" ] || echo "$path"; done | sort >"$lists/installed.txt"
+diff -u "$lists/deb.txt" "$lists/installed.txt" \
+    || { echo "dpkg lists other files (+) than the package holds (-)"; exit 1; }
 
 app=com.veltrane.Kestrava
 for file in /usr/bin/kestrava /usr/bin/kestrava-cli /usr/share/applications/$app.desktop \
@@ -35,9 +66,16 @@ for file in /usr/bin/kestrava /usr/bin/kestrava-cli /usr/share/applications/$app
     [ -s "$file" ] || { echo "not installed: $file"; exit 1; }
 done
 desktop-file-validate /usr/share/applications/$app.desktop
-appstreamcli validate --no-net --pedantic /usr/share/metainfo/$app.metainfo.xml >/dev/null \
-    || appstreamcli validate --no-net /usr/share/metainfo/$app.metainfo.xml
+appstreamcli validate --no-net --pedantic /usr/share/metainfo/$app.metainfo.xml
 kestrava-cli --version
+# Help and version need no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kestrava --version | grep -qx "kestrava $version" \
+    || { echo "kestrava --version does not answer without a display"; exit 1; }
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM kestrava --help | grep -q -- '-X FILE' \
+    || { echo "kestrava --help does not answer without a display"; exit 1; }
+for page in kestrava kestrava-cli; do
+    man -w "$page" | grep -q "/usr/share/man/man1/$page.1.gz" || { echo "man $page finds no page"; exit 1; }
+done
 kestrava-cli demo "$home/smoke" --transactions 500 && kestrava-cli check "$home/smoke" >/dev/null
 
 # The statement types are known to the system, and the program opens them (for a user with no choice
@@ -85,4 +123,13 @@ unset QT_QPA_PLATFORM
 timeout 120 xvfb-run -a -s "-screen 0 1280x800x24" kestrava --quit-after 5 2>"$home/stderr.txt" \
     || { cat "$home/stderr.txt"; echo "the installed program did not start and quit cleanly"; exit 1; }
 [ -s "$XDG_DATA_HOME/Veltrane/Kestrava/Demo.trn" ] || { echo "the demo database was not made"; exit 1; }
+
+# Removing the package leaves none of its files behind, and the system's caches forget it.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kestrava >/dev/null
+while read -r path; do
+    [ ! -e "$path" ] && [ ! -L "$path" ] || { echo "left behind after removal: $path"; exit 1; }
+done <"$lists/installed.txt"
+[ ! -e /usr/share/doc/kestrava ] || { echo "left behind after removal: /usr/share/doc/kestrava"; exit 1; }
+! grep -q "$app.desktop" /usr/share/applications/mimeinfo.cache \
+    || { echo "the desktop's MIME cache still names Kestrava after removal"; exit 1; }
 echo "package test passed"

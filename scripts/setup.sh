@@ -15,6 +15,8 @@ KESTRAVA_PACKAGES=(
     xdg-utils desktop-file-utils shared-mime-info libfile-mimeinfo-perl appstream file
     # gio, one of the launchers that open a statement with the program.
     libglib2.0-bin
+    # Debian's checker of the package (it brings man-db, which finds the installed manual pages).
+    lintian man-db
 )
 
 kestrava_install_packages() {

@@ -1,6 +1,7 @@
 #include "AccountWizard.h"
 
 #include "core/AccountTable.h"
+#include "core/AmountReading.h"
 #include "core/Database.h"
 #include "core/DateCalendar.h"
 #include "core/Formats.h"
@@ -54,12 +55,24 @@ bool AccountWizard::checkType(AccountType type)
     return true;
 }
 
+bool AccountWizard::checkBalance(const std::string& text)
+{
+    if (m_formats.readAmountField(text))
+        return true;
+    m_ui.showMessage(std::string(kAmountFieldMessage));
+    return false;
+}
+
 AccountRecord* AccountWizard::finish(const AccountWizardValues& values)
 {
+    // A starting balance that is not an amount is refused, not started at 0 (blank is 0).
+    const std::optional<double> balance = m_formats.readAmountField(values.startBalance);
+    if (!balance && !checkBalance(values.startBalance))
+        return nullptr;
     m_lastOpenDate = values.openDate;
-    const double balance = m_formats.parseAmount(values.startBalance.substr(0, AccountWizardValues::kMaxBalanceText));
     return m_ledger.database().accounts.findOrCreate(m_ui, m_store, TransactionRules::cleanAccountName(values.name),
-                                                     values.type, balance, values.reconcile, values.openDate);
+                                                     values.type, balance.value_or(0), values.reconcile,
+                                                     values.openDate);
 }
 
 void AccountWizard::done()

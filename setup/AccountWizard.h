@@ -40,6 +40,8 @@ public:
     bool checkName(std::string_view name);
     /// The type page's Next.
     bool checkType(AccountType type);
+    /// The Balance page's check: blank or an amount within the currency range, else "Please enter a number.".
+    bool checkBalance(const std::string& text);
     /// Finish: finds or creates the account and remembers the open date for the next run.
     AccountRecord* finish(const AccountWizardValues& values);
     /// After the wizard ended: name order, Recalculate, every view reloaded.

@@ -269,18 +269,6 @@ void AccountsEditor::finish()
     refreshViews(CKvHint::hintReload, 0);
 }
 
-std::optional<double> AccountsEditor::parseAmountText(std::string_view text)
-{
-    text = trim(text);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 std::string AccountsEditor::amountText(double value)
 {
     char text[64];

@@ -52,8 +52,6 @@ public:
     /// What follows the dialog whichever way it closed: name sort, Recalculate, views refreshed.
     void finish();
 
-    /// The number in an "Opening Balance" text; none when it is not one.
-    static std::optional<double> parseAmountText(std::string_view text);
     /// The text "Opening Balance" shows for a balance.
     static std::string amountText(double value);
 

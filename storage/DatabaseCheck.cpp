@@ -1,5 +1,6 @@
 #include "DatabaseCheck.h"
 
+#include "AmountAudit.h"
 #include "DatabaseFiles.h"
 #include "DatabaseOpener.h"
 #include "FileSystem.h"
@@ -143,7 +144,7 @@ namespace {
     }
 
     /// The schedule file as the open reads it: what the open would ignore or lose is a problem.
-    void checkSchedule(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r)
+    void checkSchedule(DatabaseFiles& files, const Loaded& db, DatabaseCheckReport& r, AmountAudit& amounts)
     {
         ScheduleFile& file = files.scheduleFile();
         if (!files.fileSystem().exists(file.path()))
@@ -171,8 +172,7 @@ namespace {
                                      + std::to_string(s.src_acc));
             if (s.next_date < 0)
                 r.problems.push_back(describe(s, i) + " has an invalid next date");
-            if (!std::isfinite(s.debit) || !std::isfinite(s.credit))
-                r.problems.push_back(describe(s, i) + " has an amount that is not a number");
+            amounts.note(s, i);
             if (s.remaining < -1)
                 r.problems.push_back(describe(s, i) + " has an invalid count of remaining occurrences ("
                                      + std::to_string(s.remaining) + ")");
@@ -199,12 +199,15 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     if (!files.openAndLock(true))
         return false;
     Loaded db;
+    AmountAudit amounts;
     db.transactions.reserve(std::size_t(files.transactionFile().recordCapacity()));
     const bool loaded = files.loadTransactions([&](const TransactionRecord& t) {
         db.transactions.push_back(t);
+        amounts.note(t);
         return true;
     }) && files.loadAccounts([&](const AccountRecord& a) {
         db.accounts.emplace(a.acc_no, a);
+        amounts.note(a);
         return true;
     });
     // Nothing about the records is told to someone who may not open the database.
@@ -218,7 +221,8 @@ bool checkDatabase(const std::string& path, UserInterface& ui, DatabaseCheckRepo
     checkReferences(db, report);
     checkSplits(db, report);
     checkNumbers(db, files.transactionFile().header().next_trn_no, report);
-    checkSchedule(files, db, report);
+    checkSchedule(files, db, report, amounts);
+    report.problems.insert(report.problems.end(), amounts.problems().begin(), amounts.problems().end());
     noteSpace(files, db, report);
     files.close();
     return true;

@@ -1,5 +1,6 @@
 #include "DatabaseOpener.h"
 
+#include "AmountAudit.h"
 #include "DatabaseFiles.h"
 #include "DatabaseRewrite.h"
 #include "PasswordVerifier.h"
@@ -22,7 +23,7 @@ namespace {
 
     /// Loads the files; `inOrder` tells whether the transactions came in (date, trn_no) order, seen
     /// as each arrives, so that the sort after the load need not walk them all again to know it.
-    bool loadFiles(OpenContext& c, bool& inOrder)
+    bool loadFiles(OpenContext& c, bool& inOrder, AmountAudit& amounts)
     {
         Database& db = c.ledger.database();
         UserInterface& ui = c.files.ui();
@@ -35,14 +36,18 @@ namespace {
             const std::pair<DateValue, std::int32_t> key { t.date, t.trn_no };
             inOrder = inOrder && !(key < last);
             last = key;
+            amounts.note(t);
             return db.transactions.adopt(ui, t) != nullptr;
         }) && c.files.loadAccounts([&](const AccountRecord& a) {
+            amounts.note(a);
             db.accounts.adopt(a);
             return true;
         });
         if (!loaded)
             return false;
         c.files.loadSchedule(c.schedule);
+        for (int i = 0; i < c.schedule.count(); ++i)
+            amounts.note(c.schedule.at(i), i);
         const AccountFileHeader& header = c.files.header();
         db.purged_before = header.purged_before;
         db.archived = header.archived;
@@ -102,7 +107,8 @@ bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
     c.schedule.clear();
     // The password comes before the conversion, so that nobody rewrites files they may not open.
     bool inOrder = false;
-    bool opened = loadFiles(c, inOrder) && passwordAccepted(c);
+    AmountAudit amounts;
+    bool opened = loadFiles(c, inOrder, amounts) && passwordAccepted(c);
     if (opened && c.files.needsConversion() && !readOnly)
         opened = ui.askOkCancel(kConvertQuestion) && rewrite(c);
     if (!opened) {
@@ -123,6 +129,8 @@ bool openDatabase(const std::string& path, OpenContext& c, bool readOnly)
                          "file. These transactions have been placed under the .Missing1 and .Missing2 accounts. "
                          "You must choose Optimize to save these changes.");
     warnUnbalancedSplits(c, splits);
+    if (const std::string warning = amounts.openWarning(); !warning.empty())
+        ui.showMessage(warning);
     c.files.setModified(false);
     ui.resetStatus();
     return true;

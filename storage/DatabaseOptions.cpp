@@ -2,6 +2,7 @@
 
 #include "DatabaseFiles.h"
 #include "PasswordVerifier.h"
+#include "core/TextUtil.h"
 #include "core/UserInterface.h"
 
 #include <algorithm>
@@ -32,8 +33,21 @@ DatabaseOptions DatabaseOptions::read(const DatabaseFiles& files)
     return options;
 }
 
+std::string DatabaseOptions::passwordProblem(const std::string& password)
+{
+    if (utf8Length(password) > kMaxPassword)
+        return "A password has at most " + std::to_string(kMaxPassword) + " characters.";
+    return {};
+}
+
 bool DatabaseOptions::store(DatabaseFiles& files, const PasswordVerifier& verifier) const
 {
+    if (newPassword) {
+        if (const std::string problem = passwordProblem(*newPassword); !problem.empty()) {
+            files.ui().showMessage(problem);
+            return false;
+        }
+    }
     AccountFileHeader& header = files.header();
     const AccountFileHeader before = header;
     bool passwordStored = true;

@@ -23,7 +23,11 @@ struct DatabaseOptions
 
     // The header keeps the months in one signed byte: more than 127 would come back negative.
     static constexpr int kMaxRangeMonths = 127;
-    static constexpr std::size_t kMaxPassword = 8;
+    /// One limit where a password is set and where it is asked. The verifier keeps a hash, so the text
+    /// need not fit a field; a longer password is refused when it is set, never cut.
+    static constexpr std::size_t kMaxPassword = 64;
+    /// Why a new password cannot be set, or "".
+    static std::string passwordProblem(const std::string& password);
 
     static DatabaseOptions read(const DatabaseFiles& files);
     /// Stores the options into the header and writes it only when its settings part changed.

@@ -20,7 +20,12 @@ AboutDialog::AboutDialog(QWidget* parent)
                           "reconciling, finding, sorting and printing, kept in one database of three files.</p>"
                           "<p>Budgets, scheduled transactions, QIF and bank statement import, QIF and CSV export, "
                           "account summaries, net worth, graphs, yearly archives and backups.</p>"
-                          "<p>Built with Qt %2.</p>")
+                          "<p>Built with Qt %2.</p>"
+                          // The notices the GPL asks an interactive program to show.
+                          "<p>Copyright © 2026 Veltrane and the Kestrava developers.<br>"
+                          "Kestrava is free software: you may share and change it under the terms of the "
+                          "GNU General Public License, version 3 or (at your option) any later version. "
+                          "It comes with ABSOLUTELY NO WARRANTY.</p>")
                       .arg(QT_STRINGIFY(KESTRAVA_VERSION), qVersion()));
     text->setWordWrap(true);
     layout->addWidget(text);

@@ -2,7 +2,7 @@
 
 #include "app/CKvDoc.h"
 #include "core/UserInterface.h"
-#include "setup/ui/DateEdits.h"
+#include "core/ui/TypedDateEdit.h"
 #include "storage/Purge.h"
 
 #include <QDateEdit>
@@ -23,9 +23,8 @@ CPurgeDlg::CPurgeDlg(CKvDoc& doc, QWidget* parent)
                               "Note: It is advisable to first backup the database." })
         layout->addWidget(new QLabel(line));
     auto* row = new QHBoxLayout;
-    m_date = new QDateEdit;
+    m_date = new TypedDateEdit(doc.formats());
     m_date->setObjectName("purgeDate");
-    setUpDateEdit(m_date, doc.formats().fixedMode());
     m_date->setDate(QDate(1998, 1, 1));
     auto* label = new QLabel("Purge previous to Date:");
     label->setBuddy(m_date);
@@ -52,8 +51,11 @@ CPurgeDlg::CPurgeDlg(CKvDoc& doc, QWidget* parent)
 
 void CPurgeDlg::purge()
 {
-    // The day picked, at 00:00.
-    const DateValue cutoff = std::max<DateValue>(1, fromQDate(editedDate(m_date)));
+    // The day typed or picked, at 00:00.
+    const std::optional<DateValue> typed = m_date->readTypedDate();
+    if (!typed)
+        return;
+    const DateValue cutoff = *typed;
     if (!m_doc.ui().askOkCancel(purgeQuestion(m_doc.formats(), cutoff)))
         return;
     for (QPushButton* button : { m_purge, m_cancel, m_help })

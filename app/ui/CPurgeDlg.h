@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ui/TypedDateEdit.h"
+
 #include <QDialog>
 
-class QDateEdit;
 class QPushButton;
 
 namespace kestrava {
@@ -18,7 +19,7 @@ public:
 
     CPurgeDlg(CKvDoc& doc, QWidget* parent = nullptr);
 
-    QDateEdit* dateEdit() const { return m_date; }
+    TypedDateEdit* dateEdit() const { return m_date; }
     /// Whether the purge ran and succeeded.
     bool purged() const { return m_purged; }
 
@@ -29,7 +30,7 @@ private:
     void purge();
 
     CKvDoc& m_doc;
-    QDateEdit* m_date = nullptr;
+    TypedDateEdit* m_date = nullptr;
     QPushButton* m_purge = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_help = nullptr;

@@ -3,6 +3,7 @@
 #include "app/CKvDoc.h"
 #include "core/Clock.h"
 #include "core/UserInterface.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -86,10 +87,7 @@ DateRangeDialog::DateRangeDialog(CKvDoc& doc, QWidget* parent)
 
 QDateEdit* DateRangeDialog::makePicker(DateValue value, DateValue fallback)
 {
-    auto* edit = new QDateEdit(this);
-    edit->setDisplayFormat(m_doc.formats().fixedMode() ? "dd-MMM-yy"
-                                                       : QLocale::system().dateFormat(QLocale::ShortFormat));
-    edit->setCalendarPopup(true);
+    auto* edit = new TypedDateEdit(m_doc.formats(), this);
     edit->setDate(dateOf(value != 0 ? value : fallback));
     return edit;
 }

@@ -1,6 +1,8 @@
 #include "ProgramOptionsSheet.h"
 
 #include "app/CKvDoc.h"
+#include "core/NumberReading.h"
+#include "core/UserInterface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -79,14 +80,16 @@ QWidget* ProgramOptionsSheet::makeSchedulePage()
 
 QWidget* ProgramOptionsSheet::makePreferencesPage(const QString& datePattern)
 {
-    m_months = new QSpinBox;
+    // Plain text read at OK: a spin box would drop a third digit ("999" became 99) without a word.
+    m_months = new QLineEdit(QString::number(m_start.database.defaultRangeMonths));
     m_months->setObjectName("rangeMonths");
-    m_months->setRange(0, DatabaseOptions::kMaxRangeMonths);
-    m_months->setValue(m_start.database.defaultRangeMonths);
+    m_months->setMaxLength(9);
     m_password = new QLineEdit(m_start.database.hasPassword ? kPasswordPlaceholder : "");
     m_password->setObjectName("password");
     m_password->setEchoMode(QLineEdit::Password);
-    m_password->setMaxLength(int(DatabaseOptions::kMaxPassword));
+    // No length cap on the field: a pasted text would be cut without a word. OK refuses a longer one.
+    m_password->setPlaceholderText(QString("at most %1 characters").arg(DatabaseOptions::kMaxPassword));
+    m_password->setToolTip(m_password->placeholderText());
     m_password->setModified(false);
     // Passwords are compared in capitals.
     connect(m_password, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -157,7 +160,9 @@ ProgramOptions ProgramOptionsSheet::collect() const
     ProgramOptions options = m_start;
     options.remindSchedule = m_remind->isChecked();
     options.executeSchedule = m_execute->isChecked();
-    options.database.defaultRangeMonths = m_months->value();
+    options.database.defaultRangeMonths
+        = int(readWholeNumber(m_months->text().toStdString(), 0, DatabaseOptions::kMaxRangeMonths)
+                  .value_or(m_start.database.defaultRangeMonths));
     options.database.newPassword.reset();
     if (m_password->isModified() || !m_start.database.hasPassword)
         options.database.newPassword = m_password->text().toUpper().toStdString();
@@ -175,8 +180,30 @@ ProgramOptions ProgramOptionsSheet::collect() const
 
 void ProgramOptionsSheet::store()
 {
-    storeProgramOptions(m_doc, collect());
+    if (!readWholeNumber(m_months->text().toStdString(), 0, DatabaseOptions::kMaxRangeMonths)) {
+        refuse(m_months, wholeNumberMessage(0, DatabaseOptions::kMaxRangeMonths));
+        return;
+    }
+    const ProgramOptions chosen = collect();
+    if (chosen.database.newPassword) {
+        if (const std::string problem = DatabaseOptions::passwordProblem(*chosen.database.newPassword);
+            !problem.empty()) {
+            refuse(m_password, problem);
+            return;
+        }
+    }
+    storeProgramOptions(m_doc, chosen);
     accept();
+}
+
+void ProgramOptionsSheet::refuse(QLineEdit* field, const std::string& message)
+{
+    m_doc.ui().showMessage(message);
+    for (int page = 0; page < m_pages->count(); ++page)
+        if (m_pages->widget(page)->isAncestorOf(field))
+            m_pages->setCurrentIndex(page);
+    field->setFocus();
+    field->selectAll();
 }
 
 } // namespace kestrava

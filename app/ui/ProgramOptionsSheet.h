@@ -7,7 +7,6 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QSpinBox;
 class QTabWidget;
 
 namespace kestrava {
@@ -40,13 +39,15 @@ private:
     void updateRemind();
     ProgramOptions collect() const;
     void store();
+    /// Tells why a field's text is refused and puts the caret in it, on its page.
+    void refuse(QLineEdit* field, const std::string& message);
 
     CKvDoc& m_doc;
     ProgramOptions m_start;
     QTabWidget* m_pages = nullptr;
     QCheckBox* m_remind = nullptr;
     QCheckBox* m_execute = nullptr;
-    QSpinBox* m_months = nullptr;
+    QLineEdit* m_months = nullptr;
     QLineEdit* m_password = nullptr;
     QCheckBox* m_overexpensed = nullptr;
     QCheckBox* m_regional = nullptr;

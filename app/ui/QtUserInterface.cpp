@@ -1,6 +1,7 @@
 #include "QtUserInterface.h"
 
 #include "CMainFrame.h"
+#include "storage/DatabaseOptions.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -65,9 +66,9 @@ std::optional<std::string> QtUserInterface::askPassword(const std::string& promp
     if (auto* label = dialog.findChild<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setTextEchoMode(QLineEdit::Password);
-    // The database password prompt takes at most 12 characters.
+    // The same limit as where the password is set, so that every password that can be set can be typed.
     if (auto* edit = dialog.findChild<QLineEdit*>())
-        edit->setMaxLength(12);
+        edit->setMaxLength(int(DatabaseOptions::kMaxPassword));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue().toStdString();

@@ -3,6 +3,7 @@
 #include "CMainFrame.h"
 #include "QtSettingsStore.h"
 #include "QtUserInterface.h"
+#include "app/ProgramUsage.h"
 #include "core/Clock.h"
 #include "core/ui/QtLocale.h"
 #include "exchange/ui/StatementFileAssociation.h"
@@ -12,7 +13,10 @@
 #include <QWidget>
 
 #include <ctime>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,13 @@ void quitAfter(int seconds, kestrava::CKvApp& app, const bool& running)
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer before Qt looks for a display, so they work on a bare terminal.
+    if (const auto text = kestrava::informationRequested(std::vector<std::string>(argv + 1, argv + argc),
+                                                         QT_STRINGIFY(KESTRAVA_VERSION))) {
+        std::cout << *text;
+        return std::cout.flush() ? 0 : 1;
+    }
+
     QApplication application(argc, argv);
     QApplication::setOrganizationName(kestrava::QtSettingsStore::kOrganisation);
     QApplication::setApplicationName(kestrava::QtSettingsStore::kApplication);

@@ -21,8 +21,10 @@ namespace {
     }
 } // namespace
 
-CModifySel::CModifySel(int count, const std::vector<std::string>& accounts, QWidget* parent)
+CModifySel::CModifySel(int count, const std::vector<std::string>& accounts, QWidget* parent,
+                       std::function<bool(const ModifyFields&)> accept)
     : QDialog(parent)
+    , m_accept(std::move(accept))
     , m_item(limitedEdit(60, this))
     , m_account(new QComboBox(this))
     , m_subCat(limitedEdit(25, this))
@@ -63,7 +65,7 @@ CModifySel::CModifySel(int count, const std::vector<std::string>& accounts, QWid
     form->addRow(QStringLiteral("Credit:"), m_credit);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CModifySel::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
@@ -85,6 +87,13 @@ ModifyFields CModifySel::fields() const
     f.debit = m_debit->text().toStdString();
     f.credit = m_credit->text().toStdString();
     return f;
+}
+
+void CModifySel::accept()
+{
+    if (m_accept && !m_accept(fields()))
+        return;
+    QDialog::accept();
 }
 
 } // namespace kestrava

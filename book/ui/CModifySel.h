@@ -17,14 +17,19 @@ class CModifySel : public QDialog
 
 public:
     /// The account list is disabled when `accounts` is empty (no current account).
-    CModifySel(int count, const std::vector<std::string>& accounts, QWidget* parent = nullptr);
+    /// `accept` is asked on OK; the dialog stays open when it says no.
+    CModifySel(int count, const std::vector<std::string>& accounts, QWidget* parent = nullptr,
+               std::function<bool(const ModifyFields&)> accept = {});
     ModifyFields fields() const;
+    void accept() override;
 
     QLineEdit* itemEdit() const { return m_item; }
     QComboBox* accountCombo() const { return m_account; }
     QLineEdit* flagEdit() const { return m_flag; }
+    QLineEdit* debitEdit() const { return m_debit; }
 
 private:
+    std::function<bool(const ModifyFields&)> m_accept;
     QLineEdit* m_item;
     QComboBox* m_account;
     QLineEdit* m_subCat;

@@ -14,9 +14,10 @@ std::optional<std::string> QtCommandDialogs::askMoveTarget(const std::vector<std
     return dialog.accountName();
 }
 
-std::optional<ModifyFields> QtCommandDialogs::askModifyFields(int count, const std::vector<std::string>& accounts)
+std::optional<ModifyFields> QtCommandDialogs::askModifyFields(int count, const std::vector<std::string>& accounts,
+                                                              const std::function<bool(const ModifyFields&)>& accept)
 {
-    CModifySel dialog(count, accounts, m_parent);
+    CModifySel dialog(count, accounts, m_parent, accept);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.fields();

@@ -17,7 +17,8 @@ public:
 
     std::optional<std::string> askMoveTarget(const std::vector<std::string>& names,
                                              const std::function<bool(const std::string&)>& accept) override;
-    std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts) override;
+    std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts,
+                                                const std::function<bool(const ModifyFields&)>& accept) override;
     std::optional<std::string> askFindText(const std::string& current) override;
 
 private:

@@ -3,8 +3,10 @@
 #include "BudgetDocument.h"
 #include "budget/BudgetSetup.h"
 #include "core/AccountRecord.h"
+#include "core/AmountReading.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
 #include "storage/DatabaseFiles.h"
 
 #include <QDialogButtonBox>
@@ -32,12 +34,13 @@ namespace {
 CBudgetAmountDlg::CBudgetAmountDlg(UserInterface& ui, double amount, QWidget* parent)
     : QDialog(parent)
     , m_ui(ui)
-    , m_field(new QLineEdit(numberText(amount), this))
+    , m_field(new QLineEdit(this))
     , m_amount(amount)
 {
     setWindowTitle(QStringLiteral("Enter new Budget Amount"));
     setObjectName(QStringLiteral("budgetAmountDialog"));
     m_field->setObjectName(QStringLiteral("budgetAmount"));
+    showStoredText(m_field, numberText(amount));
     m_field->setAlignment(Qt::AlignRight);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
@@ -52,9 +55,13 @@ CBudgetAmountDlg::CBudgetAmountDlg(UserInterface& ui, double amount, QWidget* pa
 
 void CBudgetAmountDlg::accept()
 {
-    const auto value = BudgetSetup::parseAmountField(m_field->text().toStdString());
+    if (!editedSinceShown(m_field)) {
+        QDialog::accept();
+        return;
+    }
+    const std::optional<double> value = readPlainAmount(m_field->text().toStdString());
     if (!value) {
-        m_ui.showMessage("Please enter a number.");
+        m_ui.showMessage(std::string(kAmountFieldMessage));
         m_field->setFocus();
         m_field->selectAll();
         return;

@@ -4,7 +4,8 @@
 #include "core/Clock.h"
 #include "core/Formats.h"
 
-#include <QDateEdit>
+#include "core/ui/TypedDateEdit.h"
+
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,28 +19,19 @@ namespace {
 
     constexpr std::int64_t kDay = 86400;
 
-    QDate dateOf(std::int64_t seconds)
-    {
-        const std::int64_t days = seconds >= 0 ? seconds / kDay : (seconds - kDay + 1) / kDay;
-        return QDate(1970, 1, 1).addDays(days);
-    }
-
 } // namespace
 
 CBudgetDateDlg::CBudgetDateDlg(BudgetSetup& setup, const Formats& formats, QWidget* parent)
     : QDialog(parent)
     , m_setup(setup)
-    , m_picker(new QDateEdit(this))
+    , m_picker(new TypedDateEdit(formats, this))
 {
     setWindowTitle(QStringLiteral("Create Budget Transactions"));
     setObjectName(QStringLiteral("budgetDateDialog"));
     const std::int64_t start = setup.defaultBudgetDate();
     m_timeOfDay = ((start % kDay) + kDay) % kDay;
     m_picker->setObjectName(QStringLiteral("budgetDate"));
-    m_picker->setDisplayFormat(formats.fixedMode() ? QStringLiteral("dd-MMM-yy")
-                                                   : QLocale::system().dateFormat(QLocale::ShortFormat));
-    m_picker->setCalendarPopup(true);
-    m_picker->setDate(dateOf(start));
+    m_picker->setDateValue(DateValue(start));
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Date for Transations:"), this));
@@ -59,12 +51,16 @@ CBudgetDateDlg::CBudgetDateDlg(BudgetSetup& setup, const Formats& formats, QWidg
 
 DateValue CBudgetDateDlg::date() const
 {
-    const QDate d = m_picker->date();
-    return DateValue(secondsFromCivil(d.year(), d.month(), d.day()) + m_timeOfDay);
+    return DateValue(std::int64_t(startOfDay(m_picker->date())) + m_timeOfDay);
 }
 
 void CBudgetDateDlg::accept()
 {
+    const std::optional<DateValue> typed = m_picker->readTypedDate();
+    if (!typed)
+        return;
+    // What was typed becomes the picker's date, so date() gives it.
+    m_picker->setDateValue(*typed);
     if (m_setup.checkBudgetDate(date()))
         QDialog::accept();
 }

@@ -2,9 +2,9 @@
 
 #include "core/DateValue.h"
 
-#include <QDialog>
+#include "core/ui/TypedDateEdit.h"
 
-class QDateEdit;
+#include <QDialog>
 
 namespace kestrava {
 
@@ -21,7 +21,7 @@ class CBudgetDateDlg final : public QDialog
 public:
     CBudgetDateDlg(BudgetSetup& setup, const Formats& formats, QWidget* parent = nullptr);
 
-    QDateEdit* picker() const { return m_picker; }
+    TypedDateEdit* picker() const { return m_picker; }
     /// The date chosen, with the time of day of the starting value.
     DateValue date() const;
 
@@ -29,7 +29,7 @@ public:
 
 private:
     BudgetSetup& m_setup;
-    QDateEdit* m_picker;
+    TypedDateEdit* m_picker;
     std::int64_t m_timeOfDay = 0;
 };
 

@@ -4,8 +4,11 @@
 
 #include "budget/ConfirmRules.h"
 #include "core/AccountTable.h"
+#include "core/AmountReading.h"
 #include "core/Formats.h"
+#include "core/NumberReading.h"
 #include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -98,9 +101,9 @@ void CConfirmTrnDlg::setValues(const ConfirmValues& values)
     m_item->setText(QString::fromStdString(values.item));
     m_account->selectName(m_accounts.nameOf(values.acc));
     m_source->selectName(m_accounts.nameOf(values.src_acc));
-    m_checkNo->setText(QString::number(values.check_no));
-    m_debit->setText(QString::fromStdString(m_formats.plainAmount(values.debit)));
-    m_credit->setText(QString::fromStdString(m_formats.plainAmount(values.credit)));
+    showStoredText(m_checkNo, QString::number(values.check_no));
+    showStoredText(m_debit, QString::fromStdString(m_formats.plainAmount(values.debit)));
+    showStoredText(m_credit, QString::fromStdString(m_formats.plainAmount(values.credit)));
     m_debit->setFocus();
     m_debit->selectAll();
 }
@@ -113,9 +116,13 @@ ConfirmValues CConfirmTrnDlg::values() const
         values.acc = account->acc_no;
     if (const AccountRecord* source = m_accounts.byName(m_source->name()))
         values.src_acc = source->acc_no;
-    values.check_no = m_checkNo->text().toUInt();
-    values.debit = m_formats.parseAmount(m_debit->text().toStdString());
-    values.credit = m_formats.parseAmount(m_credit->text().toStdString());
+    // A field left as shown keeps the stored value: the text may show it rounded (decimals off).
+    if (editedSinceShown(m_checkNo))
+        values.check_no = std::uint16_t(readCheckNumber(m_checkNo->text().toStdString()).value_or(0));
+    if (editedSinceShown(m_debit))
+        values.debit = m_formats.readAmountField(m_debit->text().toStdString()).value_or(values.debit);
+    if (editedSinceShown(m_credit))
+        values.credit = m_formats.readAmountField(m_credit->text().toStdString()).value_or(values.credit);
     return values;
 }
 
@@ -126,8 +133,28 @@ ConfirmAnswer CConfirmTrnDlg::answer() const
     return result() == SkipResult ? ConfirmAnswer::Skip : ConfirmAnswer::Cancel;
 }
 
+bool CConfirmTrnDlg::fieldsRead()
+{
+    if (editedSinceShown(m_checkNo) && !readCheckNumber(m_checkNo->text().toStdString()))
+        return refuse(m_checkNo, checkNumberMessage());
+    for (QLineEdit* amount : { m_debit, m_credit })
+        if (editedSinceShown(amount) && !m_formats.readAmountField(amount->text().toStdString()))
+            return refuse(amount, std::string(kAmountFieldMessage));
+    return true;
+}
+
+bool CConfirmTrnDlg::refuse(QLineEdit* field, const std::string& message)
+{
+    m_ui.showMessage(message);
+    field->setFocus();
+    field->selectAll();
+    return false;
+}
+
 void CConfirmTrnDlg::accept()
 {
+    if (!fieldsRead())
+        return;
     const std::string problem = confirmAccountsProblem(m_accounts, m_account->name(), m_source->name());
     if (!problem.empty()) {
         m_ui.showMessage(problem);

@@ -38,6 +38,10 @@ signals:
     void helpRequested(int topic);
 
 private:
+    /// Whether every edited number field reads; the first that does not is refused with its message.
+    bool fieldsRead();
+    bool refuse(QLineEdit* field, const std::string& message);
+
     AccountTable& m_accounts;
     const Formats& m_formats;
     UserInterface& m_ui;

@@ -3,12 +3,15 @@
 #include "AccountNameCombo.h"
 
 #include "core/AccountTable.h"
+#include "core/AmountReading.h"
 #include "core/Formats.h"
+#include "core/NumberReading.h"
 #include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -19,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace kestrava {
@@ -32,16 +34,6 @@ namespace {
         edit->setObjectName(objectName);
         edit->setMaxLength(maxLength);
         return edit;
-    }
-
-    // A two-digit year shows no century; the program puts 00-37 in 2000 and the rest in 1900.
-    QDate withProgramCentury(const QDateEdit* edit, QDate date)
-    {
-        const QString format = edit->displayFormat();
-        if (!format.contains("yy") || format.contains("yyyy"))
-            return date;
-        const int year = date.year() % 100;
-        return QDate(year < 38 ? 2000 + year : 1900 + year, date.month(), date.day());
     }
 
 } // namespace
@@ -103,12 +95,10 @@ QWidget* CScheduledTrnDlg::buildTransactionGroup()
 QWidget* CScheduledTrnDlg::buildWhenGroup()
 {
     auto* group = new QGroupBox(QStringLiteral("When"), this);
-    m_nextDate = new QDateEdit(group);
+    m_nextDate = new TypedDateEdit(m_formats, group);
     m_nextDate->setObjectName("nextDateEdit");
-    setUpDatePicker();
-    m_every = new QSpinBox(group);
-    m_every->setObjectName("everySpin");
-    m_every->setRange(ScheduledFields::kEveryMin, ScheduledFields::kEveryMax);
+    // Plain text, read at OK: a spin box would drop a fourth digit or revert a 0 without a word.
+    m_every = makeEdit(group, "everyEdit", 9);
     m_unit = new QComboBox(group);
     m_unit->setObjectName("unitCombo");
     m_unit->addItems({ QStringLiteral("Month(s)"), QStringLiteral("Day(s)") });
@@ -139,41 +129,21 @@ QWidget* CScheduledTrnDlg::buildWhenGroup()
     return group;
 }
 
-void CScheduledTrnDlg::setUpDatePicker()
-{
-    // The dates a DateValue can hold.
-    m_nextDate->setDateRange(QDate(1901, 12, 14), QDate(2038, 1, 18));
-    m_nextDate->setCalendarPopup(true);
-    connect(m_nextDate, &QDateEdit::editingFinished, m_nextDate,
-            [edit = m_nextDate] { edit->setDate(withProgramCentury(edit, edit->date())); });
-    if (m_formats.fixedMode()) {
-        m_nextDate->setLocale(QLocale::c());
-        m_nextDate->setDisplayFormat("dd-MMM-yy");
-    } else {
-        m_nextDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    }
-}
-
 void CScheduledTrnDlg::showDate(DateValue value)
 {
-    m_nextDate->setDate(QDateTime::fromSecsSinceEpoch(value, Qt::UTC).date());
-}
-
-DateValue CScheduledTrnDlg::pickedDate() const
-{
-    const QDate date = withProgramCentury(m_nextDate, m_nextDate->date());
-    return DateValue(date.startOfDay(Qt::UTC).toSecsSinceEpoch());
+    m_nextDate->setDateValue(value);
 }
 
 void CScheduledTrnDlg::setFields(const ScheduledFields& fields)
 {
+    m_given = fields;
     m_account->selectName(fields.account);
     m_source->selectName(fields.source);
-    m_checkNo->setText(QString::number(fields.check_no));
-    m_debit->setText(QString::fromStdString(m_formats.plainAmount(fields.debit)));
-    m_credit->setText(QString::fromStdString(m_formats.plainAmount(fields.credit)));
+    showStoredText(m_checkNo, QString::number(fields.check_no));
+    showStoredText(m_debit, QString::fromStdString(m_formats.plainAmount(fields.debit)));
+    showStoredText(m_credit, QString::fromStdString(m_formats.plainAmount(fields.credit)));
     m_unit->setCurrentIndex(fields.unit == 'D' ? 1 : 0);
-    m_every->setValue(fields.every);
+    m_every->setText(QString::number(fields.every));
     m_item->setText(QString::fromStdString(fields.item));
     m_subCat->setText(QString::fromStdString(fields.sub_cat));
     showDate(fields.next_date != 0 ? fields.next_date : m_formats.localNow());
@@ -197,19 +167,48 @@ ScheduledFields CScheduledTrnDlg::fields() const
     fields.item = m_item->text().toStdString();
     fields.source = m_source->name();
     fields.sub_cat = m_subCat->text().toStdString();
-    fields.debit = m_formats.parseAmount(m_debit->text().toStdString());
-    fields.credit = m_formats.parseAmount(m_credit->text().toStdString());
-    fields.next_date = pickedDate();
-    fields.every = m_every->value();
+    // An amount left as shown keeps the stored value: the text may show it rounded (decimals off).
+    fields.debit = m_given.debit;
+    fields.credit = m_given.credit;
+    if (editedSinceShown(m_debit))
+        fields.debit = m_formats.readAmountField(m_debit->text().toStdString()).value_or(fields.debit);
+    if (editedSinceShown(m_credit))
+        fields.credit = m_formats.readAmountField(m_credit->text().toStdString()).value_or(fields.credit);
+    fields.next_date = startOfDay(m_nextDate->date());
+    fields.every = int(readWholeNumber(m_every->text().toStdString(), -1, ScheduledFields::kEveryMax + 1).value_or(-1));
     fields.unit = m_unit->currentIndex() == 1 ? 'D' : 'M';
     fields.remaining = m_remaining->text().toStdString();
-    fields.check_no = m_checkNo->text().toUInt();
+    fields.check_no = editedSinceShown(m_checkNo)
+        ? std::uint32_t(readWholeNumber(m_checkNo->text().toStdString(), 0, 99999).value_or(0))
+        : m_given.check_no;
     fields.confirm = m_confirm->isChecked();
     return fields;
 }
 
+bool CScheduledTrnDlg::amountsRead()
+{
+    for (QLineEdit* amount : { m_debit, m_credit }) {
+        if (editedSinceShown(amount) && !m_formats.readAmountField(amount->text().toStdString())) {
+            m_ui.showMessage(std::string(kAmountFieldMessage));
+            amount->setFocus();
+            amount->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void CScheduledTrnDlg::accept()
 {
+    if (!amountsRead())
+        return;
+    // A disabled picker (no more occurrences) is not read.
+    if (m_nextDate->isEnabled()) {
+        const std::optional<DateValue> typed = m_nextDate->readTypedDate();
+        if (!typed)
+            return;
+        m_nextDate->setDateValue(*typed);
+    }
     const std::string problem = scheduledFieldsProblem(m_accounts, fields());
     if (!problem.empty()) {
         m_ui.showMessage(problem);

@@ -6,15 +6,14 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
-class QSpinBox;
 
 namespace kestrava {
 
 class AccountNameCombo;
 class AccountTable;
 class Formats;
+class TypedDateEdit;
 class UserInterface;
 
 /// "Scheduled Transaction": edits one scheduled transaction. OK closes only when the fields pass
@@ -39,14 +38,14 @@ signals:
 private:
     QWidget* buildTransactionGroup();
     QWidget* buildWhenGroup();
-    void setUpDatePicker();
     void remainingChanged(const QString& text);
-    DateValue pickedDate() const;
     void showDate(DateValue value);
+    bool amountsRead();
 
     AccountTable& m_accounts;
     const Formats& m_formats;
     UserInterface& m_ui;
+    ScheduledFields m_given;
 
     AccountNameCombo* m_account = nullptr;
     QLineEdit* m_item = nullptr;
@@ -54,8 +53,8 @@ private:
     QLineEdit* m_subCat = nullptr;
     QLineEdit* m_debit = nullptr;
     QLineEdit* m_credit = nullptr;
-    QDateEdit* m_nextDate = nullptr;
-    QSpinBox* m_every = nullptr;
+    TypedDateEdit* m_nextDate = nullptr;
+    QLineEdit* m_every = nullptr;
     QComboBox* m_unit = nullptr;
     QLineEdit* m_remaining = nullptr;
     QLineEdit* m_checkNo = nullptr;

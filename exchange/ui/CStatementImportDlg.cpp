@@ -1,7 +1,11 @@
 #include "CStatementImportDlg.h"
 
 #include "book/ui/AutoCompleteCombo.h"
+#include "core/AmountReading.h"
 #include "core/Formats.h"
+#include "core/NumberReading.h"
+#include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
 #include "exchange/StatementImport.h"
 
 #include <QComboBox>
@@ -171,9 +175,9 @@ void CStatementImportDlg::showForm()
         form.source_name.empty() ? -1 : m_source->findText(qt(form.source_name), Qt::MatchFixedString));
     m_subCat->setEntries(m_import.subCategories());
     m_subCat->setEditText(qt(form.sub_cat));
-    m_check->setText(qt(form.check_num));
-    m_debit->setText(qt(m_formats.plainAmount(form.debit)));
-    m_credit->setText(qt(m_formats.plainAmount(form.credit)));
+    showStoredText(m_check, qt(form.check_num));
+    showStoredText(m_debit, qt(m_formats.plainAmount(form.debit)));
+    showStoredText(m_credit, qt(m_formats.plainAmount(form.credit)));
     m_fitid = qt(form.fitid);
     m_icon->setVisible(form.warning);
     QFont font = m_message->font();
@@ -193,8 +197,11 @@ StatementForm CStatementImportDlg::values() const
     v.source_name = m_source->currentIndex() >= 0 ? m_source->currentText().toStdString() : std::string();
     v.sub_cat = m_subCat->currentText().toStdString();
     v.check_num = m_check->text().toStdString();
-    v.debit = m_formats.parseAmount(m_debit->text().toStdString());
-    v.credit = m_formats.parseAmount(m_credit->text().toStdString());
+    // An amount left as shown keeps the value read from the file: the text may show it rounded.
+    if (editedSinceShown(m_debit))
+        v.debit = m_formats.readAmountField(m_debit->text().toStdString()).value_or(v.debit);
+    if (editedSinceShown(m_credit))
+        v.credit = m_formats.readAmountField(m_credit->text().toStdString()).value_or(v.credit);
     v.fitid = m_fitid.toStdString();
     return v;
 }
@@ -209,11 +216,29 @@ void CStatementImportDlg::afterStep()
 
 void CStatementImportDlg::onOk()
 {
+    for (QLineEdit* amount : { m_debit, m_credit }) {
+        if (editedSinceShown(amount) && !m_formats.readAmountField(amount->text().toStdString())) {
+            refuse(amount, std::string(kAmountFieldMessage));
+            return;
+        }
+    }
+    // A number the statement gives that the field cannot hold is not stored; one typed is refused.
+    if (editedSinceShown(m_check) && !readCheckNumber(m_check->text().toStdString())) {
+        refuse(m_check, checkNumberMessage());
+        return;
+    }
     const std::size_t before = m_import.current();
     m_import.ok(values());
     // A refused record stays as the user left it.
     if (m_import.closed() || m_import.current() != before)
         afterStep();
+}
+
+void CStatementImportDlg::refuse(QLineEdit* field, const std::string& message)
+{
+    m_import.ui().showMessage(message);
+    field->setFocus();
+    field->selectAll();
 }
 
 void CStatementImportDlg::onSkip()

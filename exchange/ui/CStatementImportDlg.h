@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,6 +42,7 @@ private:
     StatementForm values() const;
     void afterStep();
     void onOk();
+    void refuse(QLineEdit* field, const std::string& message);
     void onSkip();
     void onBack();
 

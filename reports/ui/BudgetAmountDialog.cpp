@@ -1,22 +1,26 @@
 #include "reports/ui/BudgetAmountDialog.h"
 
+#include "core/AmountReading.h"
+#include "core/UserInterface.h"
+#include "core/ui/ShownText.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QVBoxLayout>
 
 namespace kestrava {
 
-BudgetAmountDialog::BudgetAmountDialog(double amount, QWidget* parent)
+BudgetAmountDialog::BudgetAmountDialog(UserInterface& ui, double amount, QWidget* parent)
     : QDialog(parent)
+    , m_ui(ui)
     , m_field(new QLineEdit(this))
     , m_amount(amount)
 {
     setObjectName("budgetAmountDialog");
     setWindowTitle("Enter new Budget Amount");
     m_field->setObjectName("budgetAmount");
-    m_field->setText(QString::number(amount, 'f', 2));
+    showStoredText(m_field, QString::number(amount, 'f', 2));
     m_field->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -37,15 +41,18 @@ void BudgetAmountDialog::setAccountName(const QString& name)
 
 void BudgetAmountDialog::accept()
 {
-    // The field takes numbers only, as a number edit control does.
-    bool ok = false;
-    const double value = QLocale::c().toDouble(m_field->text().trimmed(), &ok);
-    if (!ok) {
+    if (!editedSinceShown(m_field)) {
+        QDialog::accept();
+        return;
+    }
+    const std::optional<double> value = readPlainAmount(m_field->text().toStdString());
+    if (!value) {
+        m_ui.showMessage(std::string(kAmountFieldMessage));
         m_field->setFocus();
         m_field->selectAll();
         return;
     }
-    m_amount = value;
+    m_amount = *value;
     QDialog::accept();
 }
 

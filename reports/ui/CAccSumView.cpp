@@ -347,7 +347,7 @@ void CAccSumView::modifyBudget()
     AccountRecord* account = currentAccount();
     if (!account || account->type != 'E' || !m_doc.canChange())
         return;
-    BudgetAmountDialog dialog(account->budget_amt, this);
+    BudgetAmountDialog dialog(m_doc.ui(), account->budget_amt, this);
     const std::string_view name = fieldText(account->name);
     dialog.setAccountName(QString::fromUtf8(name.data(), qsizetype(name.size())));
     if (dialog.exec() != QDialog::Accepted)

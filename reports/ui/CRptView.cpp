@@ -2,6 +2,7 @@
 
 #include "app/CKvDoc.h"
 #include "book/CommandDialogs.h"
+#include "book/ModifyFieldsCheck.h"
 #include "core/Formats.h"
 #include "core/Ledger.h"
 #include "core/SettingsStore.h"
@@ -247,7 +248,10 @@ void CRptView::modifySelected()
     if (!m_dialogs || !m_doc.canChange())
         return;
     std::vector<int> rows = markedRows();
-    const std::optional<ModifyFields> fields = m_dialogs->askModifyFields(int(rows.size()), {});
+    const std::optional<ModifyFields> fields
+        = m_dialogs->askModifyFields(int(rows.size()), {}, [this](const ModifyFields& typed) {
+              return modifyFieldsRead(typed, m_doc.formats(), m_doc.ui());
+          });
     if (!fields)
         return;
     if (!m_doc.ui().askOkCancel("Are you sure you want to modify the selected Transactions?\n\n"

@@ -4,6 +4,7 @@
 #include "core/Formats.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,13 +80,9 @@ CChartParamsDlg::CChartParamsDlg(ChartDialogContext context, const ChartParamete
     expenseLayout->addWidget(m_spent);
 
     m_dates = listOf(chartDateNames(), "dates", this);
-    const QString pattern
-        = m_context.formats.fixedMode() ? "dd-MMM-yy" : QLocale::system().dateFormat(QLocale::ShortFormat);
-    for (QDateEdit** picker : { &m_from, &m_to }) {
-        *picker = new QDateEdit(this);
-        (*picker)->setDisplayFormat(pattern);
-        (*picker)->setCalendarPopup(true);
-    }
+    // Typed dates are read by the program's parser; its message refuses what does not read.
+    for (QDateEdit** picker : { &m_from, &m_to })
+        *picker = new TypedDateEdit(m_context.formats, this);
     m_from->setObjectName("from");
     m_to->setObjectName("to");
 

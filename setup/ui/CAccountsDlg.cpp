@@ -1,6 +1,8 @@
 #include "CAccountsDlg.h"
 
-#include "DateEdits.h"
+#include "core/AmountReading.h"
+#include "core/ui/ShownText.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include "core/Formats.h"
 #include "core/TextUtil.h"
@@ -88,9 +90,8 @@ QWidget* CAccountsDlg::buildFields()
     m_name->setObjectName("nameEdit");
     m_name->setMaxLength(kNameLength);
     connect(m_name, &QLineEdit::textEdited, this, &CAccountsDlg::nameEdited);
-    m_openDate = new QDateEdit(fields);
+    m_openDate = new TypedDateEdit(m_formats, fields);
     m_openDate->setObjectName("openDateEdit");
-    setUpDateEdit(m_openDate);
     m_openingBalance = new QLineEdit(fields);
     m_openingBalance->setObjectName("openingBalanceEdit");
     m_openingBalance->setAlignment(Qt::AlignRight);
@@ -102,9 +103,8 @@ QWidget* CAccountsDlg::buildFields()
     m_closed = new QCheckBox("Closed", fields);
     m_closed->setObjectName("closedCheck");
     connect(m_closed, &QCheckBox::toggled, this, &CAccountsDlg::closedToggled);
-    m_closeDate = new QDateEdit(fields);
+    m_closeDate = new TypedDateEdit(m_formats, fields);
     m_closeDate->setObjectName("closeDateEdit");
-    setUpDateEdit(m_closeDate);
 
     auto* form = new QFormLayout;
     form->addRow("&Name", m_name);
@@ -166,11 +166,6 @@ QLayout* CAccountsDlg::buildButtons()
     return buttons;
 }
 
-void CAccountsDlg::setUpDateEdit(QDateEdit* edit)
-{
-    kestrava::setUpDateEdit(edit, m_formats.fixedMode());
-}
-
 void CAccountsDlg::fillList()
 {
     m_syncing = true;
@@ -198,7 +193,8 @@ void CAccountsDlg::showCurrent()
         return;
     const AccountFields fields = m_editor.fieldsOf(*account);
     m_name->setText(qText(fields.name));
-    m_openingBalance->setText(QString::fromStdString(AccountsEditor::amountText(*fields.openingBalance)));
+    showStoredText(m_openingBalance, QString::fromStdString(AccountsEditor::amountText(*fields.openingBalance)));
+    m_shownBalance = *fields.openingBalance;
     showDate(m_openDate, fields.openDate);
     m_openShown = fields.openDate;
     m_closed->setChecked(fields.closed);
@@ -213,16 +209,30 @@ void CAccountsDlg::showCurrent()
     m_types->setExclusive(true);
 }
 
-void CAccountsDlg::showDate(QDateEdit* edit, DateValue value)
+void CAccountsDlg::showDate(TypedDateEdit* edit, DateValue value)
 {
-    edit->setDate(toQDate(value));
+    edit->setDateValue(value);
 }
 
-DateValue CAccountsDlg::dateOf(const QDateEdit* edit, DateValue shown) const
+DateValue CAccountsDlg::dateOf(const TypedDateEdit* edit, DateValue shown) const
 {
     const std::int64_t timeOfDay = ((std::int64_t(shown) % kDay) + kDay) % kDay;
-    const QDate date = editedDate(edit);
-    return DateValue(date.startOfDay(Qt::UTC).toSecsSinceEpoch() + timeOfDay);
+    return DateValue(std::int64_t(startOfDay(edit->date())) + timeOfDay);
+}
+
+bool CAccountsDlg::datesRead()
+{
+    for (TypedDateEdit* edit : { m_openDate, m_closeDate }) {
+        if (!edit->isEnabled())
+            continue;
+        const std::optional<DateValue> typed = edit->readTypedDate();
+        if (!typed) {
+            edit->setFocus();
+            return false;
+        }
+        edit->setDateValue(*typed);
+    }
+    return true;
 }
 
 AccountFields CAccountsDlg::readFields() const
@@ -230,7 +240,9 @@ AccountFields CAccountsDlg::readFields() const
     AccountFields fields;
     fields.name = m_name->text().toStdString();
     fields.openDate = dateOf(m_openDate, m_openShown);
-    fields.openingBalance = AccountsEditor::parseAmountText(m_openingBalance->text().toStdString());
+    // Left as shown (cents only), the stored balance is kept exactly.
+    fields.openingBalance = editedSinceShown(m_openingBalance) ? readPlainAmount(m_openingBalance->text().toStdString())
+                                                               : std::optional<double>(m_shownBalance);
     fields.reconcile = m_reconcile->isChecked();
     fields.type = m_types->checkedId() > 0 ? AccountType(m_types->checkedId()) : AccountType(0);
     fields.accountNumber = m_accountNumber->text().toStdString();
@@ -244,7 +256,7 @@ void CAccountsDlg::rowChanged(int row)
     if (m_syncing)
         return;
     const int previous = m_editor.currentRow();
-    if (!m_editor.select(row, readFields())) {
+    if (!datesRead() || !m_editor.select(row, readFields())) {
         setCurrentRowQuietly(previous);
         return;
     }
@@ -273,6 +285,8 @@ void CAccountsDlg::closedToggled(bool checked)
 void CAccountsDlg::addAccount()
 {
     const int previous = m_editor.currentRow();
+    if (!datesRead())
+        return;
     const bool added = m_editor.add(readFields());
     refreshRowText(previous);
     if (!added)
@@ -288,7 +302,7 @@ void CAccountsDlg::addAccount()
 
 void CAccountsDlg::deleteAccount()
 {
-    if (!m_editor.remove(readFields())) {
+    if (!datesRead() || !m_editor.remove(readFields())) {
         refreshRowText(m_editor.currentRow());
         return;
     }
@@ -298,7 +312,7 @@ void CAccountsDlg::deleteAccount()
 
 void CAccountsDlg::accept()
 {
-    if (m_editor.done(readFields()))
+    if (datesRead() && m_editor.done(readFields()))
         QDialog::accept();
 }
 

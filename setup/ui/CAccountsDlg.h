@@ -6,12 +6,13 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace kestrava {
+
+class TypedDateEdit;
 
 /// "Accounts and Expense Catagories": creates, edits, closes and deletes accounts. The caller
 /// completes a pending account-book entry first, then runs exec(); whichever way the dialog closes,
@@ -38,14 +39,15 @@ private:
     void buildControls();
     QWidget* buildFields();
     QLayout* buildButtons();
-    void setUpDateEdit(QDateEdit* edit);
+    /// Whether the enabled date fields read as dates the files hold; the parser tells why not.
+    bool datesRead();
     void fillList();
     void showCurrent();
     void setCurrentRowQuietly(int row);
     void refreshRowText(int row);
     AccountFields readFields() const;
-    DateValue dateOf(const QDateEdit* edit, DateValue shown) const;
-    void showDate(QDateEdit* edit, DateValue value);
+    DateValue dateOf(const TypedDateEdit* edit, DateValue shown) const;
+    void showDate(TypedDateEdit* edit, DateValue value);
 
     void rowChanged(int row);
     void nameEdited(const QString& text);
@@ -63,13 +65,14 @@ private:
 
     QListWidget* m_list = nullptr;
     QLineEdit* m_name = nullptr;
-    QDateEdit* m_openDate = nullptr;
+    TypedDateEdit* m_openDate = nullptr;
     QLineEdit* m_openingBalance = nullptr;
     QCheckBox* m_reconcile = nullptr;
     QButtonGroup* m_types = nullptr;
     QLineEdit* m_accountNumber = nullptr;
     QCheckBox* m_closed = nullptr;
-    QDateEdit* m_closeDate = nullptr;
+    TypedDateEdit* m_closeDate = nullptr;
+    double m_shownBalance = 0;
     QPushButton* m_add = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_cancel = nullptr;

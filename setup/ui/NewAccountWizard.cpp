@@ -1,9 +1,9 @@
 #include "NewAccountWizard.h"
 #include "WizardPicture.h"
 
-#include "DateEdits.h"
 #include "core/Formats.h"
 #include "core/UserInterface.h"
+#include "core/ui/TypedDateEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -100,10 +100,16 @@ NewAccountWizard::NewAccountWizard(AccountWizard& logic, const Formats& formats,
     }
     setPage(TypePage, type);
 
-    m_openDate = new QDateEdit(toQDate(start.openDate));
+    m_openDate = new TypedDateEdit(formats);
+    m_openDate->setDateValue(start.openDate);
     m_openDate->setObjectName("openDate");
-    setUpDateEdit(m_openDate, formats.fixedMode());
-    auto* date = new CheckedPage("Date Open");
+    // Next refuses a typed date that does not read, with the parser's message.
+    auto* date = new CheckedPage("Date Open", [this] {
+        const std::optional<DateValue> typed = m_openDate->readTypedDate();
+        if (typed)
+            m_openDate->setDateValue(*typed);
+        return typed.has_value();
+    });
     date->add(new QLabel("Date Open"));
     date->add(m_openDate);
     date->add(note("Enter the date that this account is first active. You will not be able to enter transactions "
@@ -116,7 +122,8 @@ NewAccountWizard::NewAccountWizard(AccountWizard& logic, const Formats& formats,
     m_balance->setMaxLength(int(AccountWizardValues::kMaxBalanceText));
     m_reconcile = new QCheckBox("Reconcile");
     m_reconcile->setObjectName("reconcile");
-    auto* balance = new CheckedPage("Account Starting Balance");
+    auto* balance = new CheckedPage("Account Starting Balance",
+                                    [this, &logic] { return logic.checkBalance(m_balance->text().toStdString()); });
     balance->add(note("Enter the Starting Balance of the Account."));
     balance->add(new QLabel("Starting Balance"));
     balance->add(m_balance);
@@ -133,7 +140,7 @@ AccountWizardValues NewAccountWizard::values() const
     values.name = m_name->text().toStdString();
     const int checked = m_types->checkedId();
     values.type = checked < 0 ? AccountType(0) : kTypeChoices[checked].type;
-    values.openDate = fromQDate(editedDate(m_openDate));
+    values.openDate = startOfDay(m_openDate->date());
     values.startBalance = m_balance->text().toStdString();
     values.reconcile = m_reconcile->isChecked();
     return values;

@@ -8,12 +8,13 @@
 
 class QButtonGroup;
 class QCheckBox;
-class QDateEdit;
 class QLineEdit;
 
 class QPixmap;
 
 namespace kestrava {
+
+class TypedDateEdit;
 
 class Formats;
 class UserInterface;
@@ -43,7 +44,7 @@ signals:
 private:
     QLineEdit* m_name = nullptr;
     QButtonGroup* m_types = nullptr;
-    QDateEdit* m_openDate = nullptr;
+    TypedDateEdit* m_openDate = nullptr;
     QLineEdit* m_balance = nullptr;
     QCheckBox* m_reconcile = nullptr;
 };

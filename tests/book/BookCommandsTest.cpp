@@ -26,10 +26,14 @@ namespace {
             }
             return std::nullopt;
         }
-        std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts) override
+        std::optional<ModifyFields> askModifyFields(int count, const std::vector<std::string>& accounts,
+                                                    const std::function<bool(const ModifyFields&)>& accept) override
         {
             modifyCount = count;
             modifyAccounts = accounts;
+            // A refused OK leaves the dialog open; the script then cancels it.
+            if (modify && !accept(*modify))
+                return std::nullopt;
             return modify;
         }
         std::optional<std::string> askFindText(const std::string& current) override
@@ -365,6 +369,40 @@ namespace {
         EXPECT_TRUE(ui.scriptDone());
     }
 
+    TEST_F(BookCommandsTest, ModifySelectedRefusesNumbersThatDoNotReadBeforeChangingAnything)
+    {
+        payment(groceries, 1, 10, "a");
+        payment(rent, 2, 20, "b");
+        open(checking);
+        std::vector<TransactionRecord> before;
+        for (int row = 0; row < 2; ++row)
+            before.push_back(*book.rowAt(row));
+        surface.marked = 2;
+        struct Case
+        {
+            const char* debit;
+            const char* credit;
+            const char* check;
+            const char* message;
+        };
+        for (const Case& c :
+             { Case { "nan", "", "", "Please enter a number." }, Case { "", "inf", "", "Please enter a number." },
+               Case { "1e308", "", "", "Please enter a number." }, Case { "12.5O", "", "", "Please enter a number." },
+               Case { "", "", "40000", "Please enter an integer between 0 and 32767." } }) {
+            ModifyFields fields;
+            fields.flag = "z";
+            fields.debit = c.debit;
+            fields.credit = c.credit;
+            fields.checkNumber = c.check;
+            dialogs.modify = fields;
+            commands.modifySelected({ 0, 1 });
+            EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { c.message }) << c.debit << c.credit << c.check;
+            for (int row = 0; row < 2; ++row)
+                EXPECT_EQ(std::memcmp(book.rowAt(row), &before[std::size_t(row)], sizeof before[0]), 0) << row;
+        }
+        EXPECT_TRUE(ui.scriptDone());
+    }
+
     TEST_F(BookCommandsTest, ModifySelectedWithOnlyAFlagChangesTheFlagOfEveryMarkedRowAndNothingElse)
     {
         payment(groceries, 1, 10, "a");
@@ -387,10 +425,11 @@ namespace {
         for (int row = 0; row < 3; ++row) {
             TransactionRecord expected = before[std::size_t(row)];
             if (row != 1)
-                expected.flag = 'x';
+                expected.flag = 'X';
             EXPECT_EQ(std::memcmp(book.rowAt(row), &expected, sizeof expected), 0) << row;
         }
-        EXPECT_EQ(store.transactions[before[0].trn_no].flag, 'x');
+        // Stored upper-case, as the book and Search compare flags.
+        EXPECT_EQ(store.transactions[before[0].trn_no].flag, 'X');
         EXPECT_FALSE(commands.enabled(bookcmd::Undo, 0));
     }
 

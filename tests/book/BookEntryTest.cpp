@@ -4,6 +4,8 @@
 #include "book/EntryLists.h"
 #include "tests/support/FieldWidthTexts.h"
 
+#include <cstring>
+
 namespace kestrava::test {
 namespace {
 
@@ -276,7 +278,7 @@ namespace {
             int checkNo;
         };
         for (const Case& c : { Case { BookColumns::Flag, "x", 'X', 0 }, Case { BookColumns::Flag, " y", 0, 0 },
-                               Case { BookColumns::Num, "1234", 0, 1234 }, Case { BookColumns::Num, "abc", 0, 0 } }) {
+                               Case { BookColumns::Num, "1234", 0, 1234 }, Case { BookColumns::Num, " ", 0, 0 } }) {
             book.selectRow(0, true, BookColumns::visibleIndexOf(c.column, 0));
             EXPECT_TRUE(type(c.text, FinishKey::Enter)) << c.text;
             if (c.column == BookColumns::Flag)
@@ -285,6 +287,37 @@ namespace {
                 EXPECT_EQ(store.transactions[t.trn_no].check_no, c.checkNo) << c.text;
         }
         EXPECT_EQ(book.cellText(0, BookColumns::Reconciled), " ");
+        expectBalancesConsistent();
+    }
+
+    TEST_F(BookEntryTest, CellsThatDoNotReadAreRefusedAndChangeNothing)
+    {
+        TransactionRecord& t = load(checking, groceries.acc_no, bookDay(2005, 6, 1), 10, 0, "old");
+        t.check_no = 77;
+        open(checking);
+        book.setHideFlag(0);
+        const TransactionRecord before = store.transactions[t.trn_no];
+        struct Case
+        {
+            int column;
+            const char* text;
+            const char* message;
+        };
+        const char* amountMessage = "Please enter a number.";
+        const char* checkMessage = "Please enter an integer between 0 and 32767.";
+        for (const Case& c :
+             { Case { BookColumns::Debit, "nan", amountMessage }, Case { BookColumns::Debit, "inf", amountMessage },
+               Case { BookColumns::Debit, "1e308", amountMessage }, Case { BookColumns::Credit, "-inf", amountMessage },
+               Case { BookColumns::Debit, "12.5O", amountMessage }, Case { BookColumns::Debit, "1,2,3", amountMessage },
+               Case { BookColumns::Credit, "99999999999999999999.99", amountMessage },
+               Case { BookColumns::Num, "32768", checkMessage }, Case { BookColumns::Num, "ATM", checkMessage } }) {
+            book.selectRow(0, true, BookColumns::visibleIndexOf(c.column, 0));
+            EXPECT_FALSE(type(c.text, FinishKey::Enter)) << c.text;
+            EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { c.message }) << c.text;
+            EXPECT_EQ(book.editColumnId(), c.column) << c.text;
+            book.escape();
+            EXPECT_EQ(std::memcmp(&store.transactions[t.trn_no], &before, sizeof before), 0) << c.text;
+        }
         expectBalancesConsistent();
     }
 

@@ -80,7 +80,8 @@ namespace {
             }
             return std::nullopt;
         }
-        std::optional<ModifyFields> askModifyFields(int, const std::vector<std::string>& accounts) override
+        std::optional<ModifyFields> askModifyFields(int, const std::vector<std::string>& accounts,
+                                                    const std::function<bool(const ModifyFields&)>&) override
         {
             if (below(m_rng, 5) == 0)
                 return std::nullopt;

@@ -280,16 +280,6 @@ namespace {
         EXPECT_EQ(setup.defaultUndoText("15-Mar-05"), "15-Mar-05");
     }
 
-    TEST(BudgetAmountField, AcceptsNumbersOnly)
-    {
-        const std::pair<const char*, std::optional<double>> cases[] = {
-            { "250", 250.0 },     { " 12.5 ", 12.5 },      { "-40", -40.0 },        { "+3", 3.0 },
-            { "", std::nullopt }, { "abc", std::nullopt }, { "12x", std::nullopt }, { "1e999", std::nullopt },
-        };
-        for (const auto& [text, value] : cases)
-            EXPECT_EQ(BudgetSetup::parseAmountField(text), value) << text;
-    }
-
     TEST(BudgetAverageParamsTest, DefaultsRoundTripAndValuesOutsideTheLists)
     {
         MemorySettingsStore settings;

@@ -80,7 +80,7 @@ TEST(CliCheck, AsksForThePasswordFirst)
     CliRunner cli;
     const std::string db = cli.db();
     ASSERT_EQ(cli.run({ "new", db }).exitCode, 0);
-    ASSERT_EQ(cli.run({ "options", db, "--password-stdin" }, "secret\n").exitCode, 0);
+    ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "secret\n").exitCode, 0);
     for (const char* typed : { "", "wrong\n" }) {
         const CliResult refused = cli.run({ "check", db, "--password-stdin" }, typed);
         EXPECT_EQ(refused.exitCode, 1) << typed;
@@ -131,7 +131,7 @@ TEST(CliCheck, ReadsTheScheduleFileAsTheOpenDoes)
     std::vector<char> amount = whole;
     const double notANumber = std::numeric_limits<double>::quiet_NaN();
     std::memcpy(&amount[24 + 32], &notANumber, 8); // the first record's debit
-    cases.push_back({ "amount", amount, "scheduled transaction 1 (Rent) has an amount that is not a number" });
+    cases.push_back({ "amount", amount, "scheduled transaction 1 (Rent) has a debit that is not a number" });
 
     for (const Case& c : cases) {
         writeFile(atp, c.file);
@@ -140,4 +140,43 @@ TEST(CliCheck, ReadsTheScheduleFileAsTheOpenDoes)
         EXPECT_NE(r.out.find(c.problem), std::string::npos) << c.what << ": " << r.out;
         EXPECT_EQ(readFile(atp), c.file) << "the check must not change the files";
     }
+}
+
+TEST(CliCheck, FindsAmountsThatAreNotNumbersOrOutOfRangeAndOpeningSaysSoOnce)
+{
+    CliRunner cli;
+    const std::string db = cli.db();
+    for (const auto& args : std::vector<std::vector<std::string>> {
+             { "new", db },
+             { "account-add", db, "--name", "Checking", "--type", "C", "--open", "2005-01-01" },
+             { "account-add", db, "--name", "Food", "--type", "E", "--open", "2005-01-01" },
+             { "add", db, "--account", "Checking", "--source", "Food", "--item", "Shop", "--debit", "5" },
+             { "add", db, "--account", "Checking", "--source", "Food", "--item", "Rent", "--debit", "7" },
+         })
+        ASSERT_EQ(cli.run(args).exitCode, 0) << args[0];
+    ASSERT_EQ(cli.run({ "check", db }).exitCode, 0);
+
+    // What an older version stored for "nan" typed as a budget debit, and for "1e308".
+    const std::string trn = db + ".trn";
+    std::vector<char> file = readFile(trn);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double huge = 1e308;
+    std::memcpy(&file[recordOf(file, 1) + 32], &nan, 8);
+    std::memcpy(&file[recordOf(file, 2) + 40], &huge, 8);
+    writeFile(trn, file);
+
+    const CliResult r = cli.run({ "check", db });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("transaction 1 (Shop) has a debit that is not a number"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("transaction 2 (Rent) has a credit that is 1e+308, outside the currency range"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(readFile(trn), file) << "the check must not change the files";
+
+    // Any command that opens the database tells once, and names the first.
+    const CliResult opened = cli.run({ "accounts", db });
+    const std::string warning = "2 amounts in this database are not numbers the program can use";
+    const std::size_t at = opened.err.find(warning);
+    EXPECT_NE(at, std::string::npos) << opened.err;
+    EXPECT_EQ(opened.err.find(warning, at + 1), std::string::npos) << opened.err;
 }

@@ -49,16 +49,36 @@ TEST_F(CliOptions, WrongValuesAreUsageErrorsAndChangeNothing)
 
 TEST_F(CliOptions, APasswordIsAskedForAtTheNextOpen)
 {
-    ASSERT_EQ(cli.run({ "options", db, "--password-stdin" }, "secret\n").exitCode, 0);
+    ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "secret\n").exitCode, 0);
     EXPECT_EQ(cli.run({ "accounts", db }).exitCode, 1);
     EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "wrong\n").exitCode, 1);
     EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "SECRET\n").exitCode, 0);
+    // --password-stdin is the current password for options too: the options of a protected database show.
+    const CliResult shown = cli.run({ "options", db, "--password-stdin" }, "secret\n");
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_NE(shown.out.find("Default range months"), std::string::npos);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "secret\n").exitCode, 0);
     // The current password opens, the next line replaces it; --no-password removes it.
-    ASSERT_EQ(cli.run({ "options", db, "--password-stdin" }, "secret\nother\n").exitCode, 0);
+    ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "secret\nother\n").exitCode, 0);
     EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "other\n").exitCode, 0);
     EXPECT_EQ(cli.run({ "options", db, "--no-password" }, "").exitCode, 1);
     ASSERT_EQ(cli.run({ "options", db, "--no-password", "--password-stdin" }, "other\n").exitCode, 0);
     EXPECT_EQ(cli.run({ "accounts", db }).exitCode, 0);
+}
+
+TEST_F(CliOptions, ALongPasswordIsSetWholeOrRefusedNeverCut)
+{
+    // Ten characters, past the old limit of 8 that cut "Hearth2025" to "Hearth20" and locked the owner out.
+    ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "Hearth2025\n").exitCode, 0);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "Hearth20\n").exitCode, 1);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, "Hearth2025\n").exitCode, 0);
+    const std::string longest(64, 'k');
+    ASSERT_EQ(cli.run({ "options", db, "--new-password-stdin" }, "Hearth2025\n" + longest + "\n").exitCode, 0);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, longest + "\n").exitCode, 0);
+    const CliResult tooLong = cli.run({ "options", db, "--new-password-stdin" }, longest + "\n" + longest + "k\n");
+    EXPECT_EQ(tooLong.exitCode, 2);
+    EXPECT_NE(tooLong.err.find("A password has at most 64 characters."), std::string::npos);
+    EXPECT_EQ(cli.run({ "accounts", db, "--password-stdin" }, longest + "\n").exitCode, 0);
 }
 
 } // namespace

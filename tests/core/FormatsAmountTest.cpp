@@ -146,7 +146,8 @@ TEST_F(FormatsAmounts, ParsingFollowsTheDisplayMode)
         { "1.234,56 \xE2\x82\xAC", 1234.56 },
         { "\xE2\x82\xAC-1.234,56", -1234.56 },
         { "12,5", 12.5 },
-        { "12.50", 1250 },
+        { "12.50", 0 }, // a group after the first has three digits
+        { "1.250", 1250 },
         { "-0,01", -0.01 },
         { "1,2,3", 0 },
     };

@@ -45,33 +45,25 @@ struct ParseCase
 TEST_F(FormatsDates, FixedModeUserDatesTakeMissingPartsFromToday)
 {
     const ParseCase cases[] = {
-        { "15", ymd(2005, 6, 15) },
-        { "15-Mar", ymd(2005, 3, 15) },
-        { "15Mar", ymd(2005, 3, 15) },
-        { "15-Mar-05", ymd(2005, 3, 15) },
-        { "15Mar05", ymd(2005, 3, 15) },
-        { "15-mar-05", ymd(2005, 3, 15) },
-        { " 15 MAR 05 ", ymd(2005, 3, 15) },
-        { "15-Mar-2005", ymd(2005, 3, 15) },
-        { "15Mar10", ymd(2010, 3, 15) },
-        { "5Mar10", ymd(2010, 3, 5) },
-        { "15-Mar-37", ymd(2037, 3, 15) },
-        { "15-Mar-70", ymd(1970, 3, 15) },
-        { "15-Mar-99", ymd(1999, 3, 15) },
-        { "15-Mar-2040", ymd(2000, 3, 15) }, // years above 2035 become 0
+        { "15", ymd(2005, 6, 15) },          { "15-Mar", ymd(2005, 3, 15) },
+        { "15Mar", ymd(2005, 3, 15) },       { "15-Mar-05", ymd(2005, 3, 15) },
+        { "15Mar05", ymd(2005, 3, 15) },     { "15-mar-05", ymd(2005, 3, 15) },
+        { " 15 MAR 05 ", ymd(2005, 3, 15) }, { "15-Mar-2005", ymd(2005, 3, 15) },
+        { "15Mar10", ymd(2010, 3, 15) },     { "5Mar10", ymd(2010, 3, 5) },
+        { "15-Mar-37", ymd(2037, 3, 15) },   { "15-Mar-70", ymd(1970, 3, 15) },
+        { "15-Mar-99", ymd(1999, 3, 15) },   { "15-Mar-2040", std::nullopt }, // past 2038: refused, not read as 2000
         { "5-Mar-2010", ymd(2020, 3, 5) }, // not two longer than the pattern: the year keeps two digits
-        { "31-Feb-05", ymd(2005, 3, 3) }, // days beyond the month's end roll over
-        { "29-Feb-04", ymd(2004, 2, 29) },
-        { "31-Dec-37", ymd(2037, 12, 31) },
-        { "31-Dec-2037", ymd(2000, 12, 31) }, // so do full years 2036 and 2037
-        { "01-Jan-70", 1 }, // the epoch itself would read as "no date"
-        { "32-Mar-05", std::nullopt },
-        { "0-Mar-05", std::nullopt },
-        { "15-Xyz-05", std::nullopt },
-        { "15-03-05", std::nullopt }, // a month name is expected
-        { "15-Mar-38", std::nullopt }, // 2038 and later cannot be held
-        { "15-Mar-69", std::nullopt },
-        { "15-Mar-1969", std::nullopt }, // a full year before 1970 is left as 3869
+        { "31-Feb-05", std::nullopt }, // a day past the month's end is refused, not rolled over
+        { "29-Feb-05", std::nullopt },       { "31-Apr-25", std::nullopt },
+        { "18-Jan-38", ymd(2038, 1, 18) }, // the last whole day the files hold
+        { "19-Jan-38", std::nullopt },       { "29-Feb-04", ymd(2004, 2, 29) },
+        { "31-Dec-37", ymd(2037, 12, 31) },  { "31-Dec-2037", ymd(2037, 12, 31) },
+        { "01-Jan-2036", ymd(2036, 1, 1) },  { "01-Jan-70", 1 }, // the epoch itself would read as "no date"
+        { "32-Mar-05", std::nullopt },       { "0-Mar-05", std::nullopt },
+        { "15-Xyz-05", std::nullopt },       { "15-03-05", std::nullopt }, // a month name is expected
+        { "15-Mar-38", std::nullopt }, // after 18 January 2038 nothing can be held
+        { "15-Mar-2110", std::nullopt },     { "15-Mar-69", std::nullopt },
+        { "15-Mar-1969", std::nullopt }, // before 1970
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -275,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "Invalid date. Enter using format DD.MM.YY" },
         RegionalCase { "enGB_long", StaticLocale::enGB, nullptr, "15/03/2005", ymd(2005, 3, 15), "15/03/2005" },
         RegionalCase { "enGB_short", StaticLocale::enGB, nullptr, "15/03/05", ymd(2005, 3, 15), "15/03/2005" },
-        RegionalCase { "enGB_after2037", StaticLocale::enGB, nullptr, "15/03/2040", ymd(2000, 3, 15), "15/03/2000" },
+        RegionalCase { "enGB_after2037", StaticLocale::enGB, nullptr, "15/03/2040", std::nullopt,
+                       "Invalid date. Enter using format DD/MM/YYYY" },
         RegionalCase { "enGB_refused", StaticLocale::enGB, nullptr, "15/03/50", std::nullopt,
                        "Invalid date. Enter using format DD/MM/YYYY" },
         RegionalCase { "noPattern_fallsBackToFixed", StaticLocale::enUS, "", "15-Mar-05", ymd(2005, 3, 15),

@@ -107,6 +107,37 @@ namespace {
         }
     }
 
+    // Every record of the real files has an amount and a date the files can hold, except the one whose
+    // amount carries a currency sign; European banks' decimal commas keep their cents.
+    TEST(OfxCorpusTest, EveryRealRecordReadsAsAnAmountAndADateOrIsRefusedWithItsReason)
+    {
+        for (const CorpusCase& c : kCases) {
+            SCOPED_TRACE(c.file);
+            StatementList list;
+            OfxStatementReader().read((kFolder / c.file).string(), list);
+            for (const StatementTransaction& t : list) {
+                const std::string problem = StatementImport::recordProblem(t);
+                if (std::string_view(c.file) == "ofxparse__decimal_error.ofx")
+                    EXPECT_EQ(problem, "the amount '$120' is not a number that can be stored");
+                else
+                    EXPECT_EQ(problem, "") << t.trn_amt << " " << t.dt_posted;
+            }
+        }
+        const auto debits = [](const char* file) {
+            StatementList list;
+            OfxStatementReader().read((kFolder / file).string(), list);
+            std::vector<double> values;
+            for (const StatementTransaction& t : list) {
+                double debit = 0, credit = 0;
+                StatementImport::amounts(t, debit, credit);
+                values.push_back(credit - debit);
+            }
+            return values;
+        };
+        EXPECT_EQ(debits("moneyguru__fortis.ofx"), std::vector<double> { -2.60 });
+        EXPECT_EQ(debits("jgnash__bank1-commas.ofx"), (std::vector<double> { -130.00, -120.00, 300.01, 160.50 }));
+    }
+
     TEST(OfxCorpusTest, ReadingInSmallPiecesGivesTheSameRecords)
     {
         for (const CorpusCase& c : kCases) {
@@ -182,9 +213,11 @@ namespace {
             AccountRecord& card = db.addAccount("Card", 'V');
             db.addAccount("Food", 'E');
             RememberedStatementAccount remembered;
-            EXPECT_EQ(importAll(db, checking, card, remembered, kFolder / c.file), int(c.records));
+            // The "$120" of decimal_error is no amount: that record is refused with its reason, not stored as 0.
+            const int importable = std::string_view(c.file) == "ofxparse__decimal_error.ofx" ? 0 : int(c.records);
+            EXPECT_EQ(importAll(db, checking, card, remembered, kFolder / c.file), importable);
             const int stored = db.db.transactions.size();
-            EXPECT_EQ(stored, int(c.records));
+            EXPECT_EQ(stored, importable);
             db.ui.takeMessages();
             EXPECT_EQ(importAll(db, checking, card, remembered, kFolder / c.file), 0);
             EXPECT_EQ(db.db.transactions.size(), stored);

@@ -158,6 +158,22 @@ TEST_F(QifImportTest, ClearedCheckNumbersAndDescriptions)
     EXPECT_EQ(std::string(all[2]->item), sixty + " " + std::string(19, 'x'));
 }
 
+TEST_F(QifImportTest, ACheckNumberTheFieldCannotHoldIsNotStoredNeverWrapped)
+{
+    // 40000 was stored as -25536 and shown so in the book and the CSV export.
+    EXPECT_TRUE(run("!Type:Bank\nD01/15/04\nT0\nL[House Checking]\n^\n"
+                    "D01/16/04\nT-1\nP32767\nLFood\n^\n"
+                    "D01/17/04\nT-2\nP32768\nLFood\n^\n"
+                    "D01/18/04\nT-3\nP40000\nLFood\n^\n"
+                    "D01/19/04\nT-4\nP65534\nLFood\n^\n"));
+    const auto all = stored();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0]->check_no, 32767);
+    for (std::size_t i = 1; i < all.size(); ++i)
+        EXPECT_EQ(all[i]->check_no, 0) << all[i]->item;
+    EXPECT_EQ(std::string(all[2]->item), "40000");
+}
+
 TEST_F(QifImportTest, CheckNumbersOnlyInCheckingAccounts)
 {
     chooser.answers = { bank };

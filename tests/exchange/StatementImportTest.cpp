@@ -122,9 +122,17 @@ TEST_F(StatementImportTest, AmountsGoByTheirSignAndTheKindOfStatement)
         double credit;
     };
     const Case cases[] = {
-        { "-25.00", "CHECKING", 25, 0 }, { "-25.00", "CC", 0, 25 },     { "-25.00", "cc", 0, 25 },
-        { "100", "SAVINGS", 0, 100 },    { "100", "CC", 100, 0 },       { "+7.5", "CHECKING", 0, 7.5 },
-        { "$120", "CHECKING", 0, 0 },    { "-2,60", "CHECKING", 2, 0 }, { "", "CHECKING", 0, 0 },
+        { "-25.00", "CHECKING", 25, 0 },
+        { "-25.00", "CC", 0, 25 },
+        { "-25.00", "cc", 0, 25 },
+        { "100", "SAVINGS", 0, 100 },
+        { "100", "CC", 100, 0 },
+        { "+7.5", "CHECKING", 0, 7.5 },
+        { "$120", "CHECKING", 0, 0 },
+        { "-2,60", "CHECKING", 2.6, 0 },
+        { "", "CHECKING", 0, 0 },
+        { " -7.50 ", "CHECKING", 7.5, 0 },
+        { "300,01", "CHECKING", 0, 300.01 },
     };
     for (const Case& c : cases) {
         StatementTransaction t;
@@ -350,3 +358,49 @@ TEST_F(StatementImportTest, ChoicesListTheAccountsSorted)
 }
 
 } // namespace
+
+TEST_F(StatementImportTest, RecordsWhoseAmountOrDateCannotBeStoredAreSkippedWithTheirReason)
+{
+    // A statement's nan, infinities, exponents and 20-digit amounts were stored as they read (1e20 for the
+    // last); DTPOSTED past 2038 came back as 2000, and a date that did not parse became today.
+    StatementList list {
+        record("A1", "nan"),
+        record("A2", "-inf"),
+        record("A3", "1e308"),
+        record("A4", "99999999999999999999.99"),
+        record("A5", "12.5O"),
+        record("A6", ""),
+        record("D1", "-1.00", "21000101"),
+        record("D2", "-1.00", "20380120"),
+        record("D3", "-1.00", "99999999"),
+        record("D4", "-1.00", "20261341"),
+        record("D5", "-1.00", ""),
+        record("D6", "-1.00", "20250231"),
+        record("OK", " -2,60 ", "20050601"),
+    };
+    std::vector<std::size_t> refused;
+    auto import = std::make_unique<StatementImport>(ledger, formats, ui, clock, chooser, remembered, list);
+    const std::function<void(const StatementImport::Refused&)> note
+        = [&refused](const StatementImport::Refused& r) { refused.push_back(r.record); };
+    import->onRefused(note);
+    import->open();
+    EXPECT_EQ(refused, (std::vector<std::size_t> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 }));
+    ASSERT_FALSE(import->closed());
+    EXPECT_EQ(import->current(), 12u);
+    // A decimal comma is the decimal mark, and blanks around the value are not part of it.
+    EXPECT_EQ(import->form().debit, 2.6);
+    EXPECT_EQ(import->form().credit, 0);
+    okWith(*import, "Food");
+    ASSERT_TRUE(import->closed());
+    const std::vector<std::string> messages = ui.takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("1 Transactions imported\n", 0), 0u) << messages[0];
+    EXPECT_NE(messages[0].find("Transaction 1 not imported: the amount 'nan' is not a number that can be stored"),
+              std::string::npos);
+    EXPECT_NE(messages[0].find("Transaction 7 not imported: the date '21000101' is not a date between 01-Jan-70 "
+                               "and 18-Jan-38"),
+              std::string::npos);
+    ASSERT_EQ(db.transactions.records().size(), 1u);
+    EXPECT_EQ(db.transactions.records().front()->debit, 2.6);
+    EXPECT_EQ(countWithFitid("A1") + countWithFitid("D1"), 0);
+}

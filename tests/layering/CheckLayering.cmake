@@ -1,7 +1,7 @@
 # Checks that every #include "folder/..." line follows the layering of the libraries:
 #   logic:   core -> storage -> app (the document);  book -> core;  reports -> book;
 #            budget, exchange, setup -> storage, core;  cli -> every logic library
-#   windows: each <folder>/ui -> its own logic and app (the document it shows);
+#   windows: each <folder>/ui -> its own logic, app (the document it shows) and core/ui (value widgets);
 #            book/ui -> reports/ui (row view, HTML host);  exchange/ui -> book/ui, budget/ui;
 #            app/ui -> everything
 # Logic never includes a ui/ folder or Qt. Run with: cmake -DKESTRAVA_ROOT=<source dir> -P CheckLayering.cmake
@@ -16,11 +16,14 @@ set(peers book budget exchange reports setup)
 
 # What each layer may include besides itself. resources/ holds only the command numbers.
 set(allowed_core "")
+# The Qt form of the locale seam (QtCore), shared by the windows and the command line, and the widgets
+# that read values with the core's readers (date editors, fields that keep a stored value).
+set(allowed_core/ui core)
 set(allowed_storage core)
 set(allowed_app core storage resources)
 foreach(peer IN LISTS peers)
     set(allowed_${peer} core storage resources)
-    set(allowed_${peer}/ui ${peer} app core storage resources)
+    set(allowed_${peer}/ui ${peer} app core core/ui storage resources)
 endforeach()
 # The search results list the book's transactions: check number text, the Modify Selected and
 # Find dialogs' interface.
@@ -30,8 +33,6 @@ list(APPEND allowed_reports/ui book)
 list(APPEND allowed_book/ui reports/ui)
 # The statement import dialog reuses the book's auto-completing combo box and the budget's dialogs.
 list(APPEND allowed_exchange/ui book/ui budget/ui)
-# The Qt form of the locale seam (QtCore), shared by the windows and the command line.
-set(allowed_core/ui core)
 set(allowed_app/ui app core core/ui storage resources)
 foreach(peer IN LISTS peers)
     list(APPEND allowed_app/ui ${peer} ${peer}/ui)

@@ -103,16 +103,22 @@ TEST_F(AccountWizardTest, ABeginningOfOneNameFindsThatAccountUnchanged)
     EXPECT_DOUBLE_EQ(account("Checking")->start_bal, 0);
 }
 
-TEST_F(AccountWizardTest, ABalanceThatIsNoNumberOpensAtZero)
+TEST_F(AccountWizardTest, ABalanceThatIsNoNumberIsRefusedNotOpenedAtZero)
 {
     AccountWizardValues values = wizard.startRun();
     values.name = "Savings";
     values.type = 'B';
-    values.startBalance = "lots";
+    for (const char* text : { "lots", "nan", "1e308", "12.5O", "99999999999999999999.99" }) {
+        EXPECT_FALSE(wizard.checkBalance(text)) << text;
+        values.startBalance = text;
+        EXPECT_EQ(wizard.finish(values), nullptr) << text;
+    }
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string>(10, "Please enter a number."));
+    EXPECT_EQ(account("Savings"), nullptr);
+    values.startBalance = "";
     AccountRecord* savings = wizard.finish(values);
     ASSERT_NE(savings, nullptr);
     EXPECT_DOUBLE_EQ(savings->start_bal, 0);
-    EXPECT_EQ(wizard.startRun().openDate, AccountWizard::firstOpenDate());
 }
 
 TEST_F(AccountWizardTest, DoneSortsByNameAndReloadsEveryView)

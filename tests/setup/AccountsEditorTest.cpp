@@ -419,13 +419,8 @@ TEST_F(AccountsEditorTest, FinishSortsRecalculatesAndReloadsTheViews)
     EXPECT_EQ(views.hints.back().flags, unsigned(CKvHint::hintReload));
 }
 
-TEST(AccountsEditorAmountText, ReadsNumbersOnly)
+TEST(AccountsEditorAmountText, ShowsCents)
 {
-    EXPECT_EQ(AccountsEditor::parseAmountText(" 12.5 "), 12.5);
-    EXPECT_EQ(AccountsEditor::parseAmountText("-3"), -3.0);
-    EXPECT_EQ(AccountsEditor::parseAmountText("+7.25"), 7.25);
-    EXPECT_FALSE(AccountsEditor::parseAmountText(""));
-    EXPECT_FALSE(AccountsEditor::parseAmountText("12abc"));
     EXPECT_EQ(AccountsEditor::amountText(-0.001), "0.00");
     EXPECT_EQ(AccountsEditor::amountText(1234.5), "1234.50");
 }

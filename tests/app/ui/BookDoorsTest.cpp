@@ -421,7 +421,7 @@ namespace {
         EXPECT_NE(seen.name(), QColor(200, 200, 200).name());
     }
 
-    TEST_F(BookDoorsTest, ThePasswordPromptTakesTwelveCharacters)
+    TEST_F(BookDoorsTest, ThePasswordPromptTakesAnOlderVersionsTwelveCharactersWhole)
     {
         const std::string path = dir.file("locked.trn");
         ASSERT_TRUE(makeDemoDatabase(path, clock, [](AccountFileHeader& header) {
@@ -441,8 +441,10 @@ namespace {
                 if (prompts > 1 || !edit) {
                     dialog->reject();
                 } else {
-                    // Typed on: what does not fit is not taken.
-                    QTest::keyClicks(edit, "abcdefghijklmn");
+                    // The prompt takes as many characters as a password can be set with (64), so the
+                    // twelve of an older version are taken whole.
+                    EXPECT_EQ(edit->maxLength(), 64);
+                    QTest::keyClicks(edit, "abcdefghijkl");
                     dialog->accept();
                 }
             } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -556,6 +558,24 @@ namespace {
         for (const char* feature :
              { "account books", "scheduled transactions", "statement import", "graphs", "yearly archives", "backups" })
             EXPECT_TRUE(text.contains(feature, Qt::CaseInsensitive)) << feature << ": " << text.toStdString();
+    }
+
+    TEST_F(BookDoorsTest, TheAboutBoxNamesTheLicenceAndTheMissingWarranty)
+    {
+        startApp();
+        QString text;
+        whenModal<QDialog>([&text](QDialog* dialog) {
+            if (auto* label = dialog->findChild<QLabel*>("aboutText"))
+                text = label->text();
+            dialog->accept();
+        });
+        QAction* about = openMenuItem(frame(), cmd::About);
+        ASSERT_NE(about, nullptr);
+        about->trigger();
+        for (const char* notice :
+             { "Copyright ©", "GNU General Public License, version 3 or (at your option) any later",
+               "ABSOLUTELY NO WARRANTY" })
+            EXPECT_TRUE(text.contains(notice)) << notice << ": " << text.toStdString();
     }
 
 } // namespace

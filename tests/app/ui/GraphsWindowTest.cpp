@@ -196,6 +196,40 @@ namespace {
         });
     }
 
+    // Typed over a selected custom date, "15-Feb-05" gave the first of the month; 31 February rolled on.
+    TEST_F(GraphsWindowTest, CustomDatesAreTheDaysTypedAndADayTheMonthLacksIsRefused)
+    {
+        CChartFrame* charts = openGraphs();
+        QString message;
+        bool stayed = false;
+        setParameters(charts, [&](CChartParamsDlg* dialog) {
+            pick(dialog->findChild<QComboBox*>("columns"), ColumnsMonths);
+            pick(dialog->findChild<QComboBox*>("rows"), RowsExpenseAccounts);
+            pick(dialog->findChild<QComboBox*>("dates"), DatesPreviousYear);
+            const auto typeInto = [dialog](const char* name, const char* text) {
+                auto* picker = dialog->findChild<QDateEdit*>(name);
+                auto* line = picker->findChild<QLineEdit*>();
+                picker->setFocus();
+                line->selectAll();
+                QTest::keyClicks(line, text);
+            };
+            typeInto("to", "31-Feb-05");
+            whenModalShows<QMessageBox>([&message](QMessageBox* box) {
+                message = box->text();
+                box->accept();
+            });
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+            stayed = dialog->isVisible();
+            typeInto("from", "15-Feb-04");
+            typeInto("to", "28-Feb-05");
+            QTest::mouseClick(standardButton(dialog, QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(message, "Invalid date. Enter using format DD-MMM-YY");
+        EXPECT_EQ(charts->parameters().from, DateValue(secondsFromCivil(2004, 2, 15, 0, 0, 0)));
+        EXPECT_EQ(charts->parameters().to, DateValue(secondsFromCivil(2005, 2, 28, 23, 59, 59)));
+    }
+
     TEST_F(GraphsWindowTest, EnterPressesSetParameters)
     {
         CChartFrame* charts = openGraphs();

@@ -216,6 +216,53 @@ namespace {
         EXPECT_TRUE(PasswordVerifier().matches("abc", header().password));
     }
 
+    // Months the header cannot hold were cut ("999" became 99), and the password field kept 8 of
+    // "Hearth2025" while the prompt took 12: the owner was locked out.
+    TEST_F(MaintenanceCommandsTest, OptionsSheetRefusesWhatItCannotKeepAndSetsALongPasswordWhole)
+    {
+        std::vector<QString> refusals;
+        const auto typeOver = [](QLineEdit* field, const QString& text) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClick(field, Qt::Key_Delete);
+            QTest::keyClicks(field, text);
+        };
+        whenModalShows<ProgramOptionsSheet>([&](ProgramOptionsSheet* sheet) {
+            sheet->pages()->setCurrentIndex(1);
+            auto* months = sheet->findChild<QLineEdit*>("rangeMonths");
+            auto* password = sheet->findChild<QLineEdit*>("password");
+            for (const QString& text : { QString("999"), QString("128"), QString("-1"), QString("") }) {
+                typeOver(months, text);
+                whenModalShows<QMessageBox>([&refusals](QMessageBox* box) {
+                    refusals.push_back(box->text());
+                    box->accept();
+                });
+                click(sheet, "okButton");
+                QTest::qWait(50);
+                EXPECT_TRUE(sheet->isVisible()) << text.toStdString();
+            }
+            typeOver(months, "127");
+            typeOver(password, QString(65, 'k'));
+            EXPECT_EQ(password->text().size(), 65);
+            whenModalShows<QMessageBox>([&refusals](QMessageBox* box) {
+                refusals.push_back(box->text());
+                box->accept();
+            });
+            click(sheet, "okButton");
+            QTest::qWait(50);
+            EXPECT_TRUE(sheet->isVisible());
+            typeOver(password, "Hearth2025");
+            click(sheet, "okButton");
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Options));
+        std::vector<QString> expected(4, "Please enter an integer between 0 and 127.");
+        expected.push_back("A password has at most 64 characters.");
+        EXPECT_EQ(refusals, expected);
+        EXPECT_EQ(header().default_range_months, 127);
+        EXPECT_TRUE(PasswordVerifier().matches("Hearth2025", header().password));
+        EXPECT_FALSE(PasswordVerifier().matches("Hearth20", header().password));
+    }
+
     TEST_F(MaintenanceCommandsTest, OptionsSheetF1AsksForEachPagesHelp)
     {
         std::vector<int> topics;

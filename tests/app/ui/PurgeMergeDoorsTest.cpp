@@ -12,9 +12,11 @@
 #include <QAbstractButton>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -173,6 +175,28 @@ namespace {
         EXPECT_EQ(texts.size(), 1);
         EXPECT_TRUE(stillOpen);
         EXPECT_FALSE(reloaded());
+        EXPECT_FALSE(fs::exists(dir.file("home04.trn")));
+        EXPECT_EQ(app->doc().database().purged_before, 0);
+    }
+
+    // The picker's own reading kept the first of the month for a typed "15-Feb-25", or rolled 31 February on.
+    TEST_F(PurgeMergeDoorsTest, ATypedDateThatDoesNotReadIsRefusedAndNothingIsPurged)
+    {
+        QStringList texts;
+        bool stillOpen = false;
+        whenModalShows<CPurgeDlg>([&](CPurgeDlg* dialog) {
+            auto* text = dialog->dateEdit()->findChild<QLineEdit*>();
+            dialog->dateEdit()->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, "31-Feb-05");
+            answer(texts, { QMessageBox::Ok });
+            button(dialog, "purgeButton")->click();
+            stillOpen = dialog->isVisible() && button(dialog, "purgeButton")->isEnabled();
+            button(dialog, "cancelButton")->click();
+        });
+        ASSERT_TRUE(chooseMenu(frame(), cmd::Purge));
+        EXPECT_EQ(texts, QStringList { "Invalid date. Enter using format DD-MMM-YY" });
+        EXPECT_TRUE(stillOpen);
         EXPECT_FALSE(fs::exists(dir.file("home04.trn")));
         EXPECT_EQ(app->doc().database().purged_before, 0);
     }

@@ -188,19 +188,35 @@ namespace {
                           QPoint(20, view->rowTop(expense) + view->rowHeight() / 2));
         AccountRecord* account = view->currentAccount();
         ASSERT_EQ(account, rows[std::size_t(expense)]);
+        // Each text that is not an amount the files can hold is refused with its message, the dialog
+        // stays and the account keeps its amount.
+        const double stored = account->budget_amt;
+        std::vector<QString> refusals;
         QString named;
-        whenModal([&named](QWidget* modal) {
+        whenModal([&refusals, &named](QWidget* modal) {
             auto* dialog = qobject_cast<BudgetAmountDialog*>(modal);
             if (!dialog)
                 return;
             if (auto* label = dialog->findChild<QLabel*>("accountName"))
                 named = label->text();
-            dialog->field()->setText("not a number");
-            dialog->accept(); // refused: the dialog stays
+            for (const char* text : { "not a number", "nan", "inf", "-inf", "1e308", "1e400", "12.5O", "1,2,3", "",
+                                      "  ", "99999999999999999999.99" }) {
+                dialog->field()->setText(text);
+                QTimer::singleShot(0, [&refusals] {
+                    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                        refusals.push_back(box->text());
+                        box->accept();
+                    }
+                });
+                dialog->accept();
+                EXPECT_TRUE(dialog->isVisible()) << text;
+            }
             dialog->field()->setText("321.50");
             dialog->accept();
         });
         ASSERT_TRUE(choose(cmd::ModifyAccountBudget));
+        EXPECT_EQ(refusals, std::vector<QString>(11, "Please enter a number."));
+        EXPECT_NE(stored, 321.5);
         EXPECT_DOUBLE_EQ(account->budget_amt, 321.5);
         EXPECT_EQ(named,
                   QString("Enter new Budget Amount for %1:")

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace kestrava::test {
 namespace {
 
@@ -215,6 +217,38 @@ namespace {
         actions->action(bookcmd::ModifySelected)->trigger();
         for (int row = 0; row < view->book().rowCount(); ++row)
             EXPECT_EQ(view->book().rowAt(row)->flag, 'Q');
+    }
+
+    // A lower-case flag could never be found (Search upper-cases its criterion), and "nan" in Debit was stored.
+    TEST_F(BookWindowsTest, ModifySelectedStaysOpenOnANumberThatDoesNotReadAndStoresFlagsUpperCase)
+    {
+        load(checking, groceries.acc_no, 1, 10, "a");
+        load(checking, rent.acc_no, 2, 20, "b");
+        openFrame();
+        view->book().selectRow(0, false, 0);
+        view->clearMarks();
+        view->markAll();
+        bool stayed = false;
+        std::vector<std::string> refusals;
+        onNextDialog<CModifySel>([&](CModifySel& d) {
+            d.flagEdit()->setText("z");
+            d.debitEdit()->setText("nan");
+            d.accept();
+            stayed = d.isVisible();
+            refusals = ui.takeMessages();
+            d.debitEdit()->clear();
+            d.accept();
+        });
+        ui.expectOkCancel(
+            "Are you sure you want to modify the selected Transactions?\n\nThis operation cannot be undone.", true);
+        actions->updateStates();
+        actions->action(bookcmd::ModifySelected)->trigger();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(refusals, std::vector<std::string> { "Please enter a number." });
+        for (int row = 0; row < view->book().rowCount(); ++row) {
+            EXPECT_EQ(view->book().rowAt(row)->flag, 'Z');
+            EXPECT_TRUE(std::isfinite(view->book().rowAt(row)->debit));
+        }
     }
 
     TEST_F(BookWindowsTest, SummaryPaneShowsTheFiguresWithRedNegativesAndRunsAppLinksInAnyCase)

@@ -217,6 +217,57 @@ namespace {
         EXPECT_EQ(fieldText("remaining"), "$755.00");
     }
 
+    TEST_F(BudgetSetupDlgTest, DoBudgetTakesTheDayTypedAndRefusesWhatTheFilesCannotHold)
+    {
+        CBudgetSetupDlg& d = open();
+        std::vector<std::string> refusals;
+        whenModal<CBudgetDateDlg>([this, &refusals](CBudgetDateDlg& date) {
+            auto* text = date.picker()->findChild<QLineEdit*>();
+            for (const char* typed : { "05-Jun-2110", "05-Jun-2044", "31-Feb-05", "05-Jun-05" }) {
+                date.picker()->setFocus();
+                text->selectAll();
+                QTest::keyClicks(text, typed);
+                click(date, "createButton");
+                for (std::string& m : ui.takeMessages())
+                    refusals.push_back(m);
+            }
+        });
+        click(d, "doBudgetButton");
+        EXPECT_EQ(refusals,
+                  (std::vector<std::string> { "Invalid date. Enter using format DD-MMM-YYYY",
+                                              "Invalid date. Enter using format DD-MMM-YYYY",
+                                              "Invalid date. Enter using format DD-MMM-YY" }));
+        EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "2 Budget Transactions Created" });
+        // The day typed, not the first of the month the picker showed.
+        EXPECT_EQ(d.lastBudgetDate(), "05-Jun-05");
+    }
+
+    TEST_F(BudgetSetupDlgTest, ModifyRefusesAmountsTheFilesCannotHoldAndKeepsAnUneditedOne)
+    {
+        rent->budget_amt = 42.60;
+        CBudgetSetupDlg& d = open();
+        std::vector<std::string> refusals;
+        whenModal<CBudgetAmountDlg>([this, &refusals](CBudgetAmountDlg& amount) {
+            const QString shown = amount.field()->text();
+            for (const char* text :
+                 { "nan", "inf", "-inf", "1e308", "1e400", "12.5O", "1,2,3", "", " ", "99999999999999999999.99" }) {
+                amount.field()->setText(text);
+                click(amount, "okButton");
+                EXPECT_TRUE(amount.isVisible()) << text;
+                for (std::string& m : ui.takeMessages())
+                    refusals.push_back(m);
+            }
+            amount.field()->setText(shown);
+            click(amount, "okButton");
+        });
+        QListWidget* list = d.list();
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second.center());
+        EXPECT_EQ(refusals, std::vector<std::string>(10, "Please enter a number."));
+        EXPECT_EQ(rent->budget_amt, 42.60);
+    }
+
     TEST_F(BudgetSetupDlgTest, DoBudgetTwiceOnADateAsksBeforeASecondSet)
     {
         CBudgetSetupDlg& d = open();

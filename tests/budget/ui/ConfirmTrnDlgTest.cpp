@@ -178,5 +178,83 @@ namespace {
         EXPECT_THAT(ui.messages, ElementsAre("1 Scheduled Transactions were created"));
     }
 
+    // The hostile table of amounts and check numbers, typed into the dialog's own fields.
+    TEST_F(ConfirmTrnDlgTest, NumbersThatDoNotReadAreRefusedAndTheDialogStaysOpen)
+    {
+        struct Case
+        {
+            const char* field;
+            const char* text;
+            const char* message;
+        };
+        const char* amount = "Please enter a number.";
+        const char* check = "Please enter an integer between 0 and 32767.";
+        const Case cases[] = {
+            { "debitEdit", "12.5O", amount },    { "debitEdit", "nan", amount },
+            { "debitEdit", "inf", amount },      { "creditEdit", "-inf", amount },
+            { "debitEdit", "1e308", amount },    { "debitEdit", "1e400", amount },
+            { "debitEdit", "1,2,3", amount },    { "creditEdit", "1O0", amount },
+            { "debitEdit", "12,34.5x", amount }, { "debitEdit", "99999999999999999999.99", amount },
+            { "checkNoEdit", "32768", check },
+        };
+        for (const Case& c : cases) {
+            open(rentPayment());
+            retype(c.field, c.text);
+            click("okButton");
+            EXPECT_TRUE(dialog->isVisible()) << c.text;
+            EXPECT_THAT(ui.takeMessages(), ElementsAre(c.message)) << c.text;
+            EXPECT_EQ(dialog->focusWidget(), find<QLineEdit>(c.field)) << c.text;
+        }
+        // Blank is no amount at all, which a debit-only payment has in Credit.
+        open(rentPayment());
+        retype("creditEdit", "");
+        click("okButton");
+        EXPECT_EQ(dialog->answer(), ConfirmAnswer::Ok);
+        EXPECT_TRUE(ui.takeMessages().empty());
+    }
+
+    TEST_F(ConfirmTrnDlgTest, ATypoNeitherStoresZeroNorOverwritesTheSchedule)
+    {
+        ScheduledRecord& record = addScheduled(checking, rent, day(2005, 6, 1), 45, 0, "Rent");
+        record.confirm = 1;
+        QtTransactionConfirmer confirmer(session.db().accounts, session.formats(), ui, nullptr);
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<CConfirmTrnDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            QLineEdit* debit = shown->findChild<QLineEdit*>("debitEdit");
+            debit->selectAll();
+            QTest::keyClicks(debit, "12.5O");
+            QTest::mouseClick(shown->findChild<QPushButton*>("okButton"), Qt::LeftButton);
+            stayed = shown->isVisible();
+            QTest::mouseClick(shown->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+        });
+        const int before = transactionCount();
+        engine.runDueScheduled(false, confirmer);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(transactionCount(), before);
+        EXPECT_DOUBLE_EQ(record.debit, 45);
+        EXPECT_EQ(ui.messages.front(), "Please enter a number.");
+    }
+
+    // Decimals off shows 42.60 as "43" and a regional format as "42,60": OK keeps the stored value.
+    TEST_F(ConfirmTrnDlgTest, AStoredAmountLeftAloneComesBackExactly)
+    {
+        for (const bool regional : { false, true }) {
+            locale = regional ? StaticLocale::deDE() : StaticLocale::enUS();
+            session.formats().setFixedMode(!regional);
+            session.formats().setUseDecimals(regional);
+            ConfirmValues values = rentPayment();
+            values.debit = 42.60;
+            values.credit = 1234567.89;
+            open(values);
+            EXPECT_EQ(find<QLineEdit>("debitEdit")->text(), regional ? "42,60" : "43");
+            click("okButton");
+            EXPECT_EQ(dialog->answer(), ConfirmAnswer::Ok) << regional;
+            EXPECT_EQ(dialog->values().debit, 42.60) << regional;
+            EXPECT_EQ(dialog->values().credit, 1234567.89) << regional;
+        }
+    }
+
 } // namespace
 } // namespace kestrava::test

@@ -14,16 +14,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+#include <iterator>
+
 using testing::ElementsAre;
 
 namespace kestrava::test {
 namespace {
+
+    std::string fileBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return { std::istreambuf_iterator<char>(in), {} };
+    }
 
     template <typename T> T* child(QWidget* parent, const char* name)
     {
@@ -134,7 +142,7 @@ namespace {
                 EXPECT_FALSE(label->text().contains('&') && !label->buddy()) << label->text().toStdString();
             EXPECT_TRUE(QTest::qWaitForWindowActive(edit));
             QTest::keyClick(edit, Qt::Key_O, Qt::AltModifier);
-            EXPECT_EQ(QApplication::focusWidget(), child<QSpinBox>(edit, "everySpin"));
+            EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(edit, "everyEdit"));
             QTest::keyClick(edit, Qt::Key_R, Qt::AltModifier);
             EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(edit, "remainingEdit"));
             edit->reject();
@@ -155,7 +163,7 @@ namespace {
             retype(edit, "itemEdit", "Weekly shop");
             retype(edit, "debitEdit", "35");
             choose(edit, "unitCombo", "Day(s)");
-            child<QSpinBox>(edit, "everySpin")->setValue(7);
+            child<QLineEdit>(edit, "everyEdit")->setText("7");
             retype(edit, "remainingEdit", "10");
             child<QDateEdit>(edit, "nextDateEdit")->setDate(QDate(2005, 6, 13));
             click(edit, "okButton");
@@ -347,6 +355,74 @@ namespace {
         });
         click(dialog.get(), "executeButton");
         EXPECT_THAT(ui.messages, ElementsAre("No Scheduled Transactions were due."));
+    }
+
+    TEST_F(ScheduledListDlgTest, ModifyRefusesWhatDoesNotReadAndKeepsTheRecordByteForByte)
+    {
+        addScheduled(checking, rent, day(2005, 7, 1), 42.60, 0, "Rent");
+        const std::string before = fileBytes(session.files().paths().schedule);
+        open();
+        std::vector<std::string> messages;
+        modifyRow(0, [&messages, this](CScheduledTrnDlg* edit) {
+            struct Case
+            {
+                const char* field;
+                const char* text;
+            };
+            for (const Case& c :
+                 { Case { "debitEdit", "1O0" }, Case { "creditEdit", "12,34.5x" }, Case { "debitEdit", "nan" },
+                   Case { "debitEdit", "1e308" }, Case { "everyEdit", "1500" }, Case { "everyEdit", "0" },
+                   Case { "everyEdit", "" }, Case { "checkNoEdit", "40000" } }) {
+                const QString kept = child<QLineEdit>(edit, c.field)->text();
+                retype(edit, c.field, c.text);
+                click(edit, "okButton");
+                EXPECT_TRUE(edit->isVisible()) << c.text;
+                for (std::string& m : ui.takeMessages())
+                    messages.push_back(m);
+                retype(edit, c.field, kept);
+            }
+            // A typed date past what the files hold, and a day the month does not have.
+            for (const char* date : { "15-Mar-2110", "31-Feb-25" }) {
+                auto* picker = child<QDateEdit>(edit, "nextDateEdit");
+                auto* text = picker->findChild<QLineEdit*>();
+                picker->setFocus();
+                text->selectAll();
+                QTest::keyClicks(text, date);
+                click(edit, "okButton");
+                EXPECT_TRUE(edit->isVisible()) << date;
+                for (std::string& m : ui.takeMessages())
+                    messages.push_back(m);
+            }
+            click(edit, "cancelButton");
+        });
+        const std::string amount = "Please enter a number.";
+        const std::string every = "Please enter an integer between 1 and 1000.";
+        const std::string date = "Invalid date. Enter using format DD-MMM-YY";
+        EXPECT_EQ(messages,
+                  (std::vector<std::string> { amount, amount, amount, amount, every, every, every,
+                                              "Please enter an integer between 0 and 32767.", date + "YY", date }));
+        EXPECT_EQ(fileBytes(session.files().paths().schedule), before);
+    }
+
+    TEST_F(ScheduledListDlgTest, ATypedNextDateIsTheDayTypedAndAStoredAmountStaysExact)
+    {
+        addScheduled(checking, rent, day(2005, 7, 1), 42.60, 0, "Rent");
+        session.formats().setUseDecimals(false);
+        open();
+        modifyRow(0, [](CScheduledTrnDlg* edit) {
+            EXPECT_EQ(child<QLineEdit>(edit, "debitEdit")->text(), "43");
+            // The whole date selected and typed over: the day typed, not the first of the month.
+            auto* picker = child<QDateEdit>(edit, "nextDateEdit");
+            auto* text = picker->findChild<QLineEdit*>();
+            picker->setFocus();
+            text->selectAll();
+            QTest::keyClicks(text, "15-Feb-25");
+            click(edit, "okButton");
+        });
+        const ScheduledRecord& record = session.schedule().at(0);
+        EXPECT_EQ(record.next_date, day(2025, 2, 15));
+        EXPECT_EQ(record.debit, 42.60);
+        EXPECT_TRUE(ui.takeMessages().empty());
     }
 
 } // namespace

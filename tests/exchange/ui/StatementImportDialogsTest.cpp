@@ -146,6 +146,45 @@ TEST_F(StatementImportDialogTest, OkSkipAndBackThroughTheButtons)
     EXPECT_EQ(list[1].imported_trn->debit, 7);
 }
 
+// Decimals off showed -42.60 as "43" and 1234567.89 as "1,234,568", and OK stored what was shown.
+TEST_F(StatementImportDialogTest, AmountsLeftAsShownAreStoredAsTheStatementGivesThem)
+{
+    formats.setUseDecimals(false);
+    StatementList list { record("A", "-42.60", "20050601", "Kiosk"), record("B", "1234567.89", "20050601", "Bonus"),
+                         record("C", "-5.00", "20050601", "Cafe") };
+    StatementImport import(ledger, formats, ui, clock, chooser, remembered, list);
+    std::vector<QString> shown;
+    onNextDialog<CStatementImportDlg>([&](CStatementImportDlg& dialog) {
+        auto& source = child<QComboBox>(dialog, "source");
+        for (int i = 0; i < 3; ++i) {
+            source.setCurrentIndex(source.findText("Food"));
+            shown.push_back(child<QLineEdit>(dialog, i == 1 ? "credit" : "debit").text());
+            if (i == 2) {
+                // A typo is refused and the record stays; nothing is stored as 0.
+                child<QLineEdit>(dialog, "debit").setText("5.O0");
+                click(dialog, "okButton");
+                EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Please enter a number." });
+                EXPECT_EQ(child<QLabel>(dialog, "position").text(), "3 of 3 Transactions.");
+                child<QLineEdit>(dialog, "debit").setText("5.25");
+                child<QLineEdit>(dialog, "checkNum").setText("40000");
+                click(dialog, "okButton");
+                EXPECT_EQ(ui.takeMessages(),
+                          std::vector<std::string> { "Please enter an integer between 0 and 32767." });
+                child<QLineEdit>(dialog, "checkNum").setText("");
+            }
+            click(dialog, "okButton");
+        }
+    });
+    CStatementImportDlg::run(import, formats, settings, nullptr);
+    EXPECT_EQ(shown, (std::vector<QString> { "43", "1,234,568", "5" }));
+    ASSERT_NE(list[0].imported_trn, nullptr);
+    EXPECT_EQ(list[0].imported_trn->debit, 42.60);
+    ASSERT_NE(list[1].imported_trn, nullptr);
+    EXPECT_EQ(list[1].imported_trn->credit, 1234567.89);
+    ASSERT_NE(list[2].imported_trn, nullptr);
+    EXPECT_EQ(list[2].imported_trn->debit, 5.25);
+}
+
 TEST_F(StatementImportDialogTest, EscapeAsksBeforeItStops)
 {
     StatementList list { record("A", "-1.00", "20050601", "Baker") };

@@ -161,10 +161,30 @@ TEST_F(AccountsDialogTest, TwoDigitYearsFollowTheProgramsCentury)
     AccountRecord& car = stored("Car", 'E');
     car.open_date = DateValue(secondsFromCivil(1998, 5, 1, 9, 30));
     open(car);
-    // What typing "03" over the year of 01-May-98 leaves in the editor.
-    find<QDateEdit>("openDateEdit")->setDate(QDate(1903, 5, 1));
+    // "03" typed over the year of 01-May-98 is read by the program's parser: 2003, not 1903.
+    auto* edit = find<QDateEdit>("openDateEdit");
+    edit->setFocus();
+    auto* text = edit->findChild<QLineEdit*>();
+    text->selectAll();
+    QTest::keyClicks(text, "01-May-03");
     click("doneButton");
     EXPECT_EQ(car.open_date, DateValue(secondsFromCivil(2003, 5, 1, 9, 30)));
+}
+
+TEST_F(AccountsDialogTest, AnOpeningBalanceLeftAsShownIsKeptExactlyAndATypoIsRefused)
+{
+    AccountRecord& car = stored("Car", 'A');
+    car.start_bal = 1234.5678; // shown to the cent
+    open(car);
+    EXPECT_EQ(find<QLineEdit>("openingBalanceEdit")->text(), "1234.57");
+    click("doneButton");
+    EXPECT_EQ(car.start_bal, 1234.5678);
+
+    open(car);
+    find<QLineEdit>("openingBalanceEdit")->setText("12.5O");
+    click("doneButton");
+    EXPECT_EQ(ui.takeMessages(), std::vector<std::string> { "Please enter a number." });
+    EXPECT_EQ(car.start_bal, 1234.5678);
 }
 
 TEST_F(AccountsDialogTest, AddPutsUntitledAtTheEndAndDoneSortsEverything)
