@@ -1,5 +1,6 @@
 #include "CsvValues.h"
 
+#include "core/AmountReading.h"
 #include "core/DateCalendar.h"
 
 #include <array>
@@ -344,6 +345,10 @@ std::optional<CsvMicros> readCsvAmount(std::string_view text, char decimalMark)
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
+    // The program keeps amounts to a ten-thousandth and within its currency range: a finer or larger
+    // amount is refused rather than stored rounded.
+    if (value % 100 != 0 || !isHoldableAmount(double(value) / 1e6))
+        return std::nullopt;
     return negative ? -value : value;
 }
 

@@ -44,7 +44,8 @@ using CsvMicros = std::int64_t;
 
 /// Reads an amount with the given decimal mark ('.' or ','): thousands grouped by the other mark, an
 /// apostrophe or blanks (groups of three digits), a currency symbol or code before or after, a sign
-/// before or after the number, parentheses for a negative amount. Nothing else reads.
+/// before or after the number, parentheses for a negative amount. Nothing else reads, nor an amount
+/// finer than a ten-thousandth or outside the range the program holds.
 std::optional<CsvMicros> readCsvAmount(std::string_view text, char decimalMark);
 
 /// A plain signed decimal with '.' and at least two decimals ("-12.50", "1183.23").

@@ -31,7 +31,9 @@ namespace {
         { "1234,37 EUR", ',', 1234370000 },
         { "100,00-", ',', -100 * kUnit },
         { "2500", ',', 2500 * kUnit },
-        { "0.000001", '.', 1 },
+        { "0.0001", '.', 100 },
+        { "2.500000", '.', 2500000 },
+        { "0.00001", '.', std::nullopt },
         // What does not read is refused, never read as something else.
         { "12,3,4", ',', std::nullopt },
         { "12,3,4", '.', std::nullopt },
