@@ -74,7 +74,7 @@ void QifReader::readLine(std::string_view line, int number)
         date(value, number);
         break;
     case 'T':
-        amount(value);
+        amount(value, number);
         break;
     case 'C':
         cleared(value);
@@ -99,7 +99,7 @@ void QifReader::readLine(std::string_view line, int number)
         splitMemo(value);
         break;
     case '$':
-        splitAmount(value);
+        splitAmount(value, number);
         break;
     case '^':
         endOfRecord(number);
@@ -152,10 +152,27 @@ void QifReader::date(std::string_view value, int number)
     t->date = parsed;
 }
 
-void QifReader::amount(std::string_view value)
+namespace {
+
+    /// The amount of a T or $ line; none, and the import ends with its line named, when it is not
+    /// one the files can hold (never stored as 0 or as some other number).
+    std::optional<double> amountOfLine(std::string_view value, int line, UserInterface& ui, bool& abort)
+    {
+        const std::optional<double> amount = qifAmount(value);
+        if (!amount) {
+            ui.showMessage(lineMessage("Invalid amount found on line %d. Import aborted.", line));
+            abort = true;
+        }
+        return amount;
+    }
+
+} // namespace
+
+void QifReader::amount(std::string_view value, int line)
 {
     if (TransactionRecord* t = pending())
-        t->debit = qifAmount(value);
+        if (const std::optional<double> read = amountOfLine(value, line, m_context.ui, m_abort))
+            t->debit = *read;
 }
 
 void QifReader::cleared(std::string_view value)
@@ -271,11 +288,12 @@ void QifReader::splitMemo(std::string_view value)
         setField(m_member->item, value);
 }
 
-void QifReader::splitAmount(std::string_view value)
+void QifReader::splitAmount(std::string_view value, int line)
 {
     // Read like a T line: "1,040.00" as 1040 and not 1, or the members would not add up to the owner.
     if (m_member && m_account)
-        placeAmount(*m_member, qifAmount(value), m_account->type);
+        if (const std::optional<double> read = amountOfLine(value, line, m_context.ui, m_abort))
+            placeAmount(*m_member, *read, m_account->type);
 }
 
 void QifReader::endOfRecord(int line)

@@ -50,13 +50,13 @@ public:
 private:
     void header(std::string_view value);
     void date(std::string_view value, int number);
-    void amount(std::string_view value);
+    void amount(std::string_view value, int line);
     void cleared(std::string_view value);
     void description(char code, std::string_view value);
     void category(char code, std::string_view value);
     void split(std::string_view value);
     void splitMemo(std::string_view value);
-    void splitAmount(std::string_view value);
+    void splitAmount(std::string_view value, int line);
     void endOfRecord(int line);
     /// Whether the first record of a section names the section's account rather than a category.
     bool namesSectionAccount();

@@ -1,5 +1,7 @@
 #include "QifText.h"
 
+#include "core/AmountReading.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,13 +48,29 @@ long leadingInteger(std::string_view text)
     return error == std::errc() ? value : 0;
 }
 
-double qifAmount(std::string_view value)
+std::optional<double> qifAmount(std::string_view value)
 {
     std::string kept;
     for (char c : value.substr(0, 29))
         if (c != ',' && c != '$')
             kept.push_back(c);
-    return qifNumber(kept);
+    std::size_t i = 0;
+    while (i < kept.size() && isSpace(kept[i]))
+        ++i;
+    if (i == kept.size())
+        return 0.0;
+    const bool negative = kept[i] == '-';
+    if (kept[i] == '+' || kept[i] == '-')
+        ++i;
+    double number = 0;
+    const char* first = kept.data() + i;
+    const auto [end, error] = std::from_chars(first, kept.data() + kept.size(), number, std::chars_format::fixed);
+    if (error != std::errc() || end == first || (end < kept.data() + kept.size() && (*end == 'e' || *end == 'E')))
+        return std::nullopt;
+    const double amount = negative ? -number : number;
+    if (!isHoldableAmount(amount))
+        return std::nullopt;
+    return amount;
 }
 
 void splitSubCategory(std::string_view value, std::string& name, std::string& subCategory)

@@ -2,6 +2,7 @@
 
 #include "core/AccountRecord.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,11 @@ namespace kestrava {
 double qifNumber(std::string_view text);
 /// The leading integer of the text; 0 when there is none.
 long leadingInteger(std::string_view text);
-/// A T line's amount: the first 29 characters without their ',' and '$'.
-double qifAmount(std::string_view value);
+/// A T or $ line's amount: the leading number of its first 29 characters without their ',' and
+/// '$' (text after the number, such as a cleared flag run on from a missing line end, is not part
+/// of it); an empty value is 0. None when the value holds no number, an exponent, or a number the
+/// files cannot hold.
+std::optional<double> qifAmount(std::string_view value);
 
 /// What an L or Y line names.
 struct QifName
