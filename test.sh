@@ -35,7 +35,7 @@ done
 CC=clang CXX=clang++ cmake -S "$KESTRAVA_ROOT" -B "$KESTRAVA_ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTRAVA_GUI=OFF -DKESTRAVA_BENCH=OFF -DKESTRAVA_FUZZ=ON -DKESTRAVA_WERROR=ON >/dev/null
 cmake --build "$KESTRAVA_ROOT/build-fuzz" --parallel "$(nproc)" \
-    --target fuzz_account_file fuzz_transaction_file fuzz_schedule_file fuzz_ofx_statement fuzz_qif_reader
+    --target fuzz_account_file fuzz_transaction_file fuzz_schedule_file fuzz_ofx_statement fuzz_qif_reader fuzz_csv_statement
 cd "$KESTRAVA_ROOT/build-fuzz"
 # The smoke runs, and every input that once crashed a loader (tests/data/fuzz).
 ctest -R '^fuzz_' --output-on-failure

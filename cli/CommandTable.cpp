@@ -245,6 +245,43 @@ namespace {
               { "kestrava-cli import-ofx ~/money/home ~/Downloads/statement.ofx --default-source Uncategorized" },
               "Each statement line becomes a transaction whose source is taken from earlier transactions of the same "
               "payee. Lines imported before are recognised and skipped. What happened to each line is printed." },
+            { "import-csv",
+              cmdImportCsv,
+              "DB FILE",
+              "import a bank's CSV statement into an account",
+              { { "account", "NAME", "the account the statement belongs to" },
+                { "profile", "NAME", "read the file with this saved mapping (see csv-profiles)" },
+                { "date", "COL", "the date column: its number from 1 or its header" },
+                { "description", "COL[,COL]", "the description column, or several joined" },
+                { "amount", "COL", "the signed amount column (or, with --indicator, the unsigned one)" },
+                { "debit", "COL", "the column of money out" },
+                { "credit", "COL", "the column of money in" },
+                { "indicator", "COL=DEBITVALUE", "the column saying which way the amount goes, and its debit value" },
+                { "date-format", "F", "DD.MM.YYYY, DD/MM/YYYY, MM/DD/YYYY, YYYY-MM-DD or D MMM YYYY" },
+                { "decimal", ", | .", "the decimal mark of the amounts" },
+                { "skip", "N", "lines before the header row" },
+                { "default-source", "NAME", "source account for lines unlike any earlier transaction" },
+                { "skip-similar", "", "skip lines that look like a transaction already entered" },
+                { "skip-bad-rows", "", "import the rows that read when others do not" },
+                { "ignore-balance", "", "import although the running balance column does not agree" },
+                { "save-profile", "NAME", "save the mapping under this name for the next file" },
+                { "dry-run", "", "show what would be imported and store nothing" } },
+              { "kestrava-cli import-csv ~/money/home export.csv --account Checking --default-source Uncategorized",
+                "kestrava-cli import-csv ~/money/home export.csv --account Checking --debit 4 --credit 5 "
+                "--date-format DD/MM/YYYY --save-profile \"My bank\" --dry-run" },
+              "The mapping comes from the file itself (separator, header row, columns, date order, decimal mark), "
+              "from a saved mapping that knows the file's header row, or from --profile; the options correct it. "
+              "Rows whose date or amount does not read are named by line and column, and nothing is stored unless "
+              "--skip-bad-rows is given. Each record then goes through the statement import as an OFX record does: "
+              "records imported before are recognised by their reference or by a fingerprint of date, amount, "
+              "description and occurrence, and skipped. What happened to each record is printed." },
+            { "csv-profiles",
+              cmdCsvProfiles,
+              "",
+              "list the saved mappings of bank CSV statements",
+              {},
+              { "kestrava-cli csv-profiles > mappings.txt" },
+              "" },
             { "networth",
               cmdNetWorth,
               "DB",

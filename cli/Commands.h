@@ -23,6 +23,8 @@ int cmdAccountAdd(CliContext& c);
 int cmdAccountEdit(CliContext& c);
 int cmdAccountDelete(CliContext& c);
 int cmdImportOfx(CliContext& c);
+int cmdImportCsv(CliContext& c);
+int cmdCsvProfiles(CliContext& c);
 int cmdNetWorth(CliContext& c);
 int cmdSummaries(CliContext& c);
 int cmdSearch(CliContext& c);

@@ -1,6 +1,7 @@
 // Imports: bank statements (OFX and QFX files).
 #include "CliContext.h"
 #include "Commands.h"
+#include "ImportRun.h"
 #include "Json.h"
 #include "core/TextUtil.h"
 #include "core/UserInterface.h"
@@ -207,9 +208,16 @@ int cmdImportOfx(CliContext& c)
     const Args& a = c.args();
     if (a.positional().size() != 2)
         return c.usage("import-ofx DB FILE [--account NAME] [--default-source NAME] [--skip-similar] [--json]");
+    OfxStatementReader reader;
+    return importStatementWith(c, reader, "import-ofx");
+}
+
+int importStatementWith(CliContext& c, StatementSource& reader, const std::string& command)
+{
+    const Args& a = c.args();
     const std::optional<std::string> defaultSource = a.value("default-source");
     if (defaultSource && equalsNoCase(*defaultSource, "SPLIT"))
-        return c.usage("import-ofx: --default-source cannot be SPLIT");
+        return c.usage(command + ": --default-source cannot be SPLIT");
     if (!c.openDatabase() || !c.session().rules().archivedGuard())
         return ExitFailed;
     AccountRecord* forced = nullptr;
@@ -222,7 +230,6 @@ int cmdImportOfx(CliContext& c)
     }
     StatementAccountChooser chooser(c, forced);
     RememberedStatementAccount remembered;
-    OfxStatementReader reader;
     std::vector<Decision> decisions;
     bool completed = false;
     const std::string path = a.positional()[1];

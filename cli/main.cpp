@@ -79,7 +79,7 @@ int kestrava::cli::run(int argc, char** argv, std::ostream& out, std::ostream& e
         printCommandUsage(err, *command);
         return ExitUsage;
     }
-    if (args.positional().empty()) {
+    if (args.positional().empty() && !command->arguments.empty()) {
         err << "kestrava-cli " << command->name << ": no database given\n";
         printCommandUsage(err, *command);
         return ExitUsage;

@@ -21,6 +21,7 @@ namespace cmd {
     constexpr int Merge = 32807;
     constexpr int ImportStatement = 32852;
     constexpr int ImportQif = 32835;
+    constexpr int ImportCsvStatement = 32900;
     constexpr int Export = 32834;
     constexpr int Search = 32836;
     // Setup

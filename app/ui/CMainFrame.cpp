@@ -29,6 +29,7 @@
 #include "budget/ui/CBudgetSetupDlg.h"
 #include "budget/ui/CScheduledListDlg.h"
 #include "exchange/ui/CImportStatementDlg.h"
+#include "exchange/ui/CsvImportWindows.h"
 #include "exchange/ui/StatementImportWindows.h"
 #include "reports/ui/CRptView.h"
 #include "reports/ui/CSearchDialog.h"
@@ -350,6 +351,7 @@ CommandState CMainFrame::commandState(int id)
     case cmd::GotoAccount:
     case cmd::DateRange:
     case cmd::ImportStatement:
+    case cmd::ImportCsvStatement:
         state.enabled = open;
         break;
     case cmd::Accounts:
@@ -516,6 +518,9 @@ bool CMainFrame::runFrameCommand(int id)
         return true;
     case cmd::ImportStatement:
         importStatementFromDialog();
+        return true;
+    case cmd::ImportCsvStatement:
+        importCsvStatementFromDialog();
         return true;
     case cmd::ImportQif:
         runQifImport(m_app.doc(), *this);
@@ -743,7 +748,17 @@ void CMainFrame::importStatementFromDialog()
     dialog.exec();
 }
 
-void CMainFrame::importStatement(const QString& path)
+void CMainFrame::importCsvStatementFromDialog()
+{
+    if (!m_app.doc().canChange())
+        return;
+    CImportStatementDlg dialog([this](const QString& path) { importStatement(path, true); }, this);
+    dialog.setWindowTitle("Import Bank CSV Statement");
+    connect(&dialog, &CImportStatementDlg::helpRequested, this, &CMainFrame::showHelp);
+    dialog.exec();
+}
+
+void CMainFrame::importStatement(const QString& path, bool csv)
 {
     CKvDoc& doc = m_app.doc();
     if (!doc.canChange())
@@ -754,7 +769,10 @@ void CMainFrame::importStatement(const QString& path)
     };
     // The import asks as it goes; meanwhile nothing else changes the records it confirms into.
     OperationScope operation(doc.ui());
-    importStatementWithDialogs(path, context, this, [this](int topic) { showHelp(topic); });
+    if (csv)
+        importCsvWithDialogs(path, context, this, [this](int topic) { showHelp(topic); });
+    else
+        importStatementWithDialogs(path, context, this, [this](int topic) { showHelp(topic); });
     // Whatever the outcome, the balances and every view start again from the stored transactions.
     doc.ledger().recalculate();
     doc.updateViews(nullptr, 0, -1, CKvHint::hintReload);

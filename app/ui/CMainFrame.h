@@ -112,8 +112,9 @@ private:
     /// With no database open: asks for the one to import the statement into; false when none opened.
     bool openDatabaseForStatement(const QString& path);
     void importStatementFromDialog();
+    void importCsvStatementFromDialog();
     /// Import statement file, then recalculation and a reload of every view.
-    void importStatement(const QString& path);
+    void importStatement(const QString& path, bool csv = false);
 
     CKvApp& m_app;
     QMdiArea* m_mdi = nullptr;

@@ -60,6 +60,7 @@ namespace {
             else
                 items.push_back(sub("&Import",
                                     { { cmd::ImportStatement, "Import online banking statement..." },
+                                      { cmd::ImportCsvStatement, "Import bank CSV statement..." },
                                       { cmd::ImportQif, "Import QIF file..." } }));
             items.insert(items.end(),
                          { { cmd::Export, "&Export..." },
