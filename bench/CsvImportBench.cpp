@@ -3,6 +3,7 @@
 // the rows read into statement records, and each record proposed and stored by the statement import.
 // The ratio CSV / OFX shows what the CSV reading adds to the import.
 #include "BenchDatabases.h"
+#include "ConfirmEveryRecord.h"
 
 #include "core/AccountTable.h"
 #include "core/Database.h"
@@ -83,35 +84,6 @@ std::string ofxStatement(int count)
     return text + "</BANKTRANLIST>\r\n</STMTRS>\r\n</STMTTRNRS>\r\n</BANKMSGSRSV1>\r\n</OFX>\r\n";
 }
 
-class CheckingChooser final : public ImportAccountChooser
-{
-public:
-    AccountRecord* chooseAccount(std::string_view, AccountType, const std::optional<std::string>&) override
-    {
-        return accounts->byName("Checking");
-    }
-    AccountTable* accounts = nullptr;
-};
-
-int confirmAll(DatabaseSession& session, bench::BenchEnvironment& env, StatementList& list)
-{
-    CheckingChooser chooser;
-    chooser.accounts = &session.db().accounts;
-    RememberedStatementAccount remembered;
-    StatementImport import(session.ledger(), session.formats(), env.ui, env.clock, chooser, remembered, list);
-    import.open();
-    while (!import.closed()) {
-        StatementForm values = import.form();
-        if (values.source_name.empty())
-            values.source_name = "Groceries";
-        const std::size_t before = import.current();
-        import.ok(values);
-        if (!import.closed() && import.current() == before)
-            import.skip();
-    }
-    return import.importedCount();
-}
-
 std::filesystem::path scratchFolder()
 {
     return std::filesystem::temp_directory_path() / ("kestrava-bench-csv-" + std::to_string(::getpid()));
@@ -146,7 +118,7 @@ void BM_ImportIntoEmpty(benchmark::State& state)
         } else {
             OfxStatementReader::readBytes(text, list);
         }
-        imported = confirmAll(session, env, list);
+        imported = bench::confirmEveryRecord(session, env, list);
         state.PauseTiming();
         session.close();
         state.ResumeTiming();

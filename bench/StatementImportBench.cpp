@@ -4,6 +4,7 @@
 // a record's cost grows with the statement) and 2,000 records into the 10k, 100k and 1M demo
 // databases against an empty one (whether it grows with the database).
 #include "BenchDatabases.h"
+#include "ConfirmEveryRecord.h"
 
 #include "core/AccountTable.h"
 #include "core/Database.h"
@@ -59,36 +60,12 @@ std::string statement(int count, int firstYear, const std::string& idPrefix)
     return text;
 }
 
-class CheckingChooser final : public ImportAccountChooser
-{
-public:
-    AccountRecord* chooseAccount(std::string_view, AccountType, const std::optional<std::string>&) override
-    {
-        return accounts->byName("Checking");
-    }
-    AccountTable* accounts = nullptr;
-};
-
 /// Reads the statement and confirms every record, with Groceries where no source is proposed.
 int importStatement(DatabaseSession& session, bench::BenchEnvironment& env, const std::string& text)
 {
     StatementList list;
     OfxStatementReader::readBytes(text, list);
-    CheckingChooser chooser;
-    chooser.accounts = &session.db().accounts;
-    RememberedStatementAccount remembered;
-    StatementImport import(session.ledger(), session.formats(), env.ui, env.clock, chooser, remembered, list);
-    import.open();
-    while (!import.closed()) {
-        StatementForm values = import.form();
-        if (values.source_name.empty())
-            values.source_name = "Groceries";
-        const std::size_t before = import.current();
-        import.ok(values);
-        if (!import.closed() && import.current() == before)
-            import.skip();
-    }
-    return import.importedCount();
+    return bench::confirmEveryRecord(session, env, list);
 }
 
 std::filesystem::path scratchFolder()

@@ -6,6 +6,7 @@
 #include "core/SettingsStore.h"
 #include "exchange/CsvMappingOptions.h"
 #include "exchange/CsvStatement.h"
+#include "exchange/PreparedStatement.h"
 #include "exchange/StatementLookups.h"
 
 #include <memory>
@@ -27,24 +28,6 @@ namespace {
         return std::make_unique<MemorySettingsStore>();
 #endif
     }
-
-    /// Hands the records read beforehand to the statement import.
-    class PreparedStatement final : public StatementSource
-    {
-    public:
-        explicit PreparedStatement(const StatementList& records)
-            : m_records(records)
-        {
-        }
-        Result read(const std::string&, StatementList& list) override
-        {
-            list.insert(list.end(), m_records.begin(), m_records.end());
-            return Result::Read;
-        }
-
-    private:
-        const StatementList& m_records;
-    };
 
     constexpr const char* kUsage = "import-csv DB FILE --account NAME [--profile NAME | --date COL --description "
                                    "COL[,COL] --amount COL | --debit COL --credit COL | --amount COL --indicator "

@@ -17,7 +17,7 @@ void setOffersStopped(SettingsStore& settings, bool stopped)
 
 namespace {
 
-    /// The characters for which the desktop entry specification asks an argument of Exec to be quoted.
+    /// The characters for which the freedesktop desktop entry rules ask an argument of Exec to be quoted.
     bool needsQuoting(std::string_view argument)
     {
         for (const char c : argument)

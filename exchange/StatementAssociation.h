@@ -22,7 +22,7 @@ namespace StatementAssociation {
     void setOffersStopped(SettingsStore& settings, bool stopped);
 
     /// The program path as one argument of a desktop file's Exec key: as it is when it holds none of
-    /// the characters the desktop entry specification reserves (blanks, quotes, '\', '$', ...);
+    /// the characters the freedesktop desktop entry rules reserve (blanks, quotes, '\', '$', ...);
     /// otherwise quoted, with '"', '`', '$' and '\' escaped for the argument and every '\' doubled
     /// again for the file. '%' is doubled in both forms.
     std::string execArgument(std::string_view programPath);

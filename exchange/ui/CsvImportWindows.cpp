@@ -7,6 +7,7 @@
 #include "core/Ledger.h"
 #include "core/UserInterface.h"
 #include "exchange/CsvStatement.h"
+#include "exchange/PreparedStatement.h"
 #include "exchange/StatementFileImport.h"
 #include "exchange/StatementImport.h"
 
@@ -17,24 +18,6 @@ namespace kestrava {
 namespace {
 
     constexpr std::size_t kProblemsShown = 10;
-
-    /// Hands the records read beforehand to the statement import.
-    class PreparedStatement final : public StatementSource
-    {
-    public:
-        explicit PreparedStatement(const StatementList& records)
-            : m_records(records)
-        {
-        }
-        Result read(const std::string&, StatementList& list) override
-        {
-            list.insert(list.end(), m_records.begin(), m_records.end());
-            return Result::Read;
-        }
-
-    private:
-        const StatementList& m_records;
-    };
 
     /// The mapping: a saved one that knows the header (unless the person changes it), else the dialog's.
     std::optional<CsvMapping> chooseMapping(const CsvFile& file, StatementImportContext& context, QWidget* parent)
